@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDebug>
+
+#include <exception>
+#include <utility>
+
+// Starts a task without waiting for it. QCoro tasks are eager and keep their frame
+// alive until they finish, so the caller may drop the handle. An error that escapes
+// the task is printed to the debug console, as an unhandled asynchronous error.
+namespace async_detail {
+void reportUncaught(const char *what, std::exception_ptr error);
+
+template<class T>
+QCoro::Task<void> guard(QCoro::Task<T> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        reportUncaught(what, std::current_exception());
+    }
+}
+} // namespace async_detail
+
+template<class T>
+void startDetached(QCoro::Task<T> &&task, const char *what = "task")
+{
+    async_detail::guard(std::move(task), what);
+}

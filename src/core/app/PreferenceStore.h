@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Key-value texts kept per user ("language", "device_id", "serialLauncherConfig").
+class PreferenceStore
+{
+public:
+    virtual ~PreferenceStore() = default;
+    virtual std::optional<QString> getString(const QString &key) const = 0;
+    virtual void setString(const QString &key, const QString &value) = 0;
+    virtual void remove(const QString &key) = 0;
+};
+
+// INI file written atomically (temp file and rename) by QSettings. Without a path it is
+// the per-user file of the application; tests hand it a file in a temporary folder.
+class SettingsPreferenceStore : public PreferenceStore
+{
+public:
+    SettingsPreferenceStore();
+    explicit SettingsPreferenceStore(const QString &iniPath);
+    ~SettingsPreferenceStore() override;
+
+    std::optional<QString> getString(const QString &key) const override;
+    void setString(const QString &key, const QString &value) override;
+    void remove(const QString &key) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The store in use by the process. Created on first use as the per-user store.
+PreferenceStore &preferences();
+// Replaces the process store (tests, or a platform that keeps preferences elsewhere).
+void setPreferences(std::unique_ptr<PreferenceStore> store);

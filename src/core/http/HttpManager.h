@@ -1,0 +1,55 @@
+#pragma once
+
+#include "http/HttpError.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// Holder of the one HTTP client of the process: its base address and bearer header.
+class HttpManager
+{
+public:
+    static HttpManager &instance();
+
+    // Points the client at the build-time backend address.
+    void setUpBaseHostUrl();
+    void setBaseUrl(const QUrl &url);
+    QUrl baseUrl() const { return m_baseUrl; }
+
+    // With a token: "Authorization: Bearer <token>" on every later request; without: no header.
+    void updateAuthHeader(std::optional<QString> token = std::nullopt);
+    std::optional<QByteArray> authHeader() const { return m_authHeader; }
+
+    // A request that gets no answer within this time fails like a transport failure.
+    void setTransferTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+    QCoro::Task<HttpResponse> get(const QString &path);
+    QCoro::Task<HttpResponse> post(const QString &path, std::optional<Json> body = std::nullopt);
+    QCoro::Task<HttpResponse> put(const QString &path, std::optional<Json> body = std::nullopt);
+    QCoro::Task<HttpResponse> patch(const QString &path, std::optional<Json> body = std::nullopt);
+
+    QNetworkAccessManager &client();
+
+private:
+    HttpManager() = default;
+    QCoro::Task<HttpResponse> send(QByteArray verb, QString path, std::optional<Json> body);
+
+    std::unique_ptr<QNetworkAccessManager> m_client;
+    QUrl m_baseUrl;
+    std::optional<QByteArray> m_authHeader;
+    int m_timeoutMs = QUILLOMAT_HTTP_TIMEOUT_MS;
+};
+
+// The shared client, for callers that want the client itself rather than its holder.
+QNetworkAccessManager &httpClient();
+
+// Fills a path template: each placeholder is replaced, in the order given, by its value
+// percent-encoded as one path segment; a query value is appended percent-encoded.
+QString buildPath(QString pathTemplate, std::initializer_list<std::pair<QString, QString>> placeholders,
+                  const std::optional<QString> &queryValue = std::nullopt);

@@ -1,0 +1,125 @@
+#include "notify/Notifier.h"
+
+#include "http/HttpError.h"
+#include "l10n/S.h"
+
+Notifier &Notifier::instance()
+{
+    static Notifier notifier;
+    return notifier;
+}
+
+void Notifier::raise(ToastType type, const QString &title, const QString &description, int closeAfterMs)
+{
+    play(ToastTypeEx::sound(type));
+    m_pending.append(Toast{m_nextId++, type, title, description, closeAfterMs});
+    emit toastRaised();
+}
+
+QList<Toast> Notifier::takePending()
+{
+    QList<Toast> taken;
+    taken.swap(m_pending);
+    return taken;
+}
+
+void Notifier::play(ToastSound sound)
+{
+    // No sound device is no error: the toast shows all the same.
+    if (m_sound)
+        m_sound->play(sound);
+}
+
+void Notifier::copyToClipboard(const QString &text)
+{
+    if (m_clipboard)
+        m_clipboard->setText(text);
+}
+
+namespace ToastTypeEx {
+void showFromText(ToastType type, const QString &text)
+{
+    Notifier::instance().raise(type, text, QString(), Notifier::kShortCloseMs);
+}
+
+void show(ToastType type, const QString &title, const QString &description)
+{
+    Notifier::instance().raise(type, title, description, Notifier::kLongCloseMs);
+}
+
+ToastSound sound(ToastType type)
+{
+    return type == ToastType::error ? ToastSound::error : ToastSound::success;
+}
+} // namespace ToastTypeEx
+
+void playSuccess() { Notifier::instance().play(ToastSound::success); }
+void playError() { Notifier::instance().play(ToastSound::error); }
+
+namespace {
+
+QString jsonText(const Json &value)
+{
+    return value.is_string() ? fromStd(value.get<std::string>()) : fromStd(value.dump());
+}
+
+// "message", else "error", else the whole value. A member that is present but not a
+// text is shown as its JSON text rather than failing the report.
+QString messageOf(const Json &map)
+{
+    for (const char *key : {"message", "error"}) {
+        auto it = map.find(key);
+        if (it != map.end() && !it->is_null())
+            return jsonText(*it);
+    }
+    return jsonText(map);
+}
+
+QString httpErrorText(const HttpError &error)
+{
+    const auto &response = error.response();
+    if (response && response->body.is_object())
+        return messageOf(response->body);
+
+    if (response && response->body.is_string()) {
+        // A JSON error body sent as plain text: show its message first, then the raw body.
+        const std::string &raw = response->body.get_ref<const std::string &>();
+        Json decoded = Json::parse(raw, nullptr, false);
+        if (!decoded.is_discarded() && decoded.is_object())
+            ToastTypeEx::showFromText(ToastType::error, messageOf(decoded));
+    }
+    if (response && !response->raw.isEmpty())
+        return QString::fromUtf8(response->raw);
+    if (!error.message().isEmpty())
+        return error.message();
+    return QStringLiteral("ERROR");
+}
+
+} // namespace
+
+void logError(const QString &text) { ToastTypeEx::showFromText(ToastType::error, text); }
+
+void logError(const std::exception &error)
+{
+    if (const auto *http = dynamic_cast<const HttpError *>(&error))
+        logError(httpErrorText(*http));
+    else
+        logError(QString::fromUtf8(error.what()));
+}
+
+void logError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        logError(e);
+    } catch (...) {
+        logError(QStringLiteral("ERROR"));
+    }
+}
+
+void copyText(const QString &text)
+{
+    Notifier::instance().copyToClipboard(text);
+    ToastTypeEx::showFromText(ToastType::info, S::current().textCopied());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+// The four kinds of toast; each has its colour and icon on screen and a sound.
+enum class ToastType { success, error, info, warning };
+
+enum class ToastSound { success, error };
+
+struct Toast
+{
+    quint64 id = 0;
+    ToastType type = ToastType::info;
+    QString title;
+    QString description;
+    int closeAfterMs = 0;
+};
+
+// Sound output and the clipboard live in the GUI layer; core only talks to these.
+class SoundPlayer
+{
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void play(ToastSound sound) = 0;
+};
+
+class ClipboardWriter
+{
+public:
+    virtual ~ClipboardWriter() = default;
+    virtual void setText(const QString &text) = 0;
+};
+
+// Queue of toasts waiting for the overlay. Toasts raised before any window exists stay
+// queued until the overlay takes them.
+class Notifier : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kShortCloseMs = 3000;
+    static constexpr int kLongCloseMs = 6000;
+
+    static Notifier &instance();
+
+    void raise(ToastType type, const QString &title, const QString &description, int closeAfterMs);
+    // Hands the waiting toasts to the overlay and empties the queue.
+    QList<Toast> takePending();
+    const QList<Toast> &pending() const { return m_pending; }
+
+    void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
+    void setClipboard(ClipboardWriter *clipboard) { m_clipboard = clipboard; }
+    void play(ToastSound sound);
+    void copyToClipboard(const QString &text);
+
+signals:
+    void toastRaised();
+
+private:
+    QList<Toast> m_pending;
+    quint64 m_nextId = 1;
+    SoundPlayer *m_sound = nullptr;
+    ClipboardWriter *m_clipboard = nullptr;
+};
+
+namespace ToastTypeEx {
+// Title only; closes after 3 s.
+void showFromText(ToastType type, const QString &text);
+// Title and description; closes after 6 s.
+void show(ToastType type, const QString &title, const QString &description);
+ToastSound sound(ToastType type);
+} // namespace ToastTypeEx
+
+void playSuccess();
+void playError();
+
+// Shows any error as an error toast, the backend's own "message" or "error" text where there is one.
+void logError(std::exception_ptr error);
+void logError(const std::exception &error);
+void logError(const QString &text);
+
+// Puts the text on the clipboard and confirms it with an info toast.
+void copyText(const QString &text);
