@@ -1,0 +1,19 @@
+#include "app/AppProvider.h"
+
+#include "http/HttpManager.h"
+#include "update/UpdateProvider.h"
+
+AppProvider::AppProvider(std::unique_ptr<UpdateProvider> updateProvider, QObject *parent)
+    : QObject(parent), m_updateProvider(std::move(updateProvider))
+{
+}
+
+AppProvider::~AppProvider() = default;
+
+QCoro::Task<void> AppProvider::init()
+{
+    setUpHttp();
+    co_await m_updateProvider->checkForUpdates();
+}
+
+void AppProvider::setUpHttp() { HttpManager::instance().setUpBaseHostUrl(); }

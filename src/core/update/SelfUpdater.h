@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// The component that knows where builds are published, fetches them and restarts the
+// console into them. The decision to update stays with UpdateProvider.
+class SelfUpdater
+{
+public:
+    virtual ~SelfUpdater() = default;
+    // Looks at the published build description; afterwards publishedVersion() holds the
+    // newest published version text when it is newer than the running build.
+    virtual QCoro::Task<void> checkPublishedVersion() = 0;
+    virtual std::optional<QString> publishedVersion() const = 0;
+    virtual QCoro::Task<void> downloadUpdate() = 0;
+    virtual void restartApplication() = 0;
+};

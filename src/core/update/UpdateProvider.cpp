@@ -1,0 +1,45 @@
+#include "update/UpdateProvider.h"
+
+#include <QDebug>
+
+UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent)
+    : QObject(parent), m_updater(std::move(updater))
+{
+}
+
+UpdateProvider::~UpdateProvider() = default;
+
+bool UpdateProvider::needUpdate() const
+{
+    return m_remoteVersion && m_localVersion && *m_remoteVersion > *m_localVersion;
+}
+
+void UpdateProvider::getLocalVersion()
+{
+    m_localVersion = MyAppVersion::getVersion();
+    emit localVersionChanged();
+}
+
+QCoro::Task<void> UpdateProvider::checkForUpdates()
+{
+    qDebug() << "Checking for updates...";
+    getLocalVersion();
+    co_await m_updater->checkPublishedVersion();
+    const std::optional<QString> published = m_updater->publishedVersion();
+    if (!published)
+        co_return;
+    m_remoteVersion = MyAppVersion::fromString(*published);
+    emit remoteVersionChanged();
+    if (needUpdate()) {
+        qDebug() << "Update available. Updating app...";
+        co_await updateApp();
+    }
+}
+
+QCoro::Task<void> UpdateProvider::updateApp()
+{
+    if (!needUpdate())
+        co_return;
+    co_await m_updater->downloadUpdate();
+    m_updater->restartApplication();
+}

@@ -1,0 +1,105 @@
+#include "update/MyAppVersion.h"
+#include "update/UpdateProvider.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace {
+// Records what the update holder asks of the update component.
+class RecordingUpdater : public SelfUpdater
+{
+public:
+    explicit RecordingUpdater(std::optional<QString> published) : m_published(std::move(published)) {}
+    QCoro::Task<void> checkPublishedVersion() override
+    {
+        calls << "check";
+        co_return;
+    }
+    std::optional<QString> publishedVersion() const override { return m_published; }
+    QCoro::Task<void> downloadUpdate() override
+    {
+        calls << "download";
+        co_return;
+    }
+    void restartApplication() override { calls << "restart"; }
+    QStringList calls;
+
+private:
+    std::optional<QString> m_published;
+};
+} // namespace
+
+class TestAppVersion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parsesAndPrints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("no build number") << "3.1.4" << "3.1.4+0";
+        QTest::newRow("build number") << "1.4.2+30" << "1.4.2+30";
+        QTest::newRow("extra pieces ignored") << "1.2.3.9+4+7" << "1.2.3+4";
+    }
+    void parsesAndPrints()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QCOMPARE(MyAppVersion::fromString(text).toString(), printed);
+    }
+
+    void rejectsMalformed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two numbers") << "1.2";
+        QTest::newRow("letters") << "1.x.3";
+        QTest::newRow("bad build") << "1.2.3+b";
+        QTest::newRow("empty") << "";
+    }
+    void rejectsMalformed()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, MyAppVersion::fromString(text));
+    }
+
+    void equalityAndHashIgnoreBuildNumber()
+    {
+        const auto a = MyAppVersion::fromString("1.4.2+5");
+        const auto b = MyAppVersion::fromString("1.4.2+30");
+        QCOMPARE(a, b);
+        QCOMPARE(qHash(a), qHash(b));
+        QCOMPARE(QString::fromStdString(a.toMap().dump()),
+                 QString(R"({"mainVersion":1,"bugNumber":2,"featuerNumber":4,"buildNumber":5})"));
+    }
+
+    void decidesUpdate_data()
+    {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList update{"check", "download", "restart"};
+        const QStringList none{"check"};
+        QTest::newRow("major") << "1.9.9" << "2.0.0+1" << update;
+        QTest::newRow("build number only") << "1.4.2+5" << "1.4.2+30" << none;
+        QTest::newRow("numeric not textual") << "1.9.7" << "1.10.0" << update;
+        QTest::newRow("never downgrades") << "1.4.2" << "1.4.1" << none;
+        QTest::newRow("nothing published") << "1.4.2" << "" << none;
+    }
+    void decidesUpdate()
+    {
+        QFETCH(QString, running);
+        QFETCH(QString, published);
+        QFETCH(QStringList, calls);
+        QCoreApplication::setApplicationVersion(running);
+        auto updater = std::make_unique<RecordingUpdater>(published.isEmpty() ? std::nullopt
+                                                                              : std::optional<QString>(published));
+        auto *recorder = updater.get();
+        UpdateProvider provider(std::move(updater));
+        QCoro::waitFor(provider.checkForUpdates());
+        QCOMPARE(recorder->calls, calls);
+        QCOMPARE(provider.localVersion(), std::optional(MyAppVersion::fromString(running)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppVersion)
+#include "tst_app_version.moc"
