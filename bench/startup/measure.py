@@ -6,8 +6,9 @@ measured the same way and from outside, so neither needs a hook of its own:
 
 - start-up: from just before the process is spawned to the first capture of the middle of
   the screen that is no longer black, i.e. the first frame on screen (captures through
-  Xlib, back to back, a few milliseconds apart: that is the resolution). A warm-up run first fills the
-  QML and shader caches; the median of the measured runs is reported.
+  Xlib a few milliseconds apart: that is the resolution). A warm-up run of each program
+  fills the QML and shader caches; then runs alternate between the programs, so a change
+  in the machine's load falls on both alike, and the median of each is reported.
 - peak memory: the kernel's high-water mark of resident memory (VmHWM, the figure
   /usr/bin/time -v reports as maximum resident set size), read at the end of the idle run.
 - idle CPU: user + system time the process used over IDLE seconds after it has settled,
