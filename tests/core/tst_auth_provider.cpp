@@ -1,0 +1,116 @@
+#include "FakeHttpServer.h"
+
+#include "app/PreferenceStore.h"
+#include "app/ServiceRegistry.h"
+#include "auth/MyAppAuthProvider.h"
+#include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
+#include "notify/Notifier.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAuthProvider : public QObject
+{
+    Q_OBJECT
+
+    FakeHttpServer m_server;
+    QTemporaryDir m_dir;
+
+    DeviceProvider &registerDevice(bool active)
+    {
+        m_server.script("POST", "/devices/register",
+                        ScriptedAnswer::json(200, Json{{"name", "Front"}, {"active", active}, {"id", "dev 1/x"}}));
+        auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+        QCoro::waitFor(devices.registerDevice());
+        return devices;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath("prefs.ini")));
+        HttpManager::instance().setBaseUrl(m_server.baseUrl());
+    }
+
+    void cleanup()
+    {
+        ServiceRegistry::instance().clear();
+        HttpManager::instance().updateAuthHeader();
+        Notifier::instance().takePending();
+        m_server.clearScripts();
+        m_server.clearRequests();
+    }
+
+    void lockFollowsTheDeviceState_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("active device") << true << true << true;
+        QTest::newRow("inactive device") << true << false << false;
+        QTest::newRow("no device known") << false << false << true;
+    }
+    void lockFollowsTheDeviceState()
+    {
+        QFETCH(bool, registered);
+        QFETCH(bool, active);
+        QFETCH(bool, locked);
+        if (registered)
+            registerDevice(active);
+        else
+            ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+        HttpManager::instance().updateAuthHeader("earlier");
+        MyAppAuthProvider auth;
+        auth.lockDevice();
+        QCOMPARE(auth.isLocked(), locked);
+        // The token is dropped only when the settings lock again.
+        QCOMPARE(HttpManager::instance().authHeader().has_value(), !locked);
+    }
+
+    void codeCheckUnlocksOnlyWithAToken_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("accepted") << 200 << QByteArray("tok-123") << true;
+        QTest::newRow("empty token") << 200 << QByteArray() << false;
+        QTest::newRow("wrong code") << 401 << QByteArray(R"({"message":"wrong code"})") << false;
+    }
+    void codeCheckUnlocksOnlyWithAToken()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, unlocked);
+        registerDevice(true);
+        m_server.script("GET", "/devices/dev%201%2Fx/auth",
+                        status == 200 ? ScriptedAnswer::text(200, body)
+                                      : ScriptedAnswer::text(status, body, "application/json"));
+        MyAppAuthProvider auth;
+        auth.lockDevice();
+        QCoro::waitFor(auth.authApp("12 & 34"));
+
+        QCOMPARE(m_server.lastRequest().queryValue("code"), QString("12 & 34"));
+        QCOMPARE(auth.isLocked(), !unlocked);
+        QVERIFY(!auth.isLoading());
+        QCOMPARE(HttpManager::instance().authHeader(),
+                 unlocked ? std::optional<QByteArray>("Bearer tok-123") : std::nullopt);
+        // A refused code is not announced on the customer's screen.
+        QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+
+    void codeCheckWithoutDeviceSendsNothing()
+    {
+        ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+        MyAppAuthProvider auth;
+        auth.lockDevice();
+        QCoro::waitFor(auth.authApp("1234"));
+        QCOMPARE(m_server.requestCount(), 0);
+        QVERIFY(auth.isLocked());
+        QVERIFY(!auth.isLoading());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthProvider)
+#include "tst_auth_provider.moc"
