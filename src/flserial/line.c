@@ -1,0 +1,152 @@
+#include "line.h"
+
+#include "flserial.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+static speed_t speed_for(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return 0;
+    }
+}
+
+static int open_failure_status(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FL_STATUS_NO_SUCH_PORT;
+    case ENXIO:
+    case ENODEV:
+        return FL_STATUS_NOT_A_PORT;
+    case EBUSY: /* another process set TIOCEXCL */
+        return FL_STATUS_BUSY;
+    default:
+        return FL_STATUS_FAILED;
+    }
+}
+
+int fl_line_set_baud(int fd, int baud)
+{
+    const speed_t speed = speed_for(baud);
+    struct termios tio;
+    if (speed == 0 || tcgetattr(fd, &tio) != 0)
+        return FL_STATUS_FAILED;
+    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0 || tcsetattr(fd, TCSANOW, &tio) != 0)
+        return FL_STATUS_FAILED;
+    return FL_STATUS_OK;
+}
+
+static int set_raw(int fd)
+{
+    struct termios tio;
+    if (tcgetattr(fd, &tio) != 0)
+        return -1;
+    cfmakeraw(&tio); /* the machines get the bytes as written: no CR/LF translation, no echo */
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &tio);
+}
+
+int fl_line_open(const char *path, int baud, int *fd_out)
+{
+    if (speed_for(baud) == 0)
+        return FL_STATUS_FAILED;
+    /* Non-blocking so that a line without carrier neither hangs the open nor a full write. */
+    const int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return open_failure_status(errno);
+    int status = FL_STATUS_OK;
+    if (!isatty(fd)) {
+        status = FL_STATUS_NOT_A_PORT;
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        /* The lock is what stops root, whom TIOCEXCL lets through. */
+        status = errno == EWOULDBLOCK ? FL_STATUS_BUSY : FL_STATUS_FAILED;
+    } else if (ioctl(fd, TIOCEXCL) != 0 || set_raw(fd) != 0) {
+        status = FL_STATUS_FAILED;
+    } else {
+        status = fl_line_set_baud(fd, baud);
+        if (status != FL_STATUS_OK)
+            ioctl(fd, TIOCNXCL);
+    }
+    if (status != FL_STATUS_OK) {
+        close(fd);
+        return status;
+    }
+    *fd_out = fd;
+    return FL_STATUS_OK;
+}
+
+int fl_line_apply(int fd, int code, int value)
+{
+    struct termios tio;
+    if (value != 0 || tcgetattr(fd, &tio) != 0)
+        return -1;
+    switch (code) {
+    case FL_CTRL_BYTE_SIZE:
+        tio.c_cflag = (tio.c_cflag & ~(tcflag_t)CSIZE) | CS8;
+        break;
+    case FL_CTRL_PARITY:
+        tio.c_cflag &= ~(tcflag_t)(PARENB | PARODD);
+        tio.c_iflag &= ~(tcflag_t)(INPCK | ISTRIP);
+        break;
+    case FL_CTRL_STOP_BITS:
+        tio.c_cflag &= ~(tcflag_t)CSTOPB;
+        break;
+    case FL_CTRL_FLOW_CONTROL:
+        tio.c_cflag &= ~(tcflag_t)CRTSCTS;
+        tio.c_iflag &= ~(tcflag_t)(IXON | IXOFF | IXANY);
+        break;
+    default:
+        return -1;
+    }
+    return tcsetattr(fd, TCSANOW, &tio) == 0 ? 0 : -1;
+}
+
+int fl_line_write(int fd, const char *data, int length, int stall_ms)
+{
+    int written = 0;
+    while (written < length) {
+        const ssize_t n = write(fd, data + written, (size_t)(length - written));
+        if (n > 0) {
+            written += (int)n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        struct pollfd pfd = {.fd = fd, .events = POLLOUT, .revents = 0};
+        int ready;
+        do {
+            ready = poll(&pfd, 1, stall_ms);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return -1;
+    }
+    return length;
+}
+
+void fl_line_close(int fd)
+{
+    tcdrain(fd);
+    ioctl(fd, TIOCNXCL);
+    close(fd); /* also drops the flock */
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "flserial.h"
+
+#include <functional>
+
+// Receive listeners by native handle. The native library reports from its own thread; the report
+// is queued to the main event loop and the listener runs there. Main thread only, except the callback.
+namespace receive_listeners {
+using Listener = std::function<void(unsigned int, unsigned int)>;
+
+// The owner's listener for this handle, replacing whichever listener the handle had.
+void set(int handle, const void *owner, Listener listener);
+// Forgets every listener the owner set.
+void removeOwner(const void *owner);
+// The function handed to fl_set_callback.
+fl_callback nativeCallback();
+} // namespace receive_listeners
