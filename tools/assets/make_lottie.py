@@ -245,8 +245,8 @@ def make_washing_machine():
 def make_congratulations():
     n = 180  # 3 s: pop and burst, then a calm hold before the next loop
     rnd = random.Random(11)
-    # From 1 %, not zero: the player drops a singular transform and would draw the badge full size.
-    pop = anim([(0, [1, 1]), (16, [116, 116]), (28, [96, 96]), (36, [100, 100]), (90, [100, 100]),
+    # From 30 %: the player draws a group scaled to (almost) nothing at full size instead.
+    pop = anim([(0, [30, 30]), (16, [116, 116]), (28, [96, 96]), (36, [100, 100]), (90, [100, 100]),
                 (120, [104, 104]), (150, [100, 100]), (n, [100, 100])], EASE_OUT)
     # Scale is animated on a group: the player ignores an animated scale on the layer itself.
     check = layer("Check", 0, [group("Badge", [
@@ -255,8 +255,8 @@ def make_congratulations():
         group("Disc", [ellipse(0, 0, 96), fill(GREEN)]),
     ], tr(p=(100, 100), s=pop))], n)
     ring = layer("Ring", 0, [group("Ring", [ellipse(0, 0, 96), stroke(GREEN, 4)], tr(
-        p=(100, 100), s=anim([(8, [100, 100]), (50, [168, 168]), (n, [168, 168])], EASE_OUT),
-        o=anim([(8, 80), (50, 0), (n, 0)], EASE_OUT)))], n)
+        p=(100, 100), s=anim([(0, [100, 100]), (10, [100, 100]), (52, [168, 168]), (n, [168, 168])], EASE_OUT),
+        o=anim([(0, 0), (10, 80), (52, 0), (n, 0)], EASE_OUT)))], n)
 
     confetti = []
     colours = [BLUE, TEAL, AMBER, CORAL, VIOLET, GREEN]
