@@ -1,0 +1,103 @@
+#pragma once
+
+// The English catalogue, in catalogue order: the one place where a key and its text are written.
+// TEXT(key, text) is a fixed message. PARAM(key, function, text) takes one argument, appended
+// right after the text (which ends in its own space), and is answered by the named catalogue
+// function. Everything keyed by message name (accessors, name lookup, catalogue) expands this list.
+//
+// "[[time]]" in machineWillStartAutomaticallyAfter is literal text, not a placeholder.
+#define QUILLOMAT_MESSAGES(TEXT, PARAM) \
+    TEXT(MachineServicePrice, "Machine Service Price") \
+    TEXT(active, "Active") \
+    TEXT(add, "Add") \
+    TEXT(appName, "Quillomat") \
+    TEXT(baudRate, "Baud Rate") \
+    TEXT(beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor, "Before you continue to payment please make sure you closed the machine door") \
+    TEXT(browser, "Browser") \
+    TEXT(clickToEdit, "Click to Edit") \
+    TEXT(closeTheDoor, "Close The Door") \
+    TEXT(command, "Command") \
+    TEXT(config, "Config") \
+    TEXT(connectedDevices, "Connected Devices") \
+    TEXT(contactInformation, "Contact Information") \
+    TEXT(continueStr, "Continue") \
+    TEXT(data, "Data") \
+    TEXT(device, "Device") \
+    TEXT(deviceId, "Device Id") \
+    TEXT(deviceName, "Device Name") \
+    TEXT(deviceNotRegistered, "Device Not Registered") \
+    TEXT(deviceSettings, "Device Settings") \
+    TEXT(deviceStatus, "Device Status") \
+    TEXT(done, "Done") \
+    TEXT(email, "Email") \
+    TEXT(enter, "Enter") \
+    TEXT(finishTheSetup, "Finish The Setup") \
+    TEXT(fullName, "Full Name") \
+    TEXT(goToHomePage, "Go to Home Page") \
+    TEXT(inAppExcution, "In App Execution") \
+    TEXT(inAppExcutionDescription, "This will launch the serial port with the selected mode from within the app") \
+    TEXT(inAppExcutionUsage, "No need to be set up") \
+    TEXT(inactive, "Inactive") \
+    TEXT(language, "Language") \
+    TEXT(laucnhMachinesWith, "Laucnh Machines With") \
+    TEXT(launchProcesss, "Launch Process") \
+    TEXT(launchingMethodDescription, "This will launch the serial port with the selected mode, by using one of the methods") \
+    TEXT(local, "Local") \
+    TEXT(localAvailableMachines, "Local Available Machines") \
+    TEXT(localNotSetYet, "Local not set yet") \
+    TEXT(machine, "Machine") \
+    TEXT(machineDoorIsClosedStartNow, "Machine door is closed, start now") \
+    TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
+    TEXT(makeOrder, "make an order") \
+    TEXT(name, "Name") \
+    TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
+    TEXT(optional, "Optional") \
+    TEXT(orderNumber, "Order Number") \
+    TEXT(path, "Path") \
+    TEXT(pay, "Pay") \
+    TEXT(payByCash, "Pay by Cash") \
+    TEXT(payByCreditCard, "Pay by Credit Card") \
+    TEXT(payByTheMobileApp, "Pay by the Mobile App") \
+    TEXT(phoneNumber, "Phone Number") \
+    TEXT(refresh, "Refresh") \
+    TEXT(required, "Required") \
+    TEXT(save, "Save") \
+    TEXT(scriptExecution, "Script Execution") \
+    TEXT(scriptExecutionArguments, "Script Execution Arguments") \
+    TEXT(scriptExecutionDescription, "This will launch the serial port with the selected mode from a script that is set outside the app") \
+    TEXT(scriptExecutionExample, "Script Execution Arguments Example") \
+    PARAM(scriptExecutionUsage, m0, "It will excute a script to start the machine, Example: ") \
+    TEXT(selectHowYouWannaPay, "Select how you wanna pay") \
+    TEXT(selectYourLaunchingMode, "Select your launching mode") \
+    TEXT(selectedMachinePrice, "Selected Machine Price") \
+    TEXT(send, "Send") \
+    TEXT(sendingDataTo, "Sending Data To") \
+    TEXT(serialHasNotBeenSetOnDatabase, "Serial has not been set on Database") \
+    TEXT(serialList, "Serial List") \
+    TEXT(serialPort, "Serial Port") \
+    TEXT(serialPortMode, "Serial Port Mode") \
+    TEXT(serialSavedSuccessfully, "Serial Saved Successfully") \
+    TEXT(setOnDatabase, "Set on Database") \
+    TEXT(setSerialOnDatabase, "Set Serial on Database") \
+    TEXT(settings, "Settings") \
+    TEXT(startMachine, "Start Machine") \
+    TEXT(startMachineNow, "Start Machine Now") \
+    TEXT(startNow, "Start now") \
+    TEXT(startingModes, "Starting Modes") \
+    TEXT(startingValue, "Starting Value") \
+    TEXT(test, "Test") \
+    TEXT(testMode, "Test Mode") \
+    TEXT(testModeMessage, "This will launch the serial port with the selected mode") \
+    TEXT(testSerialData, "Test Serial Data") \
+    TEXT(textCopied, "Text Copied to Clipboard") \
+    TEXT(thankYouForYourPurchaseMessage, "Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door") \
+    TEXT(thisDeviceIsConnectedToLivePayment, "This device is connected to live payment") \
+    TEXT(thisDeviceIsConnectedToTestPayment, "This device is connected to test payment") \
+    TEXT(thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest, "This setting is set by admin and it indicates wether the payment is live or test") \
+    PARAM(timeToStartYourOrder, m1, "Time to start your order ") \
+    TEXT(toAccessThisPagePleaseEnterTheAccessCode, "To Access this page please enter the access code") \
+    TEXT(userNumber, "User Number") \
+    TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
+    TEXT(weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance, "We are sorry but we could not start the machine, please contact the administrator for assistance") \
+    TEXT(yesIHaveClosedTheDoor, "Yes, I Have Closed The Door")
+

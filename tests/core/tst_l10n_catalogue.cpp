@@ -1,0 +1,212 @@
+#include "l10n/LocaleNames.h"
+#include "l10n/MessageLookup.h"
+#include "l10n/S.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTest>
+
+class TestL10nCatalogue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // The English catalogue is registered once per process, as at start-up.
+        QCoro::waitFor(S::load(Locale(QStringLiteral("en"))));
+    }
+
+    void catalogueHoldsEveryKeyOnce()
+    {
+        const QStringList &keys = S::keys();
+        QCOMPARE(keys.size(), 93);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
+        QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));
+
+        const auto &messages = MessageLookup::english()._notInlinedMessages();
+        QCOMPARE(messages.size(), keys.size());
+        for (const QString &key : keys)
+            QVERIFY2(messages.contains(key), qPrintable(key));
+        QCOMPARE(MessageLookup::english().localeName(), QStringLiteral("en"));
+    }
+
+    void loadMatchesLocales_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QVariant>("country"); // null: no country
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("catalogue"); // empty: answered from the built-in texts
+        QTest::addColumn<QLocale::Language>("formatting");
+
+        QTest::newRow("es") << "es" << QVariant() << "es" << "" << QLocale::Spanish;
+        QTest::newRow("fr") << "fr" << QVariant() << "fr" << "" << QLocale::French;
+        QTest::newRow("ar") << "ar" << QVariant() << "ar" << "" << QLocale::Arabic;
+        QTest::newRow("en_US") << "en" << QVariant("US") << "en_US" << "en" << QLocale::English;
+        QTest::newRow("en") << "en" << QVariant() << "en" << "en" << QLocale::English;
+        QTest::newRow("en, empty country") << "en" << QVariant("") << "en" << "en" << QLocale::English;
+        QTest::newRow("en_us canonical") << "en" << QVariant("us") << "en_US" << "en" << QLocale::English;
+        QTest::newRow("iw_IL reads he_IL") << "iw" << QVariant("IL") << "he_IL" << "" << QLocale::Hebrew;
+    }
+
+    void loadMatchesLocales()
+    {
+        QFETCH(QString, language);
+        QFETCH(QVariant, country);
+        QFETCH(QString, localeName);
+        QFETCH(QString, catalogue);
+        QFETCH(QLocale::Language, formatting);
+
+        const S *before = &S::current();
+        const Locale locale = country.isNull() ? Locale(language) : Locale(language, country.toString());
+        QCoro::waitFor(S::load(locale));
+
+        QVERIFY(&S::current() != before);
+        QCOMPARE(LocaleNames::defaultLocale(), localeName);
+        QCOMPARE(QLocale().language(), formatting);
+        const MessageLookup *found = CompositeMessageLookup::instance()->catalogueFor(localeName);
+        QCOMPARE(found ? found->localeName() : QString(), catalogue);
+
+        // Found or not, every key reads as the English catalogue's text.
+        const QString argument = QStringLiteral("arg");
+        for (const QString &key : S::keys()) {
+            const auto english = MessageLookup::english().lookup(key, {argument});
+            QCOMPARE(S::current().message(key, argument), english.value());
+        }
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("text");
+
+        for (const char *localeName : {"en_US", "es"}) {
+            auto row = [&](const char *key, const char *argument, const char *text) {
+                QTest::addRow("%s %s", localeName, key) << localeName << key << argument << text;
+            };
+            row("appName", "", "Quillomat");
+            row("textCopied", "", "Text Copied to Clipboard");
+            row("continueStr", "", "Continue");
+            row("makeOrder", "", "make an order");
+            row("machineWillStartAutomaticallyAfter", "", "Machine will start automatically after [[time]]");
+            row("scriptExecutionUsage", "run.sh",
+                "It will excute a script to start the machine, Example: run.sh");
+            row("scriptExecutionUsage", "", "It will excute a script to start the machine, Example: ");
+            row("timeToStartYourOrder", "0:10", "Time to start your order 0:10");
+            // A fixed message ignores an argument.
+            row("save", "ignored", "Save");
+        }
+    }
+
+    void texts()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QString, key);
+        QFETCH(QString, argument);
+        QFETCH(QString, text);
+
+        const qsizetype separator = localeName.indexOf(u'_');
+        QCoro::waitFor(S::load(separator < 0 ? Locale(localeName)
+                                             : Locale(localeName.left(separator), localeName.mid(separator + 1))));
+        QCOMPARE(S::current().message(key, argument), text);
+        QCOMPARE(S::takesArgument(key), key == QLatin1String("scriptExecutionUsage") || key == QLatin1String("timeToStartYourOrder"));
+    }
+
+    void accessorsReadTheirKeys()
+    {
+        QCoro::waitFor(S::load(Locale(QStringLiteral("ar"))));
+        const S &s = S::current();
+        QCOMPARE(s.appName(), s.message(QStringLiteral("appName")));
+        QCOMPARE(s.yesIHaveClosedTheDoor(), QStringLiteral("Yes, I Have Closed The Door"));
+        QCOMPARE(s.MachineServicePrice(), QStringLiteral("Machine Service Price"));
+        QCOMPARE(s.scriptExecutionUsage(QStringLiteral("/bin/sh x")),
+                 QStringLiteral("It will excute a script to start the machine, Example: /bin/sh x"));
+        QCOMPARE(s.timeToStartYourOrder(QStringLiteral("soon")), QStringLiteral("Time to start your order soon"));
+    }
+
+    void unknownKeyShowsItself()
+    {
+        QVERIFY(!S::isKey(QStringLiteral("noSuchKey")));
+        QTest::ignoreMessage(QtWarningMsg, "no message with the key \"noSuchKey\"");
+        QCOMPARE(S::current().message(QStringLiteral("noSuchKey")), QStringLiteral("noSuchKey"));
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("match"); // empty: none
+
+        QTest::newRow("itself first") << "en_US" << QStringList{"en", "en_US"} << "en_US";
+        QTest::newRow("language part") << "en_US" << QStringList{"en"} << "en";
+        QTest::newRow("canonical before language") << "en-us" << QStringList{"en", "en_US"} << "en_US";
+        QTest::newRow("language part lower-cased") << "EN_GB" << QStringList{"en"} << "en";
+        QTest::newRow("no match") << "es" << QStringList{"en"} << "";
+        QTest::newRow("fallback last") << "es" << QStringList{"en", "fallback"} << "fallback";
+        QTest::newRow("iw finds he") << "iw" << QStringList{"he"} << "he";
+        QTest::newRow("he finds iw") << "he" << QStringList{"iw"} << "iw";
+        QTest::newRow("he_IL finds iw") << "he_IL" << QStringList{"iw"} << "iw";
+        QTest::newRow("in finds id") << "in" << QStringList{"id"} << "id";
+        QTest::newRow("tl finds fil") << "tl" << QStringList{"fil"} << "fil";
+        QTest::newRow("fil_PH finds tl") << "fil_PH" << QStringList{"tl"} << "tl";
+        QTest::newRow("nb finds no") << "nb" << QStringList{"no"} << "no";
+    }
+
+    void matching()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, match);
+
+        const auto found = LocaleNames::match(name, [&](const QString &candidate) { return existing.contains(candidate); });
+        QCOMPARE(found.value_or(QString()), match);
+    }
+
+    void canonicalized_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("canonical");
+
+        QTest::newRow("already") << "en_US" << "en_US";
+        QTest::newRow("dash and case") << "en-us" << "en_US";
+        QTest::newRow("three-letter language") << "fil-ph" << "fil_PH";
+        QTest::newRow("numeric region") << "es-419" << "es_419";
+        QTest::newRow("script kept") << "zh-Hant" << "zh_Hant";
+        QTest::newRow("short names untouched") << "en" << "en";
+        QTest::newRow("no separator") << "english" << "english";
+    }
+
+    void canonicalized()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, canonical);
+        QCOMPARE(LocaleNames::canonicalized(name), canonical);
+    }
+
+    void loadersAndFinders()
+    {
+        QVERIFY(QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("en_GB"))));
+        QVERIFY(!QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("es"))));
+        QCOMPARE(MessagesAll::_findExact(QStringLiteral("en")), &MessageLookup::english());
+        QVERIFY(!MessagesAll::_findExact(QStringLiteral("en_US")));
+        QVERIFY(MessagesAll::_messagesExistFor(QStringLiteral("en")));
+        QVERIFY(!MessagesAll::_messagesExistFor(QStringLiteral("fr")));
+        QCOMPARE(MessagesAll::_findGeneratedMessagesFor(QStringLiteral("en_US")), &MessageLookup::english());
+        QVERIFY(!MessagesAll::_findGeneratedMessagesFor(QStringLiteral("ar")));
+    }
+
+    void rememberedMissSeesALaterCatalogue()
+    {
+        CompositeMessageLookup lookup;
+        QVERIFY(!lookup.catalogueFor(QStringLiteral("en_US")));
+        lookup.addLocale(QStringLiteral("en"), &MessagesAll::_findGeneratedMessagesFor);
+        QCOMPARE(lookup.catalogueFor(QStringLiteral("en_US")), &MessageLookup::english());
+        QVERIFY(lookup.localeExists(QStringLiteral("en")));
+        QVERIFY(!lookup.localeExists(QStringLiteral("en_US")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestL10nCatalogue)
+#include "tst_l10n_catalogue.moc"
