@@ -43,11 +43,11 @@ private slots:
         server.script("PUT", "/devices/a%2Fb/update", ScriptedAnswer::json(201, Json{{"id", "x"}}));
         QNetworkAccessManager client;
         QUrl url = QUrl::fromEncoded(server.baseUrl().toEncoded() + "/devices/a%2Fb/update?x=1%262&y");
-        auto reply = send(client, url, "PUT", R"({"name":"é"})");
+        auto reply = send(client, url, "PUT", qq("{'name':'é'}"));
 
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
         QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), QByteArray("application/json"));
-        QCOMPARE(reply->readAll(), QByteArray(R"({"id":"x"})"));
+        QCOMPARE(reply->readAll(), qq("{'id':'x'}"));
 
         QCOMPARE(server.requestCount(), 1);
         const RecordedRequest &request = server.lastRequest();
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(request.queryValue("y"), QStringLiteral(""));
         QVERIFY(request.queryValue("z").isNull());
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));
-        QCOMPARE(request.body, QByteArray(R"({"name":"é"})"));
+        QCOMPARE(request.body, qq("{'name':'é'}"));
         QCOMPARE(request.json()["name"].get<std::string>(), std::string("é"));
     }
 
@@ -69,7 +69,7 @@ private slots:
         QNetworkAccessManager client;
         auto reply = send(client, QUrl(server.baseUrl().toString() + "/nothing"), "GET");
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
-        QCOMPARE(reply->readAll(), QByteArray(R"({"message":"not scripted"})"));
+        QCOMPARE(reply->readAll(), qq("{'message':'not scripted'}"));
     }
 
     void usesOneTimeAnswersBeforeTheStandingOne()

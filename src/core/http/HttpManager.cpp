@@ -1,5 +1,6 @@
 #include "http/HttpManager.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -41,8 +42,11 @@ HttpManager &HttpManager::instance()
 
 QNetworkAccessManager &HttpManager::client()
 {
-    if (!m_client)
+    if (!m_client) {
         m_client = std::make_unique<QNetworkAccessManager>();
+        // The client must go with the application object, not after it with the statics.
+        qAddPostRoutine([] { HttpManager::instance().m_client.reset(); });
+    }
     return *m_client;
 }
 
@@ -76,12 +80,16 @@ QCoro::Task<HttpResponse> HttpManager::patch(const QString &path, std::optional<
 
 QCoro::Task<HttpResponse> HttpManager::send(QByteArray verb, QString path, std::optional<Json> body)
 {
+    if (m_baseUrl.isEmpty())
+        throw HttpError(std::nullopt, QStringLiteral("The backend address is not set."));
+
     // The path is already percent-encoded: join it to the base as text so nothing is decoded again.
     QString base = m_baseUrl.toString(QUrl::FullyEncoded);
     while (base.endsWith('/'))
         base.chop(1);
     QNetworkRequest request(QUrl::fromEncoded((base + path).toUtf8(), QUrl::StrictMode));
-    request.setTransferTimeout(m_timeoutMs);
+    const int timeoutMs = m_timeoutMs;
+    request.setTransferTimeout(timeoutMs);
     if (m_authHeader)
         request.setRawHeader("Authorization", *m_authHeader);
 
@@ -95,8 +103,12 @@ QCoro::Task<HttpResponse> HttpManager::send(QByteArray verb, QString path, std::
     co_await reply.get();
 
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (!answered)
+    if (!answered) {
+        // Nothing here aborts a request: a cancelled one ran into the transfer time-out.
+        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+            throw HttpError(std::nullopt, QStringLiteral("The backend did not answer within %1 ms.").arg(timeoutMs));
         throw HttpError(std::nullopt, reply->errorString());
+    }
     HttpResponse response = readResponse(reply.get());
     if (response.status < 200 || response.status > 299) {
         const QString message = QStringLiteral("The request returned an invalid status code of %1.").arg(response.status);

@@ -28,6 +28,7 @@ public:
 
     // A request that gets no answer within this time fails like a transport failure.
     void setTransferTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    int transferTimeout() const { return m_timeoutMs; }
 
     QCoro::Task<HttpResponse> get(const QString &path);
     QCoro::Task<HttpResponse> post(const QString &path, std::optional<Json> body = std::nullopt);

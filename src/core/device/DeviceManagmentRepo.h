@@ -1,0 +1,17 @@
+#pragma once
+
+#include "records/Device.h"
+
+#include <QCoroTask>
+
+// Registration, rename and live-payment query of this console. Stateless; catches nothing.
+class DeviceManagmentRepo
+{
+public:
+    // POST /devices/register?mac=<getDeviceID()>, no body; the answer decoded as a Device.
+    QCoro::Task<Device> registerDevice();
+    // PUT /devices/<device.id>/update with all nine members; the answer decoded as a Device.
+    QCoro::Task<Device> updateDevice(Device device);
+    // GET /devices/<deviceId>/is-live-payment; the answer's boolean "livePayment".
+    QCoro::Task<bool> getIfDeviceSetOnProduction(QString deviceId);
+};
