@@ -1,6 +1,7 @@
 #include "records/Json.h"
 
 #include <cmath>
+#include <limits>
 
 namespace json_read {
 
@@ -54,10 +55,18 @@ std::optional<qint64> optionalInteger(const Json &map, const char *key)
     const Json *value = member(map, key);
     if (!value)
         return std::nullopt;
+    if (value->is_number_unsigned() && value->get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+        wrongType(key, "a number in the integer range");
     if (value->is_number_integer())
         return value->get<qint64>();
-    if (value->is_number_float())
-        return static_cast<qint64>(std::trunc(value->get<double>()));
+    if (value->is_number_float()) {
+        // A fraction outside the 64-bit range has no integer to truncate to: the cast would be undefined.
+        const double truncated = std::trunc(value->get<double>());
+        constexpr double kLimit = 9223372036854775808.0; // 2^63
+        if (!(truncated >= -kLimit && truncated < kLimit))
+            wrongType(key, "a number in the integer range");
+        return static_cast<qint64>(truncated);
+    }
     wrongType(key, "a number");
 }
 

@@ -1,0 +1,33 @@
+#include "machines/SerialRepo.h"
+
+#include "http/HttpManager.h"
+
+namespace {
+// Built outside the coroutines: g++ 12 miscompiles brace-initialized lists inside them.
+QString serialsPath(const QString &deviceId)
+{
+    return buildPath(QStringLiteral("/devices/:deviceId/serials"), {{QStringLiteral(":deviceId"), deviceId}});
+}
+} // namespace
+
+QCoro::Task<QList<DeviceSerial>> SerialRepo::loadFromDBConnectedDevices(QString deviceId) const
+{
+    const HttpResponse response =
+        co_await HttpManager::instance().get(serialsPath(deviceId));
+    if (!response.body.is_array())
+        throw DecodeError("the machine list is not a JSON list");
+    QList<DeviceSerial> serials;
+    for (const Json &item : response.body)
+        serials.append(DeviceSerial::fromMap(item));
+    co_return serials;
+}
+
+QCoro::Task<DeviceSerial> SerialRepo::saveSerial(DeviceSerial serial) const
+{
+    // The backend stamps both dates itself.
+    Json body = serial.toMap();
+    body.erase("createdDate");
+    body.erase("updatedDate");
+    const HttpResponse response = co_await HttpManager::instance().put(serialsPath(serial.deviceId), std::move(body));
+    co_return DeviceSerial::fromMap(response.body);
+}

@@ -1,0 +1,44 @@
+#include "records/RecordCodec.h"
+
+#include <cmath>
+
+namespace record_codec {
+
+Json write(double value)
+{
+    // Within 2^53 a whole double is exactly the integer it prints as.
+    constexpr double kExactLimit = 9007199254740992.0;
+    if (std::trunc(value) == value && std::fabs(value) <= kExactLimit)
+        return static_cast<qint64>(value);
+    return value;
+}
+
+void read(const Json &map, const char *key, std::optional<double> &out)
+{
+    out.reset();
+    if (json_read::member(map, key))
+        out = json_read::number(map, key);
+}
+
+const Json &requiredArray(const Json &map, const char *key)
+{
+    const Json *value = json_read::member(map, key);
+    if (!value)
+        throw DecodeError(std::string("member \"") + key + "\" is required");
+    if (!value->is_array())
+        json_read::wrongType(key, "a list");
+    return *value;
+}
+
+} // namespace record_codec
+
+QString jsonText(const Json &map) { return fromStd(map.dump()); }
+
+Json parseJsonText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Json parsed = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        throw DecodeError("the text is not JSON");
+    return parsed;
+}
