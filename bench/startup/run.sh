@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up to first frame, peak memory and idle CPU of the console against a bare Qt Quick
 # window built the same way, both under the same Xvfb, printed with their ratios.
-# Usage: run.sh BUILD_DIR. Knobs: BENCH_RUNS, BENCH_IDLE_SECONDS, BENCH_SETTLE_SECONDS.
+# Usage: run.sh BUILD_DIR. Knobs: BENCH_RUNS, BENCH_IDLE_SECONDS, BENCH_SETTLE_SECONDS, and
+# BENCH_CONSOLE / BENCH_BACKEND to take those two executables from another build of the same type.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 bare=$build/bin/quillomat-bench-bare
-console=$build/bin/quillomat
-backend=$build/bin/quillomat-devbackend
+console=${BENCH_CONSOLE:-$build/bin/quillomat}
+backend=${BENCH_BACKEND:-$build/bin/quillomat-devbackend}
 
 for tool in Xvfb xvfb-run python3; do
   if ! command -v "$tool" >/dev/null; then
