@@ -1,0 +1,102 @@
+#include "PtyPair.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <pty.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+// Long enough for a loaded sanitizer build; only reached when bytes are missing.
+constexpr int kArrivalTimeoutMs = 10000;
+} // namespace
+
+PtyPair::PtyPair()
+{
+    char name[256] = {};
+    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_slavePath = QString::fromLocal8Bit(name);
+}
+
+PtyPair::~PtyPair()
+{
+    ::close(m_slave);
+    ::close(m_master);
+}
+
+QByteArray PtyPair::readMaster(qsizetype count, int quietMs)
+{
+    QByteArray received;
+    for (;;) {
+        pollfd pfd{m_master, POLLIN, 0};
+        const int wait = received.size() < count ? kArrivalTimeoutMs : quietMs;
+        if (poll(&pfd, 1, wait) <= 0)
+            return received;
+        char chunk[4096];
+        const ssize_t n = ::read(m_master, chunk, sizeof chunk);
+        if (n > 0)
+            received.append(chunk, n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return received;
+    }
+}
+
+void PtyPair::writeMaster(const QByteArray &bytes)
+{
+    if (::write(m_master, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        throw std::runtime_error("pty master write failed");
+}
+
+termios PtyPair::slaveSettings() const
+{
+    termios settings{};
+    tcgetattr(m_slave, &settings);
+    return settings;
+}
+
+void PtyPair::setSlaveSettings(const termios &settings) { tcsetattr(m_slave, TCSANOW, &settings); }
+
+void PtyPair::setUnusualLine()
+{
+    termios line = slaveSettings();
+    cfsetispeed(&line, B1200);
+    cfsetospeed(&line, B1200);
+    line.c_cflag = (line.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    line.c_iflag |= IXON | IXOFF | INPCK;
+    setSlaveSettings(line);
+}
+
+int openDescriptorCount() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+bool lockableElsewhere(const QString &path)
+{
+    const int fd = ::open(path.toUtf8().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const bool locked = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return locked;
+}
+
+PortLockHolder::PortLockHolder(const QString &path)
+{
+    m_process.start(QStringLiteral("flock"),
+                    {QStringLiteral("-x"), path, QStringLiteral("-c"), QStringLiteral("echo locked; exec cat >/dev/null")});
+    m_holding = m_process.waitForReadyRead(kArrivalTimeoutMs) && m_process.readAllStandardOutput() == "locked\n";
+}
+
+PortLockHolder::~PortLockHolder()
+{
+    // The end of its input ends the holder and, with it, the lock.
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kArrivalTimeoutMs))
+        m_process.kill();
+    m_process.waitForFinished();
+}

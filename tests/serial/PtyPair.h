@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <termios.h>
+
+// A pseudo-terminal pair: the code under test opens the slave by its path, the test reads
+// and writes the master. The test keeps its own slave descriptor so the line is never hung up.
+class PtyPair
+{
+public:
+    PtyPair();
+    ~PtyPair();
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    const QString &slavePath() const { return m_slavePath; }
+    int masterFd() const { return m_master; }
+
+    // Reads until count bytes have arrived, then waits quietMs for any byte more.
+    QByteArray readMaster(qsizetype count, int quietMs = 100);
+    void writeMaster(const QByteArray &bytes);
+
+    termios slaveSettings() const;
+    void setSlaveSettings(const termios &settings);
+    // 1200 baud, 7 data bits, even parity checked on input, 2 stop bits, both flow controls:
+    // nothing like 8N1 (a pseudo-terminal keeps only what it can of that).
+    void setUnusualLine();
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+};
+
+// Descriptors this process holds now.
+int openDescriptorCount();
+
+// Whether another open file description could take the port's advisory lock now.
+bool lockableElsewhere(const QString &path);
+
+// Another process that holds the port's advisory lock for as long as this object lives.
+class PortLockHolder
+{
+public:
+    explicit PortLockHolder(const QString &path);
+    ~PortLockHolder();
+    // True once the other process has the lock.
+    bool isHolding() const { return m_holding; }
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};

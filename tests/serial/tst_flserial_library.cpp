@@ -1,0 +1,237 @@
+// The native library itself, called through the same bindings the wrapper uses.
+#include "FlserialBindings.h"
+#include "PtyPair.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+FlserialBindings &native() { return FlserialBindings::instance(); }
+
+int openAt9600(const QString &path) { return native().fl_open(-1, path.toUtf8().constData(), 9600); }
+
+std::atomic<unsigned> receivedHandle{0};
+std::atomic<unsigned> receivedCount{0};
+void recordReceive(unsigned handle, unsigned count)
+{
+    receivedHandle = handle;
+    receivedCount += count;
+}
+} // namespace
+
+class TestFlserialLibrary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(native().fl_init(16), 0); }
+
+    void opensAPortAsRawLineAtTheBaudRate()
+    {
+        PtyPair pty;
+        pty.setUnusualLine();
+        const int handle = openAt9600(pty.slavePath());
+        QVERIFY(handle >= 0 && handle < FL_MAX_PORTS);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), FL_STATUS_OK);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 1);
+        const termios line = pty.slaveSettings();
+        QCOMPARE(cfgetospeed(&line), speed_t(B9600));
+        QCOMPARE(line.c_oflag & OPOST, tcflag_t(0)); // no LF to CRLF on the way out
+        QCOMPARE(line.c_lflag & (ICANON | ECHO), tcflag_t(0));
+        QCOMPARE(native().fl_close(handle), 0);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
+    }
+
+    void reportsPortsThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing device") << "/dev/ttyQuillomatMissing" << int(FL_STATUS_NO_SUCH_PORT);
+        QTest::newRow("below a file") << "/dev/null/ttyS0" << int(FL_STATUS_NO_SUCH_PORT);
+        QTest::newRow("not a terminal") << "/dev/null" << int(FL_STATUS_NOT_A_PORT);
+        QTest::newRow("empty name") << "" << int(FL_STATUS_NO_SUCH_PORT);
+    }
+    void reportsPortsThatCannotBeOpened()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const int handle = openAt9600(path);
+        QVERIFY(handle >= 0 && handle < FL_MAX_PORTS);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), status);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
+        QCOMPARE(native().fl_write(handle, 1, "1"), -1);
+        QCOMPARE(native().fl_close(handle), 0);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE)); // the slot is free again
+    }
+
+    void reportsAPortLockedByAnotherProcessAsBusy()
+    {
+        PtyPair pty;
+        {
+            PortLockHolder holder(pty.slavePath());
+            QVERIFY(holder.isHolding());
+            const int handle = openAt9600(pty.slavePath());
+            QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BUSY));
+            native().fl_close(handle);
+        }
+        const int freed = openAt9600(pty.slavePath());
+        QCOMPARE(native().fl_ctrl(freed, FL_CTRL_STATUS, -1), FL_STATUS_OK);
+        QVERIFY(!lockableElsewhere(pty.slavePath())); // we hold it now
+        native().fl_close(freed);
+        QVERIFY(lockableElsewhere(pty.slavePath()));
+    }
+
+    void sharesTheHandleOfAPortAlreadyOpen()
+    {
+        PtyPair pty;
+        const int first = openAt9600(pty.slavePath());
+        const int second = native().fl_open(-1, pty.slavePath().toUtf8().constData(), 9600);
+        QCOMPARE(second, first);
+        QCOMPARE(native().fl_ctrl(second, FL_CTRL_STATUS, -1), FL_STATUS_OK);
+
+        QCOMPARE(native().fl_close(first), 0);
+        QCOMPARE(native().fl_ctrl(second, FL_CTRL_IS_OPEN, -1), 1); // the other share still holds it
+        QCOMPARE(native().fl_write(second, 2, "42"), 2);
+        QCOMPARE(pty.readMaster(2), QByteArray("42"));
+
+        QCOMPARE(native().fl_close(second), 0);
+        QCOMPARE(native().fl_ctrl(second, FL_CTRL_IS_OPEN, -1), 0);
+        QVERIFY(lockableElsewhere(pty.slavePath()));
+        QCOMPARE(native().fl_close(second), -1);
+    }
+
+    void handsOutAtMost128Handles()
+    {
+        std::vector<std::unique_ptr<PtyPair>> ptys;
+        QSet<int> handles;
+        for (int i = 0; i < FL_MAX_PORTS; ++i) {
+            ptys.push_back(std::make_unique<PtyPair>());
+            const int handle = openAt9600(ptys.back()->slavePath());
+            QVERIFY(handle >= 0 && handle < FL_MAX_PORTS);
+            QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), FL_STATUS_OK);
+            handles.insert(handle);
+        }
+        QCOMPARE(handles.size(), FL_MAX_PORTS);
+
+        PtyPair oneTooMany;
+        const int refused = openAt9600(oneTooMany.slavePath());
+        QCOMPARE(refused, -1);
+        QCOMPARE(native().fl_ctrl(refused, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE));
+
+        for (int handle : handles)
+            QCOMPARE(native().fl_close(handle), 0);
+        const int again = openAt9600(oneTooMany.slavePath());
+        QVERIFY(again >= 0 && again < FL_MAX_PORTS);
+        native().fl_close(again);
+    }
+
+    void setsEachLineParameterAlone_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<tcflag_t>("cflag");
+        QTest::addColumn<tcflag_t>("iflag");
+        // From 7E2 with both flow controls, each code changes only its own part of the line. A
+        // pseudo-terminal always reads back 8 bits without parity; input parity checking is the
+        // part of parity it keeps.
+        const tcflag_t cflag = CSTOPB | CRTSCTS;
+        const tcflag_t iflag = IXON | IXOFF | INPCK;
+        QTest::newRow("8 data bits") << int(FL_CTRL_BYTE_SIZE) << cflag << iflag;
+        QTest::newRow("no parity") << int(FL_CTRL_PARITY) << cflag << tcflag_t(IXON | IXOFF);
+        QTest::newRow("1 stop bit") << int(FL_CTRL_STOP_BITS) << tcflag_t(CRTSCTS) << iflag;
+        QTest::newRow("no flow control") << int(FL_CTRL_FLOW_CONTROL) << tcflag_t(CSTOPB) << tcflag_t(INPCK);
+    }
+    void setsEachLineParameterAlone()
+    {
+        QFETCH(int, code);
+        QFETCH(tcflag_t, cflag);
+        QFETCH(tcflag_t, iflag);
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        pty.setUnusualLine();
+        QCOMPARE(native().fl_ctrl(handle, code, 0), 0);
+        const termios line = pty.slaveSettings();
+        QCOMPARE(line.c_cflag & (CSTOPB | CRTSCTS), cflag);
+        QCOMPARE(line.c_iflag & (IXON | IXOFF | INPCK), iflag);
+        QCOMPARE(line.c_cflag & (CSIZE | PARENB), tcflag_t(CS8));
+        QCOMPARE(native().fl_ctrl(handle, code, 1), -1); // the console only ever asks for value 0
+        native().fl_close(handle);
+    }
+
+    void refusesCallsOnHandlesItDidNotGive_data()
+    {
+        QTest::addColumn<int>("handle");
+        QTest::newRow("negative") << -1;
+        QTest::newRow("past the table") << FL_MAX_PORTS;
+        QTest::newRow("free slot") << FL_MAX_PORTS - 1;
+    }
+    void refusesCallsOnHandlesItDidNotGive()
+    {
+        QFETCH(int, handle);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE));
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_BYTE_SIZE, 0), -1);
+        QCOMPARE(native().fl_write(handle, 1, "1"), -1);
+        QCOMPARE(native().fl_set_callback(handle, &recordReceive), -1);
+        QCOMPARE(native().fl_close(handle), -1);
+    }
+
+    void writesEveryByteThroughASlowReader()
+    {
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        // Far more than the terminal buffers, so the writer meets full buffers and partial writes.
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < block.size(); ++i)
+            block[i] = char('a' + i % 23);
+        QByteArray received;
+        std::thread reader([&] {
+            while (received.size() < block.size()) {
+                pollfd pfd{pty.masterFd(), POLLIN, 0};
+                if (poll(&pfd, 1, 10000) <= 0)
+                    return;
+                char chunk[64];
+                const ssize_t n = ::read(pty.masterFd(), chunk, sizeof chunk);
+                if (n > 0)
+                    received.append(chunk, n);
+            }
+        });
+        const int written = native().fl_write(handle, int(block.size()), block.constData());
+        reader.join();
+        QCOMPARE(written, int(block.size()));
+        QCOMPARE(received.size(), block.size());
+        QVERIFY(received == block);
+        native().fl_close(handle);
+    }
+
+    void givesUpOnALineThatTakesNoMoreBytes()
+    {
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_WRITE_STALL_MS, 20), 0);
+        const QByteArray block(1 << 20, 'x'); // nobody reads the other end
+        QVERIFY(native().fl_write(handle, int(block.size()), block.constData()) <= 0);
+        native().fl_close(handle);
+    }
+
+    void reportsReceivedBytesFromItsReader()
+    {
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        receivedCount = 0;
+        QCOMPARE(native().fl_set_callback(handle, &recordReceive), 0);
+        pty.writeMaster("abc");
+        QTRY_COMPARE_WITH_TIMEOUT(receivedCount.load(), 3u, 10000);
+        QCOMPARE(receivedHandle.load(), unsigned(handle));
+        QCOMPARE(native().fl_close(handle), 0); // stops and joins the reader
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlserialLibrary)
+#include "tst_flserial_library.moc"
