@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/Routes.h"
+#include "l10n/Languages.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+struct DeviceSerial;
+struct OrderObject;
+
+// Percent-encoding of the query arguments that carry records as JSON text.
+namespace QueryText {
+// UTF-8, percent escapes, a space as "+" (form encoding): keeps letters, digits and "-_.*".
+QString encodeQueryComponent(const QString &text);
+// UTF-8, percent escapes, a space as "%20": keeps letters, digits and "-_.!~*'()".
+QString encodeUriComponent(const QString &text);
+// Decodes either form: "+" is a space, then percent escapes as UTF-8.
+QString decodeQueryComponent(const QString &text);
+// "a=1&b=x+y" -> {a: "1", b: "x y"}; the first "=" splits name from value.
+QMap<QString, QString> parseQuery(const QString &query);
+} // namespace QueryText
+
+// The one route table of the process and its stack of pages. The views (the root and the
+// frame's StackView) follow `stackChanged`; screens and tests read the stack directly.
+class Router : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool canPop READ canPop NOTIFY stackChanged)
+    Q_PROPERTY(QString location READ locationRouter NOTIFY stackChanged)
+    Q_PROPERTY(QString locationOriginal READ locationRouterOriginal NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+
+public:
+    static constexpr const char *kInitialLocation = "/";
+
+    struct Page
+    {
+        quint64 key = 0; // tells apart two pages of the same location
+        QString location; // as requested, query included
+        QString path; // without the query
+        std::optional<Routes> route; // none: the location matches no route (error page)
+        QMap<QString, QString> query; // decoded parameters
+        Navigator navigator = Navigator::main;
+    };
+
+    explicit Router(QObject *parent = nullptr);
+
+    Q_INVOKABLE void push(const QString &location);
+    // Replaces the whole stack by the page of `location`.
+    Q_INVOKABLE void go(const QString &location);
+    // Removes the top page; refused (false) when it is the only one.
+    Q_INVOKABLE bool pop();
+
+    bool canPop() const { return m_stack.size() > 1; }
+    int depth() const { return int(m_stack.size()); }
+    const QList<Page> &stack() const { return m_stack; }
+
+    // Location of the top page with its query; "/" when it matches no route.
+    QString locationRouter() const;
+    // Route path of the top page without the query; empty when it matches no route.
+    QString locationRouterOriginal() const;
+    // A decoded query parameter of the top page.
+    Q_INVOKABLE QString queryParameter(const QString &name) const;
+
+    // The pages one navigator shows, bottom first, as maps for the views:
+    // key, location, path, route (the text form or empty), error, query.
+    Q_INVOKABLE QVariantList pages(int navigator) const;
+
+    // Back to the initial location (a fresh process, for tests).
+    void reset();
+
+signals:
+    void stackChanged();
+
+private:
+    Page pageFor(const QString &location);
+
+    QList<Page> m_stack;
+    quint64 m_nextKey = 1;
+};
+
+// `mainRouter`: created at first use, lives for the process, outlives any rebuild of the screens.
+Router &mainRouter();
+
+// Navigation of the customer journey. Records travel as JSON text in one query parameter,
+// encoded once here and decoded once by the router.
+enum class QueryEncoding { component /* space as "+" */, uri /* space as "%20" */ };
+QString locationWithJson(Routes route, const char *parameter, const QString &jsonText, QueryEncoding encoding);
+
+// Starts the language change without waiting for it and opens the machine list at once.
+void navigateToMachinesPage(Languages language);
+void navigateToMachineStartingModes(const DeviceSerial &machine);
+void navigateToCloseTheDoorPage();
+void navigateToPaymentPage();
+// Replaces the whole stack: the completed order stands alone, nothing to go back to.
+void navigateToOrderCompletePage(const OrderObject &order);

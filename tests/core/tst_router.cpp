@@ -1,0 +1,215 @@
+#include "app/PreferenceStore.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "l10n/LanguageProvider.h"
+#include "records/DeviceSerial.h"
+#include "records/OrderObject.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { mainRouter().reset(); }
+    void cleanup() { ServiceRegistry::instance().clear(); }
+
+    void routeTable_data()
+    {
+        QTest::addColumn<Routes>("route");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("home") << Routes::home << "/" << "Routes.home";
+        QTest::newRow("settings") << Routes::settings << "/settings" << "Routes.settings";
+        QTest::newRow("machines") << Routes::machines << "/machines" << "Routes.machines";
+        QTest::newRow("modes") << Routes::machineStartingMode << "/machine-starting-mode" << "Routes.machineStartingMode";
+        QTest::newRow("payment") << Routes::paymentPage << "/payment-page" << "Routes.paymentPage";
+        QTest::newRow("contact") << Routes::orderContactPage << "/order-contact-page" << "Routes.orderContactPage";
+        QTest::newRow("door") << Routes::closeDoorPage << "/close-page" << "Routes.closeDoorPage";
+        QTest::newRow("complete") << Routes::paymentCompletePage << "/payment-complete-page" << "Routes.paymentCompletePage";
+    }
+    void routeTable()
+    {
+        QFETCH(Routes, route);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QCOMPARE(RoutesEx::getRoute(route), path);
+        QCOMPARE(RoutesEx::toString(route), text);
+        QCOMPARE(RoutesEx::fromPath(path), std::optional<Routes>(route));
+        QCOMPARE(RoutesEx::navigatorOf(route), route == Routes::settings ? Navigator::main : Navigator::home);
+    }
+
+    void groupsKeepDeclarationOrder()
+    {
+        const QList<Routes> shell{Routes::machines, Routes::machineStartingMode, Routes::paymentPage,
+                                  Routes::orderContactPage, Routes::closeDoorPage, Routes::paymentCompletePage,
+                                  Routes::home};
+        QCOMPARE(shellRoutes(), shell);
+        QCOMPARE(authRoutes(), QList<Routes>{Routes::settings});
+    }
+
+    void startsAtHomeAndCannotPop()
+    {
+        Router &router = mainRouter();
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/"));
+        QVERIFY(!router.canPop());
+        QSignalSpy changed(&router, &Router::stackChanged);
+        QVERIFY(!router.pop());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(router.depth(), 1);
+    }
+
+    void pushPopAndSettingsAboveTheFrame()
+    {
+        Router &router = mainRouter();
+        router.push(QStringLiteral("/machines"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
+        QVERIFY(router.canPop());
+        router.push(QStringLiteral("/settings"));
+        QCOMPARE(router.pages(int(Navigator::main)).size(), 1);
+        QCOMPARE(router.pages(int(Navigator::home)).size(), 2);
+        QVERIFY(router.pop());
+        // The customer screen under settings is the same page, not a new one.
+        const QVariantList shell = router.pages(int(Navigator::home));
+        QCOMPARE(shell.last().toMap().value("location").toString(), QStringLiteral("/machines"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
+        QVERIFY(router.pop());
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QVERIFY(!router.canPop());
+    }
+
+    void samePathPushedTwiceGivesTwoPages()
+    {
+        Router &router = mainRouter();
+        router.push(QStringLiteral("/machines"));
+        router.push(QStringLiteral("/machines"));
+        const QVariantList shell = router.pages(int(Navigator::home));
+        QCOMPARE(shell.size(), 3);
+        QVERIFY(shell[1].toMap().value("key") != shell[2].toMap().value("key"));
+    }
+
+    void wholeOrderStack()
+    {
+        Router &router = mainRouter();
+        DeviceSerial machine;
+        machine.serialName = QStringLiteral("Washer 1");
+        machine.serialPort = QStringLiteral("/dev/ttyUSB0");
+
+        router.push(RoutesEx::getRoute(Routes::machines));
+        navigateToMachineStartingModes(machine);
+        router.push(RoutesEx::getRoute(Routes::orderContactPage));
+        navigateToCloseTheDoorPage();
+        navigateToPaymentPage();
+        QStringList paths;
+        for (const auto &page : router.stack())
+            paths << page.path;
+        QCOMPARE(paths, (QStringList{"/", "/machines", "/machine-starting-mode", "/order-contact-page", "/close-page",
+                                     "/payment-page"}));
+
+        OrderObject order;
+        order.id = QStringLiteral("o-1");
+        navigateToOrderCompletePage(order);
+        QCOMPARE(router.depth(), 1);
+        QVERIFY(!router.canPop());
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
+        QVERIFY(router.locationRouter().startsWith(QStringLiteral("/payment-complete-page?order=")));
+        QCOMPARE(OrderObject::fromJson(router.queryParameter(kOrderParameter)), order);
+
+        router.go(QStringLiteral("/"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QVERIFY(!router.canPop());
+    }
+
+    void unknownLocationShowsErrorPage()
+    {
+        Router &router = mainRouter();
+        router.push(QStringLiteral("/no-such-screen?x=1"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QCOMPARE(router.locationRouterOriginal(), QString());
+        const QVariantList root = router.pages(int(Navigator::main));
+        QCOMPARE(root.size(), 1);
+        QVERIFY(root.first().toMap().value("error").toBool());
+        QVERIFY(router.canPop());
+    }
+
+    void machineArrivesUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plus") << "Washer+Dryer";
+        QTest::newRow("ampersand and equals") << "a&b=c&deviceSerial=x";
+        QTest::newRow("percent") << "100% cotton %41 %zz";
+        QTest::newRow("spaces") << "  big   drum  ";
+        QTest::newRow("arabic") << QStringLiteral("غسالة كبيرة + ساخن");
+        QTest::newRow("quotes and hash") << "\"hot\" #1 ?q=1";
+    }
+    void machineArrivesUnchanged()
+    {
+        QFETCH(QString, name);
+        DeviceSerial machine;
+        machine.id = QStringLiteral("m-1");
+        machine.serialName = name;
+        machine.serialPort = QStringLiteral("/dev/tty usb");
+        SerialStartingMode mode;
+        mode.startingValue = 3;
+        mode.name = {LanguageObject{name, QStringLiteral("en")}, LanguageObject{name + " 2", QStringLiteral("ar")}};
+        machine.modes = {mode};
+
+        navigateToMachineStartingModes(machine);
+        const QString location = mainRouter().locationRouter();
+        QVERIFY2(!location.contains(QLatin1Char(' ')), qPrintable(location));
+        QCOMPARE(location.count(QLatin1Char('?')), 1);
+        QCOMPARE(location.count(QLatin1Char('&')), 0);
+        QCOMPARE(mainRouter().locationRouterOriginal(), QStringLiteral("/machine-starting-mode"));
+        QCOMPARE(DeviceSerial::fromJson(mainRouter().queryParameter(kDeviceSerialParameter)), machine);
+    }
+
+    void orderArrivesUnchanged()
+    {
+        OrderObject order;
+        order.id = QStringLiteral("o 1+2");
+        order.serialName = QStringLiteral("غسالة & co = 100%");
+        navigateToOrderCompletePage(order);
+        const QString location = mainRouter().locationRouter();
+        QVERIFY2(!location.contains(QLatin1Char('+')) && !location.contains(QLatin1Char(' ')), qPrintable(location));
+        QCOMPARE(OrderObject::fromJson(mainRouter().queryParameter(kOrderParameter)), order);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("uri");
+        QTest::newRow("space") << "a b" << "a+b" << "a%20b";
+        QTest::newRow("reserved") << "+&=%?/#" << "%2B%26%3D%25%3F%2F%23" << "%2B%26%3D%25%3F%2F%23";
+        QTest::newRow("kept marks") << "-_.*!~'()" << "-_.*%21%7E%27%28%29" << "-_.*!~'()";
+        QTest::newRow("utf-8") << QStringLiteral("é") << "%C3%A9" << "%C3%A9";
+    }
+    void encodings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, component);
+        QFETCH(QString, uri);
+        QCOMPARE(QueryText::encodeQueryComponent(text), component);
+        QCOMPARE(QueryText::encodeUriComponent(text), uri);
+        QCOMPARE(QueryText::decodeQueryComponent(component), text);
+        QCOMPARE(QueryText::decodeQueryComponent(uri), text);
+    }
+
+    void languageButtonPushesAtOnce()
+    {
+        QTemporaryDir dir;
+        setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath("prefs.ini")));
+        auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+        navigateToMachinesPage(Languages::spanish);
+        // The machine list does not wait for the catalogue; the choice is visible at once.
+        QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/machines"));
+        QCOMPARE(languages.language(), Languages::spanish);
+        QTRY_COMPARE(preferences().getString(QStringLiteral("language")), std::optional<QString>("es"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouter)
+#include "tst_router.moc"
