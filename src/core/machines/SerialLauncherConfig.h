@@ -1,0 +1,74 @@
+#pragma once
+
+#include "records/DeviceSerial.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace SerialConnectionModeNs {
+Q_NAMESPACE
+// How a machine is started; the index is the stored form, so the order is fixed.
+enum class SerialConnectionMode {
+    script = 0, // run the operator's script with the port, baud and value as flags
+    inApp = 1,  // write the starting value to the port ourselves
+};
+Q_ENUM_NS(SerialConnectionMode)
+} // namespace SerialConnectionModeNs
+using SerialConnectionMode = SerialConnectionModeNs::SerialConnectionMode;
+
+// {"mode": index}
+Json serialConnectionModeToMap(SerialConnectionMode mode);
+// Fails unless "mode" holds the integer index of a value.
+SerialConnectionMode serialConnectionModeFromMap(const Json &map);
+// "SerialConnectionMode.inApp"
+QString serialConnectionModeText(SerialConnectionMode mode);
+
+// What copyWith may change; a member left empty keeps its value.
+struct SerialLauncherConfigChanges
+{
+    std::optional<SerialConnectionMode> mode;
+    std::optional<QString> scriptPath;
+    std::optional<QString> scriptLauncher;
+};
+
+// How this console starts its machines. Kept on the kiosk only, never sent to the backend.
+struct SerialLauncherConfig
+{
+    Q_GADGET
+    Q_PROPERTY(SerialConnectionModeNs::SerialConnectionMode mode MEMBER mode CONSTANT)
+    Q_PROPERTY(QString scriptPath MEMBER scriptPath CONSTANT)
+    Q_PROPERTY(QString scriptLauncher MEMBER scriptLauncher CONSTANT)
+public:
+    SerialConnectionMode mode = SerialConnectionMode::inApp;
+    QString scriptPath;
+    QString scriptLauncher; // the program that runs the script; may be empty
+
+    bool operator==(const SerialLauncherConfig &) const = default;
+
+    Json toMap() const;
+    static SerialLauncherConfig fromMap(const Json &map);
+    // The stored form: keys mode, scriptPath, scriptLauncher, no spaces.
+    QString toJson() const;
+    static SerialLauncherConfig fromJson(const QString &text);
+    SerialLauncherConfig copyWith(const SerialLauncherConfigChanges &changes) const;
+    QString toString() const;
+
+    // The command as the settings screen shows it: launcher, path and flags, space separated.
+    QString getLaunchCommand(const QStringList &flags) const;
+    // What /bin/sh -c runs: launcher and path as the operator wrote them (the shell splits
+    // them), then each flag single-quoted so it arrives as one literal argument.
+    QString scriptCommandLine(const QStringList &flags) const;
+
+    // Starts the machine in the mode by the configured method; the integer is the write
+    // result or the script's exit status, non-zero meaning started.
+    QCoro::Task<int> launchSerial(SerialStartingMode mode, DeviceSerial machine) const;
+    // Writes the ASCII value to the port at 9600 8N1 and returns the write result.
+    int launchFromInApp(const QString &value, const QString &port) const;
+    // Runs the script with the flags and returns its exit status.
+    QCoro::Task<int> launchScript(QStringList flags) const;
+};
+
+size_t qHash(const SerialLauncherConfig &config, size_t seed = 0);
