@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonText.h"
 #include "records/Json.h"
 
 #include <QByteArray>
@@ -16,14 +17,6 @@
 
 class QTcpSocket;
 
-// JSON text written with single quotes, as tests write it: qq("{'a':1}") is {"a":1}.
-// (moc misreads raw string literals that hold braces or backslashes.)
-inline QByteArray qq(const char *text)
-{
-    QByteArray bytes(text);
-    bytes.replace('\'', '"');
-    return bytes;
-}
 
 // One request as it arrived on the wire.
 struct RecordedRequest

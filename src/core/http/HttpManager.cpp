@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <stdexcept>
+
 namespace {
 
 bool isJsonContentType(const QByteArray &contentType)
@@ -31,6 +33,15 @@ HttpResponse readResponse(QNetworkReply *reply)
 
 // Characters left as they are inside one path segment or one query value.
 const QByteArray kUnreserved = "-._~";
+
+// A value as one path segment. "." and ".." cannot be one: URLs treat them, encoded or not,
+// as steps within the path, so the request would reach another route. They are refused.
+QString encodeSegment(const QString &value)
+{
+    if (value == QLatin1String(".") || value == QLatin1String(".."))
+        throw std::invalid_argument("\"" + value.toStdString() + "\" cannot be sent as a path segment");
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, kUnreserved));
+}
 
 } // namespace
 
@@ -121,7 +132,7 @@ QString buildPath(QString pathTemplate, std::initializer_list<std::pair<QString,
                   const std::optional<QString> &queryValue)
 {
     for (const auto &[name, value] : placeholders)
-        pathTemplate.replace(name, QString::fromLatin1(QUrl::toPercentEncoding(value, kUnreserved)));
+        pathTemplate.replace(name, encodeSegment(value));
     if (queryValue)
         pathTemplate += QString::fromLatin1(QUrl::toPercentEncoding(*queryValue, kUnreserved));
     return pathTemplate;

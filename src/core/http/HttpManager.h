@@ -52,5 +52,7 @@ QNetworkAccessManager &httpClient();
 
 // Fills a path template: each placeholder is replaced, in the order given, by its value
 // percent-encoded as one path segment; a query value is appended percent-encoded.
+// A placeholder value "." or ".." throws std::invalid_argument: no URL can carry it as a
+// segment of its own.
 QString buildPath(QString pathTemplate, std::initializer_list<std::pair<QString, QString>> placeholders,
                   const std::optional<QString> &queryValue = std::nullopt);

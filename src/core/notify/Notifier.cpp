@@ -3,6 +3,8 @@
 #include "http/HttpError.h"
 #include "l10n/S.h"
 
+#include <optional>
+
 Notifier &Notifier::instance()
 {
     static Notifier notifier;
@@ -63,8 +65,8 @@ QString jsonText(const Json &value)
     return value.is_string() ? fromStd(value.get<std::string>()) : fromStd(value.dump());
 }
 
-// "message", else "error", else the whole value. A member that is present but not a
-// text is shown as its JSON text rather than failing the report.
+// "message", else "error", else the whole value. In a JSON object answer a member that is
+// present but not a text is shown as its JSON text rather than failing the report.
 QString messageOf(const Json &map)
 {
     for (const char *key : {"message", "error"}) {
@@ -75,6 +77,22 @@ QString messageOf(const Json &map)
     return jsonText(map);
 }
 
+// The first toast of a JSON error body sent as text: "message", else "error", else the
+// whole decoded object. Nothing when the text is no JSON object, or when the member found
+// is not a text.
+std::optional<QString> messageOfJsonText(const std::string &raw)
+{
+    const Json decoded = Json::parse(raw, nullptr, false);
+    if (decoded.is_discarded() || !decoded.is_object())
+        return std::nullopt;
+    for (const char *key : {"message", "error"}) {
+        auto it = decoded.find(key);
+        if (it != decoded.end() && !it->is_null())
+            return it->is_string() ? std::optional(fromStd(it->get<std::string>())) : std::nullopt;
+    }
+    return fromStd(decoded.dump());
+}
+
 QString httpErrorText(const HttpError &error)
 {
     const auto &response = error.response();
@@ -82,11 +100,9 @@ QString httpErrorText(const HttpError &error)
         return messageOf(response->body);
 
     if (response && response->body.is_string()) {
-        // A JSON error body sent as plain text: show its message first, then the raw body.
-        const std::string &raw = response->body.get_ref<const std::string &>();
-        Json decoded = Json::parse(raw, nullptr, false);
-        if (!decoded.is_discarded() && decoded.is_object())
-            ToastTypeEx::showFromText(ToastType::error, messageOf(decoded));
+        // A JSON error body sent as plain text: its message first, then the raw body.
+        if (auto first = messageOfJsonText(response->body.get_ref<const std::string &>()))
+            ToastTypeEx::showFromText(ToastType::error, *first);
     }
     if (response && !response->raw.isEmpty())
         return QString::fromUtf8(response->raw);

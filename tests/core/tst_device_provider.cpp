@@ -1,0 +1,431 @@
+// Device identity, registration, the debounced rename and the live-payment query, against a
+// real server on 127.0.0.1 and a preference file on disk.
+#include "AsyncTest.h"
+#include "FakeHttpServer.h"
+#include "app/Async.h"
+#include "app/PreferenceStore.h"
+#include "device/DeviceInfo.h"
+#include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
+#include "notify/Notifier.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+class NoGuid : public PlatformDeviceInfo
+{
+public:
+    std::optional<QString> systemGuid() const override { return std::nullopt; }
+};
+
+class FixedGuid : public PlatformDeviceInfo
+{
+public:
+    std::optional<QString> systemGuid() const override { return QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"); }
+};
+
+// Counts every use of the preferences.
+class CountingStore : public PreferenceStore
+{
+public:
+    std::optional<QString> getString(const QString &) const override
+    {
+        ++reads;
+        return std::nullopt;
+    }
+    void setString(const QString &, const QString &) override { ++writes; }
+    void remove(const QString &) override { ++writes; }
+    mutable int reads = 0;
+    int writes = 0;
+};
+
+Device registered()
+{
+    Device device;
+    device.name = "Laundry 1";
+    device.mac = "will be replaced";
+    device.localName = "Rue Haute";
+    device.localId = "l-3";
+    device.active = true;
+    device.accessKey = "ak-77";
+    device.createdDate = "2024-01-01T08:00:00.000Z";
+    device.id = "d-42";
+    device.updatedDate = "2024-01-02T08:00:00.000Z";
+    return device;
+}
+
+QStringList titles(const QList<Toast> &toasts)
+{
+    QStringList result;
+    for (const Toast &toast : toasts) {
+        result << toast.title;
+        if (toast.type != ToastType::error)
+            result << "(not an error toast)";
+    }
+    return result;
+}
+
+} // namespace
+
+class TestDeviceProvider : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeHttpServer> server;
+    QTemporaryDir dir;
+    QString iniPath() const { return dir.filePath("quillomat.ini"); }
+
+    QList<RecordedRequest> requestsTo(const QByteArray &method) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : server->requests()) {
+            if (request.method == method)
+                found << request;
+        }
+        return found;
+    }
+
+    // Registers `provider` with the standard answer and checks it took the record.
+    void registerWith(DeviceProvider &provider, const Device &answer = registered())
+    {
+        server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, answer.toMap()));
+        waitForTask(provider.registerDevice());
+        QVERIFY(provider.hasDevice());
+        QCOMPARE(*provider.device(), answer);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        QFile::remove(iniPath());
+        server = std::make_unique<FakeHttpServer>();
+        QVERIFY(server->isListening());
+        HttpManager::instance().setBaseUrl(server->baseUrl());
+        HttpManager::instance().updateAuthHeader();
+        setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
+        setPlatformDeviceInfo(std::make_unique<NoGuid>());
+        Notifier::instance().takePending();
+    }
+    void cleanup()
+    {
+        server.reset();
+        setPlatformDeviceInfo(nullptr);
+        setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
+        Notifier::instance().takePending();
+    }
+
+    void startsEmpty()
+    {
+        DeviceProvider provider;
+        QVERIFY(!provider.isLivePayment());
+        QVERIFY(!provider.hasDevice());
+        QVERIFY(!provider.device());
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(provider.property("device").value<Device>(), Device{});
+        QCOMPARE(provider.property("hasDevice").toBool(), false);
+    }
+
+    void storesOneUuidAndReusesItAfterARestart()
+    {
+        {
+            DeviceProvider provider;
+            registerWith(provider);
+            registerWith(provider); // the settings screen registers again on each opening
+        }
+        // A restart: a new store on the same file, a new provider.
+        setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
+        DeviceProvider restarted;
+        registerWith(restarted);
+
+        const QList<RecordedRequest> sent = requestsTo("POST");
+        QCOMPARE(sent.size(), 3);
+        const QString mac = sent[0].queryValue("mac");
+        const QUuid uuid(mac);
+        QVERIFY2(!uuid.isNull(), qPrintable(mac));
+        QCOMPARE(uuid.version(), QUuid::Random);
+        QCOMPARE(uuid.variant(), QUuid::DCE);
+        QCOMPARE(mac, uuid.toString(QUuid::WithoutBraces));
+        for (const RecordedRequest &request : sent) {
+            QCOMPARE(request.path, QByteArray("/devices/register"));
+            QCOMPARE(request.queryValue("mac"), mac);
+            QVERIFY(request.body.isEmpty());
+        }
+        QSettings file(iniPath(), QSettings::IniFormat);
+        QCOMPARE(file.value("device_id").toString(), mac);
+    }
+
+    void keepsAnIdentifierAlreadyStored()
+    {
+        preferences().setString("device_id", "kept-from-before");
+        DeviceProvider provider;
+        registerWith(provider);
+        QCOMPARE(server->lastRequest().queryValue("mac"), QStringLiteral("kept-from-before"));
+        QCOMPARE(preferences().getString("device_id"), std::optional<QString>("kept-from-before"));
+    }
+
+    void sendsTheSystemGuidAndLeavesThePreferencesAlone()
+    {
+        setPlatformDeviceInfo(std::make_unique<FixedGuid>());
+        auto counting = std::make_unique<CountingStore>();
+        CountingStore *store = counting.get();
+        setPreferences(std::move(counting));
+
+        DeviceProvider provider;
+        registerWith(provider);
+        QCOMPARE(server->lastRequest().queryValue("mac"), QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+        QCOMPARE(store->reads, 0);
+        QCOMPARE(store->writes, 0);
+    }
+
+    void keepsTheRecordAsReceived()
+    {
+        DeviceProvider provider;
+        QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
+        Device partial;
+        partial.id = "d-1";
+        partial.name = "No active flag";
+        server->script("POST", "/devices/register",
+                       ScriptedAnswer::json(200, Json{{"id", "d-1"}, {"name", "No active flag"}}));
+        waitForTask(provider.registerDevice());
+        QCOMPARE(*provider.device(), partial);
+        QVERIFY(!provider.device()->active);
+        QCOMPARE(deviceChanged.count(), 1);
+        QCOMPARE(provider.property("device").value<Device>(), partial);
+        QVERIFY(provider.property("hasDevice").toBool());
+        QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+
+    void isLoadingWhileTheRegistrationIsInFlight()
+    {
+        DeviceProvider provider;
+        QSignalSpy loadingChanged(&provider, &DeviceProvider::isLoadingChanged);
+        server->script("POST", "/devices/register", ScriptedAnswer::json(200, registered().toMap()).after(150));
+        auto task = provider.registerDevice();
+        QVERIFY(provider.isLoading());
+        QVERIFY(provider.property("isLoading").toBool());
+        waitForTask(std::move(task));
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(loadingChanged.count(), 2);
+    }
+
+    void failedRegistrationKeepsTheDeviceAndShowsTheError_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("toast"); // empty: the refused connection's message
+        QTest::newRow("active as a text") << QByteArray("application/json") << 200
+                                          << qq("{'id':'d-2','name':'Other','active':'true'}")
+                                          << QStringLiteral("member \"active\" is not a boolean");
+        QTest::newRow("not a device") << QByteArray("application/json") << 200 << qq("['d-2']")
+                                      << QStringLiteral("device is not a JSON object");
+        QTest::newRow("error answer") << QByteArray("application/json") << 500 << qq("{'message':'Database down'}")
+                                      << QStringLiteral("Database down");
+        QTest::newRow("refused connection") << QByteArray() << 0 << QByteArray() << QString();
+    }
+    void failedRegistrationKeepsTheDeviceAndShowsTheError()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, toast);
+
+        for (const bool heldBefore : {false, true}) {
+            DeviceProvider provider;
+            if (heldBefore)
+                registerWith(provider);
+            const std::optional<Device> before = provider.device();
+            QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
+            QSignalSpy loadingChanged(&provider, &DeviceProvider::isLoadingChanged);
+            Notifier::instance().takePending();
+
+            if (status == 0) {
+                QTcpServer probe;
+                QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+                HttpManager::instance().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort())));
+                probe.close();
+            } else {
+                server->scriptOnce("POST", "/devices/register", ScriptedAnswer::text(status, body, contentType));
+            }
+            waitForTask(provider.registerDevice()); // completes normally
+            HttpManager::instance().setBaseUrl(server->baseUrl());
+
+            QCOMPARE(provider.device(), before);
+            QCOMPARE(deviceChanged.count(), 0);
+            QVERIFY(!provider.isLoading());
+            QCOMPARE(loadingChanged.count(), 2);
+            const QList<Toast> toasts = Notifier::instance().takePending();
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts[0].type, ToastType::error);
+            if (toast.isEmpty())
+                QVERIFY2(toasts[0].title.contains("refused", Qt::CaseInsensitive), qPrintable(toasts[0].title));
+            else
+                QCOMPARE(toasts[0].title, toast);
+        }
+    }
+
+    void threeQuickChangesSendOneRenameWithTheLastName()
+    {
+        DeviceProvider provider;
+        constexpr int delay = 200;
+        provider.setNameUpdateDelay(delay);
+        registerWith(provider);
+        QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
+
+        Device answer = registered();
+        answer.name = "Laundry 2";
+        answer.updatedDate = "2024-01-03T08:00:00.000Z";
+        server->script("PUT", "/devices/d-42/update", ScriptedAnswer::json(200, answer.toMap()));
+
+        provider.updateDeviceName("L");
+        QTest::qWait(delay / 4);
+        provider.updateDeviceName("Laundry");
+        QTest::qWait(delay / 4);
+        provider.updateDeviceName("Laundry 2");
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        QVERIFY(provider.isNameUpdatePending());
+
+        QTest::qWait(delay / 2);
+        QCOMPARE(requestsTo("PUT").size(), 0);
+        QTRY_COMPARE(requestsTo("PUT").size(), 1);
+        QVERIFY2(sinceLast.elapsed() >= delay * 9 / 10, qPrintable(QString::number(sinceLast.elapsed())));
+        QTRY_COMPARE(deviceChanged.count(), 1);
+        QTest::qWait(delay * 2);
+        QCOMPARE(requestsTo("PUT").size(), 1);
+
+        const RecordedRequest put = requestsTo("PUT").first();
+        QCOMPARE(put.path, QByteArray("/devices/d-42/update"));
+        QCOMPARE(put.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(put.body, qq("{'name':'Laundry 2','mac':'will be replaced','localName':'Rue Haute','localId':'l-3',"
+                              "'active':true,'accessKey':'ak-77','createdDate':'2024-01-01T08:00:00.000Z',"
+                              "'id':'d-42','updatedDate':'2024-01-02T08:00:00.000Z'}"));
+        QCOMPARE(*provider.device(), answer);
+        QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+
+    void theDefaultRenameDelayIsOneSecond()
+    {
+        DeviceProvider provider;
+        QCOMPARE(DeviceProvider::kNameUpdateDelayMs, 1000);
+        QVERIFY(!provider.isNameUpdatePending());
+    }
+
+    void failedRenameKeepsTheNameForTheNextOne()
+    {
+        DeviceProvider provider;
+        provider.setNameUpdateDelay(20);
+        registerWith(provider);
+        QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
+
+        server->scriptOnce("PUT", "/devices/d-42/update", ScriptedAnswer::json(409, Json{{"message", "Name taken"}}));
+        provider.updateDeviceName("Taken");
+        QTRY_COMPARE(requestsTo("PUT").size(), 1);
+        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
+        QCOMPARE(titles(Notifier::instance().takePending()), QStringList{"Name taken"});
+        QCOMPARE(provider.device()->name, QStringLiteral("Taken"));
+        QCOMPARE(deviceChanged.count(), 0);
+        QTest::qWait(100);
+        QCOMPARE(requestsTo("PUT").size(), 1); // nothing is retried
+
+        Device answer = registered();
+        answer.name = "Free";
+        server->scriptOnce("PUT", "/devices/d-42/update", ScriptedAnswer::json(200, answer.toMap()));
+        provider.updateDeviceName("Free");
+        QTRY_COMPARE(requestsTo("PUT").size(), 2);
+        Device expected = registered();
+        expected.name = "Free";
+        QCOMPARE(requestsTo("PUT")[1].body, QByteArray::fromStdString(expected.toMap().dump()));
+        QTRY_COMPARE(*provider.device(), answer);
+        QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+
+    void renameWithoutADeviceSendsNothing()
+    {
+        DeviceProvider provider;
+        provider.setNameUpdateDelay(10);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no device is registered to rename"));
+        provider.updateDeviceName("Nobody");
+        QTRY_VERIFY(!provider.isNameUpdatePending());
+        QTest::qWait(50);
+        QCOMPARE(server->requestCount(), 0);
+        QVERIFY(!provider.hasDevice());
+    }
+
+    void liveFlagFollowsTheQuery()
+    {
+        DeviceProvider provider;
+        QVERIFY(waitForError<std::logic_error>(provider.checkIfSetOnProduction()));
+        QCOMPARE(server->requestCount(), 0);
+
+        registerWith(provider);
+        QSignalSpy liveChanged(&provider, &DeviceProvider::isLivePaymentChanged);
+        server->scriptOnce("GET", "/devices/d-42/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", true}}));
+        QCOMPARE(waitForTask(provider.checkIfSetOnProduction()), true);
+        QVERIFY(provider.isLivePayment());
+        QVERIFY(provider.property("isLivePayment").toBool());
+        QCOMPARE(liveChanged.count(), 1);
+
+        // Failures pass to the caller, leave the flag and show nothing.
+        server->scriptOnce("GET", "/devices/d-42/is-live-payment", ScriptedAnswer::json(500, Json{{"message", "x"}}));
+        QVERIFY(waitForError<HttpError>(provider.checkIfSetOnProduction()));
+        server->scriptOnce("GET", "/devices/d-42/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", "no"}}));
+        QVERIFY(waitForError<DecodeError>(provider.checkIfSetOnProduction()));
+        QVERIFY(provider.isLivePayment());
+        QCOMPARE(liveChanged.count(), 1);
+        QVERIFY(Notifier::instance().pending().isEmpty());
+
+        server->scriptOnce("GET", "/devices/d-42/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", false}}));
+        QCOMPARE(waitForTask(provider.checkIfSetOnProduction()), false);
+        QVERIFY(!provider.isLivePayment());
+        QCOMPARE(liveChanged.count(), 2);
+    }
+
+    void overlappingRegistrationsKeepTheLastAnswer()
+    {
+        DeviceProvider provider;
+        Device slow = registered();
+        slow.name = "slow";
+        Device fast = registered();
+        fast.name = "fast";
+        // Whichever request arrives first gets the slow answer.
+        server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, slow.toMap()).after(300));
+        server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, fast.toMap()).after(20));
+        auto first = provider.registerDevice();
+        auto second = provider.registerDevice();
+        QVERIFY(provider.isLoading());
+        QTRY_VERIFY(provider.device() == fast);
+        QVERIFY(!provider.isLoading()); // falls with the first to finish
+        QTRY_VERIFY(provider.device() == slow);
+        waitForTask(std::move(first));
+        waitForTask(std::move(second));
+        QVERIFY(!provider.isLoading());
+    }
+
+    void providerMayGoWhileARequestIsInFlight()
+    {
+        auto provider = std::make_unique<DeviceProvider>();
+        provider->setNameUpdateDelay(10);
+        registerWith(*provider);
+        server->script("POST", "/devices/register", ScriptedAnswer::json(200, registered().toMap()).after(100));
+        server->script("PUT", "/devices/d-42/update", ScriptedAnswer::json(200, registered().toMap()).after(100));
+        startDetached(provider->registerDevice());
+        provider->updateDeviceName("gone");
+        QTRY_COMPARE(server->requestCount(), 3);
+        provider.reset();
+        QTest::qWait(250);
+        QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceProvider)
+#include "tst_device_provider.moc"
