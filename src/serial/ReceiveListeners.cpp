@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+
 namespace receive_listeners {
 namespace {
 struct Entry
@@ -11,19 +13,27 @@ struct Entry
     Listener listener;
 };
 
-QHash<int, Entry> &entries()
+// Wrappers that share a port share its handle: each of them hears it.
+QMultiHash<int, Entry> &entries()
 {
-    static QHash<int, Entry> table;
+    static QMultiHash<int, Entry> table;
     return table;
+}
+
+bool listens(int handle, const void *owner)
+{
+    const auto [first, last] = entries().equal_range(handle);
+    return std::any_of(first, last, [owner](const Entry &entry) { return entry.owner == owner; });
 }
 
 void deliver(unsigned int handle, unsigned int count)
 {
-    const auto found = entries().constFind(int(handle));
-    if (found == entries().cend())
-        return; // its wrapper is gone
-    const Listener listener = found->listener; // the listener may replace its own entry
-    listener(handle, count);
+    // A listener may drop wrappers: work from a copy, and skip any wrapper gone meanwhile.
+    const QList<Entry> listeners = entries().values(int(handle));
+    for (const Entry &entry : listeners) {
+        if (listens(int(handle), entry.owner))
+            entry.listener(handle, count);
+    }
 }
 
 void onNativeReceive(unsigned int handle, unsigned int count)
@@ -34,11 +44,15 @@ void onNativeReceive(unsigned int handle, unsigned int count)
 }
 } // namespace
 
-void set(int handle, const void *owner, Listener listener) { entries().insert(handle, Entry{owner, std::move(listener)}); }
-
 void removeOwner(const void *owner)
 {
-    entries().removeIf([owner](const QHash<int, Entry>::iterator &it) { return it->owner == owner; });
+    entries().removeIf([owner](const QMultiHash<int, Entry>::iterator &it) { return it->owner == owner; });
+}
+
+void set(int handle, const void *owner, Listener listener)
+{
+    removeOwner(owner); // a wrapper listens on the one port it opened last
+    entries().insert(handle, Entry{owner, std::move(listener)});
 }
 
 fl_callback nativeCallback() { return &onNativeReceive; }

@@ -9,7 +9,7 @@
 namespace receive_listeners {
 using Listener = std::function<void(unsigned int, unsigned int)>;
 
-// The owner's listener for this handle, replacing whichever listener the handle had.
+// The owner's listener for this handle, replacing any listener the owner had.
 void set(int handle, const void *owner, Listener listener);
 // Forgets every listener the owner set.
 void removeOwner(const void *owner);

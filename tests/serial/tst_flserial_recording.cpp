@@ -151,6 +151,23 @@ private slots:
         recorder.fire(7, 2);
         QTRY_COMPARE(events.count(), 2);
     }
+
+    void everyWrapperSharingAPortHearsIt()
+    {
+        FlSerial first;
+        FlSerial second;
+        first.openPort(QStringLiteral("/dev/ttyA"));
+        second.openPort(QStringLiteral("/dev/ttyA")); // the library hands out the same handle
+        QSignalSpy firstEvents(first.events(), &FlSerialEvents::event);
+        QSignalSpy secondEvents(second.events(), &FlSerialEvents::event);
+        recorder.fire(7, 1);
+        QTRY_COMPARE(secondEvents.count(), 1);
+        QCOMPARE(firstEvents.count(), 1);
+        first.close();
+        recorder.fire(7, 1);
+        QTRY_COMPARE(secondEvents.count(), 2);
+        QCOMPARE(firstEvents.count(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFlserialRecording)
