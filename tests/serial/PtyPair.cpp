@@ -62,6 +62,24 @@ termios PtyPair::slaveSettings() const
     return settings;
 }
 
+QString PtyPair::lineSummary() const
+{
+    const termios line = slaveSettings();
+    const speed_t speed = cfgetospeed(&line);
+    const QString baud = speed == B9600 ? QStringLiteral("9600") : speed == B1200 ? QStringLiteral("1200") : QStringLiteral("other");
+    const tcflag_t size = line.c_cflag & CSIZE;
+    const int bits = size == CS8 ? 8 : size == CS7 ? 7 : size == CS6 ? 6 : 5;
+    const QChar parity = !(line.c_cflag & PARENB) ? QLatin1Char('N') : (line.c_cflag & PARODD) ? QLatin1Char('O') : QLatin1Char('E');
+    QString summary = QStringLiteral("%1 %2%3%4").arg(baud).arg(bits).arg(parity).arg(line.c_cflag & CSTOPB ? 2 : 1);
+    if (line.c_cflag & CRTSCTS)
+        summary += QStringLiteral(" rtscts");
+    if (line.c_iflag & (IXON | IXOFF | IXANY))
+        summary += QStringLiteral(" xonxoff");
+    if (!(line.c_cflag & CRTSCTS) && !(line.c_iflag & (IXON | IXOFF | IXANY)))
+        summary += QStringLiteral(" no-flow");
+    return summary;
+}
+
 void PtyPair::setSlaveSettings(const termios &settings) { tcsetattr(m_slave, TCSANOW, &settings); }
 
 void PtyPair::setUnusualLine()

@@ -18,10 +18,8 @@ private slots:
         QCOMPARE(access.writeToPort(pty.slavePath(), "3"), 1);
         QCOMPARE(pty.readMaster(1), QByteArray("3"));
         const termios line = pty.slaveSettings();
-        QCOMPARE(cfgetospeed(&line), speed_t(B9600));
         QCOMPARE(cfgetispeed(&line), speed_t(B9600));
-        QCOMPARE(line.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), tcflag_t(CS8));
-        QCOMPARE(line.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+        QCOMPARE(pty.lineSummary(), QStringLiteral("9600 8N1 no-flow"));
     }
 
     void aValueWrittenTwiceArrivesTwiceAndThePortIsFreeAfterEach()
