@@ -7,6 +7,8 @@
 #include "device/DeviceInfo.h"
 #include "device/DeviceManagmentRepo.h"
 #include "http/HttpManager.h"
+#include "machines/SerialRepo.h"
+#include "orders/OrderRepo.h"
 #include "orders/OrderMachineRepo.h"
 #include "orders/OrderPaymentRepo.h"
 
@@ -42,23 +44,6 @@ template<class T>
 QCoro::Task<void> discard(QCoro::Task<T> task)
 {
     co_await std::move(task);
-}
-
-// The endpoints whose repositories live elsewhere are sent with their templates through the
-// shared client, as those repositories send them.
-QCoro::Task<void> viaTemplate(QByteArray method, QString pathTemplate,
-                              std::vector<std::pair<QString, QString>> placeholders)
-{
-    QString path = pathTemplate;
-    for (const auto &[name, value] : placeholders)
-        path = buildPath(path, {{name, value}});
-    HttpManager &http = HttpManager::instance();
-    if (method == "GET")
-        co_await http.get(path);
-    else if (method == "PUT")
-        co_await http.put(path, Json::object());
-    else
-        co_await http.post(path, Json::object());
 }
 
 // What a recorded request looks like, written so that a failed comparison reads well.
@@ -112,37 +97,35 @@ class TestHttpEndpoints : public QObject
             {"AuthRepo.authApp (device id)", "GET", [](const QString &v) { return L{"devices", v, "auth"}; }, "code",
              [](const QString &value) { return discard(AuthRepo().authApp(value, value)); }},
             {"SerialRepo.loadFromDBConnectedDevices", "GET", [](const QString &v) { return L{"devices", v, "serials"}; },
-             {},
-             [](const QString &value) {
-                 return viaTemplate("GET", "/devices/:deviceId/serials", {{":deviceId", value}});
-             }},
+             {}, [](const QString &value) { return discard(SerialRepo().loadFromDBConnectedDevices(value)); }},
             {"SerialRepo.saveSerial", "PUT", [](const QString &v) { return L{"devices", v, "serials"}; }, {},
              [](const QString &value) {
-                 return viaTemplate("PUT", "/devices/:deviceId/serials", {{":deviceId", value}});
+                 DeviceSerial serial = DeviceSerial::generateFromSerialPort(QStringLiteral("/dev/ttyUSB0"));
+                 serial.deviceId = value;
+                 return discard(SerialRepo().saveSerial(serial));
              }},
             {"OrderRepo.getPriceCategory", "GET",
              [](const QString &v) { return L{"devices", "D " + v, "get-price", v}; }, {},
-             [](const QString &value) {
-                 return viaTemplate("GET", "/devices/:deviceId/get-price/:serialId",
-                                    {{":serialId", value}, {":deviceId", "D " + value}});
-             }},
+             [](const QString &value) { return discard(OrderRepo().getPriceCategory(value, "D " + value)); }},
             {"OrderRepo.createOrder", "POST", [](const QString &v) { return L{"devices", v, "orders"}; }, {},
              [](const QString &value) {
-                 return viaTemplate("POST", "/devices/:deviceId/orders", {{":deviceId", value}});
+                 DeviceSerial serial;
+                 serial.deviceId = value;
+                 serial.id = QStringLiteral("s-1");
+                 return discard(OrderRepo().createOrder(serial, SerialStartingMode{}));
              }},
             {"OrderRepo.updateContactInfo", "PUT",
              [](const QString &v) { return L{"devices", "D " + v, "orders", v}; }, {},
              [](const QString &value) {
-                 return viaTemplate("PUT", "/devices/:deviceId/orders/:orderId",
-                                    {{":deviceId", "D " + value}, {":orderId", value}});
+                 OrderObject order;
+                 order.deviceId = "D " + value;
+                 order.id = value;
+                 return OrderRepo().updateContactInfo(order);
              }},
             {"OrderRepo.setUserContactByUserNumber", "PUT",
              [](const QString &v) { return L{"devices", "D " + v, "orders", "O " + v, "setuser", v}; }, {},
              [](const QString &value) {
-                 return viaTemplate("PUT", "/devices/:deviceId/orders/:orderId/setuser/:userNumberCode",
-                                    {{":orderId", "O " + value},
-                                     {":userNumberCode", value},
-                                     {":deviceId", "D " + value}});
+                 return discard(OrderRepo().setUserContactByUserNumber("D " + value, "O " + value, value));
              }},
             {"OrderPaymentRepo.getPaymentStatus", "GET", [](const QString &v) { return L{"orders", v, "payment-status"}; },
              {}, [](const QString &value) { return discard(OrderPaymentRepo().getPaymentStatus(value)); }},
@@ -163,7 +146,10 @@ private slots:
         server->setFallback([](const RecordedRequest &request) {
             if (request.segments().value(2) == "auth")
                 return ScriptedAnswer::text(200, "token");
-            return ScriptedAnswer::json(200, Json{{"id", "d1"}, {"livePayment", true}, {"status", "paid"}});
+            if (request.method == "GET" && request.segments().value(2) == "serials")
+                return ScriptedAnswer::json(200, Json::array());
+            return ScriptedAnswer::json(
+                200, Json{{"id", "d1"}, {"livePayment", true}, {"status", "paid"}, {"modes", Json::array()}});
         });
         HttpManager::instance().setBaseUrl(server->baseUrl());
         HttpManager::instance().updateAuthHeader();
