@@ -1,0 +1,178 @@
+// Payment polling against the development backend, run as its own process on loopback.
+#include "cli/DevClient.h"
+#include "http/HttpManager.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p / 100.0 * double(values.size())));
+    return values[index];
+}
+
+// One console: polls its order, then waits the period after each answer, as the payment screen does.
+class PollingConsole : public QObject
+{
+public:
+    PollingConsole(QUrl url, int periodMs, std::vector<double> &latencies, int &failures)
+        : m_request(std::move(url)), m_periodMs(periodMs), m_latencies(latencies), m_failures(failures)
+    {
+    }
+    void start(int afterMs) { QTimer::singleShot(afterMs, this, [this] { poll(); }); }
+    void stop() { m_stopped = true; }
+
+private:
+    void poll()
+    {
+        if (m_stopped)
+            return;
+        m_clock.start();
+        QNetworkReply *reply = m_client.get(m_request);
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            const double ms = double(m_clock.nsecsElapsed()) / 1e6;
+            if (reply->error() == QNetworkReply::NoError && reply->readAll().contains("\"status\""))
+                m_latencies.push_back(ms);
+            else
+                ++m_failures;
+            reply->deleteLater();
+            QTimer::singleShot(m_periodMs, this, [this] { poll(); });
+        });
+    }
+
+    QNetworkAccessManager m_client;
+    QNetworkRequest m_request;
+    int m_periodMs;
+    std::vector<double> &m_latencies;
+    int &m_failures;
+    QElapsedTimer m_clock;
+    bool m_stopped = false;
+};
+
+std::vector<double> curlTimes(const QString &url, int runs, bool reuseConnection)
+{
+    std::vector<double> times;
+    QStringList args{"-s", "-o", "/dev/null", "-w", "%{time_total}\n"};
+    if (reuseConnection) {
+        for (int i = 0; i < runs + 1; ++i)
+            args << url;
+    }
+    for (int i = 0; i < (reuseConnection ? 1 : runs); ++i) {
+        QProcess curl;
+        curl.start("curl", reuseConnection ? args : args + QStringList{url});
+        curl.waitForFinished();
+        const QList<QByteArray> lines = curl.readAllStandardOutput().trimmed().split('\n');
+        for (qsizetype l = reuseConnection ? 1 : 0; l < lines.size(); ++l) // the first opens the connection
+            times.push_back(lines[l].toDouble() * 1000.0);
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addOptions({{"backend", "quillomat-devbackend executable", "path"},
+                     {"seconds", "Polling time", "s", "60"},
+                     {"consoles", "Consoles polling at once", "n", "100"},
+                     {"period-ms", "Pause after each answer", "ms", "3000"},
+                     {"runs", "Single polls compared with curl", "n", "200"}});
+    args.process(app);
+    const int seconds = args.value("seconds").toInt();
+    const int consoles = args.value("consoles").toInt();
+    const int periodMs = args.value("period-ms").toInt();
+    const int runs = args.value("runs").toInt();
+
+    QTemporaryDir dir;
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(args.value("backend"), {"serve", "--port", "0", "--db", dir.filePath("bench.sqlite"), "--seed-demo"});
+    quint16 port = 0;
+    const QRegularExpression listening("listening on http://127\\.0\\.0\\.1:(\\d+)");
+    while (!port && server.waitForReadyRead(10000)) {
+        const auto match = listening.match(QString::fromUtf8(server.readAllStandardOutput()));
+        if (match.hasMatch())
+            port = quint16(match.captured(1).toUInt());
+    }
+    if (!port) {
+        fprintf(stderr, "the development backend did not start\n");
+        return 1;
+    }
+
+    DevClient client(port);
+    const Json device = client.send("POST", "/devices/register?mac=bench").json();
+    const Json machine = client.send("GET", "/devices/" + DevClient::segment(QString::fromStdString(device["id"])) + "/serials").json()[0];
+    std::vector<QString> orderIds;
+    for (int i = 0; i < consoles; ++i) {
+        const Json order = client.send("POST", "/devices/" + DevClient::segment(QString::fromStdString(device["id"])) + "/orders",
+                                       Json{{"startingModeValue", "1"}, {"serialId", machine["id"]}}).json();
+        orderIds.push_back(QString::fromStdString(order["id"]));
+    }
+    const QString base = client.baseUrl().toString();
+
+    // Part 1: consoles polling at once, their first polls spread over one period.
+    std::vector<double> latencies;
+    int failures = 0;
+    std::vector<std::unique_ptr<PollingConsole>> fleet;
+    for (int i = 0; i < consoles; ++i) {
+        fleet.push_back(std::make_unique<PollingConsole>(QUrl(base + "/orders/" + orderIds[i] + "/payment-status"),
+                                                         periodMs, latencies, failures));
+        fleet.back()->start(i * periodMs / consoles);
+    }
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        for (auto &console : fleet)
+            console->stop();
+        QTimer::singleShot(500, &app, &QCoreApplication::quit);
+    });
+    app.exec();
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    printf("%d consoles polling every %d ms for %d s: %zu answers, %d failures, %.1f answers/s, "
+           "latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+           consoles, periodMs, seconds, latencies.size(), failures, double(latencies.size()) / elapsed,
+           percentile(latencies, 50), percentile(latencies, 99), percentile(latencies, 100));
+
+    // Part 2: one poll through the console's client, against curl on the same endpoint.
+    HttpManager::instance().setBaseUrl(QUrl(base));
+    const QString path = "/orders/" + orderIds[0] + "/payment-status";
+    QCoro::waitFor(HttpManager::instance().get(path)); // opens the connection the later polls reuse
+    std::vector<double> console;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(HttpManager::instance().get(path));
+        console.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const double consoleMedian = percentile(console, 50);
+    const double curlFresh = percentile(curlTimes(base + path, std::min(runs, 50), false), 50);
+    const double curlReused = percentile(curlTimes(base + path, runs, true), 50);
+    printf("one poll, median of %d: HttpManager %.3f ms; curl %.3f ms on a new connection (ratio %.2f), "
+           "%.3f ms on a reused one (ratio %.2f)\n",
+           runs, consoleMedian, curlFresh, consoleMedian / curlFresh, curlReused, consoleMedian / curlReused);
+
+    server.terminate();
+    server.waitForFinished();
+    return failures == 0 ? 0 : 1;
+}
