@@ -1,0 +1,307 @@
+#include "machines/SerialProvider.h"
+
+#include "app/Async.h"
+#include "app/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
+#include "l10n/S.h"
+#include "machines/NoSuchElementError.h"
+#include "machines/SerialConnectionModeEx.h"
+#include "machines/SerialPortAccess.h"
+#include "notify/Notifier.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// The id of the device record the registration left; the machines hang under it.
+QString heldDeviceId()
+{
+    const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
+    if (!devices || !devices->device())
+        throw std::runtime_error("No device is registered");
+    return devices->device()->id;
+}
+
+// -1 when no entry matches.
+template<class Predicate>
+qsizetype indexWhere(const QList<DeviceSerial> &serials, Predicate matches)
+{
+    const auto found = std::find_if(serials.cbegin(), serials.cend(), matches);
+    return found == serials.cend() ? -1 : found - serials.cbegin();
+}
+
+template<class Predicate>
+DeviceSerial firstWhere(const QList<DeviceSerial> &serials, Predicate matches)
+{
+    const qsizetype index = indexWhere(serials, matches);
+    if (index < 0)
+        throw NoSuchElementError();
+    return serials[index];
+}
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+} // namespace
+
+SerialProvider::SerialProvider(QObject *parent) : QObject(parent)
+{
+    m_portRefreshTimer.setInterval(kPortRefreshMs);
+    connect(&m_portRefreshTimer, &QTimer::timeout, this,
+            [this] { startDetached(loadConnecedDevices(), "SerialProvider.loadConnecedDevices"); });
+
+    connect(&m_statusWatchTimer, &QTimer::timeout, this,
+            [this] { startDetached(_checkFromDB(), "SerialProvider.autoCheckFromDBEvery"); });
+
+    m_scriptSaveTimer.setSingleShot(true);
+    m_scriptSaveTimer.setInterval(kScriptSaveDelayMs);
+    connect(&m_scriptSaveTimer, &QTimer::timeout, this, &SerialProvider::_saveScript);
+}
+
+QCoro::Task<void> SerialProvider::loadConfig()
+{
+    QPointer<SerialProvider> self(this);
+    const std::optional<SerialLauncherConfig> stored = co_await serialRepoConfig.loadConfig();
+    if (self && stored)
+        setLauncherConfig(*stored);
+}
+
+QCoro::Task<void> SerialProvider::saveConfig(SerialLauncherConfig config)
+{
+    QPointer<SerialProvider> self(this);
+    co_await serialRepoConfig.saveConfig(config);
+    if (self)
+        setLauncherConfig(config);
+}
+
+QCoro::Task<void> SerialProvider::updateSerialConnectionMode(SerialConnectionMode mode)
+{
+    setLauncherConfig(m_launcherConfig.copyWith({.mode = mode}));
+    co_await saveConfig(m_launcherConfig);
+}
+
+void SerialProvider::updateScript(std::optional<QString> command, std::optional<QString> path)
+{
+    // A later call replaces both members: a launcher edit followed by a path choice keeps only the path.
+    m_pendingLauncher = std::move(command);
+    m_pendingPath = std::move(path);
+    m_scriptSaveTimer.start(); // restarting cancels the pending save
+}
+
+void SerialProvider::_saveScript()
+{
+    const SerialLauncherConfig config =
+        m_launcherConfig.copyWith({.scriptPath = m_pendingPath, .scriptLauncher = m_pendingLauncher});
+    startDetached(saveConfig(config), "SerialProvider.updateScript");
+}
+
+QCoro::Task<void> SerialProvider::loadConnecedDevices()
+{
+    SerialPortAccess *access = serialPortAccess();
+    if (!access)
+        throw std::runtime_error("No serial port access is installed");
+    setConnectedPorts(access->getAllAvailablePorts());
+    co_return;
+}
+
+void SerialProvider::autoRefresh()
+{
+    if (!m_portRefreshTimer.isActive())
+        m_portRefreshTimer.start();
+}
+
+QCoro::Task<void> SerialProvider::loadSerialsFromDB()
+{
+    setLoadingSerials(true);
+    QPointer<SerialProvider> self(this);
+    const QList<DeviceSerial> loaded = co_await serialRepo.loadFromDBConnectedDevices(heldDeviceId());
+    if (!self)
+        co_return;
+    setSerials(loaded);
+    setLoadingSerials(false);
+}
+
+void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(kStatusWatchMs); }
+
+void SerialProvider::autoCheckFromDBEvery(int periodMs)
+{
+    m_statusWatchTimer.setInterval(periodMs);
+    m_statusWatchTimer.start();
+}
+
+QCoro::Task<void> SerialProvider::_checkFromDB()
+{
+    const QString period = formatPeriod(m_statusWatchTimer.interval());
+    qDebug().noquote() << "Auto checking serials status from DB";
+    co_await loadSerialsFromDB();
+    qDebug().noquote() << QStringLiteral("Done auto checking serials status from DB next check is after ") + period;
+}
+
+QString SerialProvider::formatPeriod(int milliseconds)
+{
+    const qint64 micros = qint64(milliseconds) * 1000;
+    const qint64 seconds = micros / 1000000;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(micros % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+QList<DeviceSerial> SerialProvider::getAvailableSerialDevices() const
+{
+    QList<DeviceSerial> available;
+    std::copy_if(m_serials.cbegin(), m_serials.cend(), std::back_inserter(available), [](const DeviceSerial &serial) {
+        return serial.active && serial.statusEnum() == SerialMachineStatus::idle;
+    });
+    return available;
+}
+
+DeviceSerial SerialProvider::getSerialById(const QString &id) const
+{
+    return firstWhere(m_serials, [&](const DeviceSerial &serial) { return serial.id == id; });
+}
+
+DeviceSerial SerialProvider::getSerial(const QString &port) const
+{
+    return firstWhere(m_serials, [&](const DeviceSerial &serial) { return serial.serialPort == port; });
+}
+
+bool SerialProvider::isSerialSet(const QString &port) const
+{
+    if (port.isEmpty())
+        return false;
+    return indexWhere(m_serials, [&](const DeviceSerial &serial) { return serial.serialPort == port; }) >= 0;
+}
+
+void SerialProvider::updateSerialFromListState(const QString &id, SerialMachineStatus status)
+{
+    const qsizetype index = indexWhere(m_serials, [&](const DeviceSerial &serial) { return serial.id == id; });
+    if (index < 0)
+        return;
+    QList<DeviceSerial> updated = m_serials;
+    updated[index] = m_serials[index].copyWith({.status = serialMachineStatusName(status)});
+    setSerials(updated);
+}
+
+QCoro::Task<DeviceSerial> SerialProvider::saveSerial(DeviceSerial machine)
+{
+    machine.deviceId = heldDeviceId();
+    QPointer<SerialProvider> self(this);
+    try {
+        const DeviceSerial saved = co_await serialRepo.saveSerial(machine);
+        if (self) {
+            QList<DeviceSerial> merged;
+            std::copy_if(m_serials.cbegin(), m_serials.cend(), std::back_inserter(merged),
+                         [&](const DeviceSerial &serial) { return serial.serialPort != machine.serialPort; });
+            merged.append(saved);
+            setSerials(merged);
+        }
+        ToastTypeEx::showFromText(ToastType::success, S::current().serialSavedSuccessfully());
+    } catch (...) {
+        logError(std::current_exception());
+    }
+    co_return machine;
+}
+
+QCoro::Task<void> SerialProvider::setSerialActive(QString port, bool value)
+{
+    const qsizetype index = indexWhere(m_serials, [&](const DeviceSerial &serial) { return serial.serialPort == port; });
+    if (index < 0)
+        throw NoSuchElementError();
+    // Changed in place before the save: a failed save leaves the switch where the operator put it.
+    m_serials[index].active = value;
+    co_await saveSerial(m_serials[index]);
+}
+
+QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
+{
+    try {
+        const DeviceSerial machine = DeviceSerial::generateFromSerialPort(port);
+        bool isNumber = false;
+        const qint64 value = data.trimmed().toLongLong(&isNumber, 10);
+        if (!isNumber)
+            throw std::invalid_argument(("Invalid number: " + data).toStdString());
+        const int result = co_await m_launcherConfig.launchSerial(SerialStartingMode{{}, value}, machine);
+        ToastTypeEx::showFromText(ToastType::success, QStringLiteral("Searial test success with %1").arg(result));
+    } catch (...) {
+        ToastTypeEx::show(ToastType::error, QStringLiteral("Error"),
+                          QStringLiteral("Error: ") + errorText(std::current_exception()));
+    }
+}
+
+void SerialProvider::setConnectionMode(SerialConnectionMode mode)
+{
+    startDetached(updateSerialConnectionMode(mode), "SerialProvider.updateSerialConnectionMode");
+}
+
+void SerialProvider::saveSerialRecord(const DeviceSerial &machine)
+{
+    startDetached(saveSerial(machine), "SerialProvider.saveSerial");
+}
+
+void SerialProvider::setSerialActiveFor(const QString &port, bool value)
+{
+    startDetached(setSerialActive(port, value), "SerialProvider.setSerialActive");
+}
+
+void SerialProvider::testSerial(const QString &data, const QString &port)
+{
+    startDetached(testSerialWithData(data, port), "SerialProvider.testSerialWithData");
+}
+
+void SerialProvider::reloadSerials() { startDetached(loadSerialsFromDB(), "SerialProvider.loadSerialsFromDB"); }
+
+QString SerialProvider::connectionModeTitle(SerialConnectionMode mode) const
+{
+    return SerialConnectionModeEX::title(mode);
+}
+
+QString SerialProvider::connectionModeDescription(SerialConnectionMode mode) const
+{
+    return SerialConnectionModeEX::description(mode);
+}
+
+QString SerialProvider::connectionModeUsage(SerialConnectionMode mode) const
+{
+    return SerialConnectionModeEX::usage(mode, m_launcherConfig);
+}
+
+void SerialProvider::setLauncherConfig(const SerialLauncherConfig &config)
+{
+    if (m_launcherConfig == config)
+        return;
+    m_launcherConfig = config;
+    emit launcherConfigChanged();
+}
+
+// Replaced lists always notify, equal or not: listeners hold on to the list, not its content.
+void SerialProvider::setConnectedPorts(const QStringList &ports)
+{
+    m_connectedPorts = ports;
+    emit connectedPortsChanged();
+}
+
+void SerialProvider::setSerials(const QList<DeviceSerial> &serials)
+{
+    m_serials = serials;
+    emit serialsChanged();
+}
+
+void SerialProvider::setLoadingSerials(bool loading)
+{
+    if (m_loadingSerials == loading)
+        return;
+    m_loadingSerials = loading;
+    emit loadingSerialsChanged();
+}

@@ -1,0 +1,23 @@
+#include "orders/OrderExt.h"
+
+#include "app/ServiceRegistry.h"
+#include "machines/SerialExt.h"
+#include "machines/SerialProvider.h"
+
+namespace OrderSerialRepoExt {
+QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
+{
+    const SerialLauncherConfig config = ServiceRegistry::instance().get<SerialProvider>().launcherConfig();
+    const int result = co_await config.launchSerial(std::move(mode), std::move(machine));
+    co_return result != 0;
+}
+} // namespace OrderSerialRepoExt
+
+namespace OrderExt {
+QCoro::Task<bool> launchOrderMachine(OrderObject order)
+{
+    const DeviceSerial machine = ServiceRegistry::instance().get<SerialProvider>().getSerialById(order.serialId);
+    const SerialStartingMode mode = DeviceSerialExt::getSerialByStartingMode(machine, order.startingModeValue);
+    co_return co_await OrderSerialRepoExt::startOrder(machine, mode);
+}
+} // namespace OrderExt

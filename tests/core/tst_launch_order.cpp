@@ -1,0 +1,146 @@
+// Starting a paid order's machine: the lookups in the held machine list and the launch result.
+#include "app/PreferenceStore.h"
+#include "http/HttpManager.h"
+#include "l10n/LanguageProvider.h"
+#include "machines/NoSuchElementError.h"
+#include "machines/SerialExt.h"
+#include "machines/SerialProvider.h"
+#include "orders/OrderExt.h"
+
+#include "MachineFixtures.h"
+#include "PtySerialPortAccess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+LanguageObject named(const char *name, const char *language)
+{
+    return LanguageObject{QString::fromUtf8(name), QString::fromLatin1(language)};
+}
+} // namespace
+
+class TestLaunchOrder : public QObject
+{
+    Q_OBJECT
+
+    ConsoleFixture console;
+    std::unique_ptr<FakeHttpServer> &server = console.server;
+    SerialProvider *&provider = console.provider;
+    PtyPair *pty = nullptr;
+
+    OrderObject orderFor(const QString &serialId, qint64 startingValue)
+    {
+        OrderObject order;
+        order.serialId = serialId;
+        order.startingModeValue = startingValue;
+        return order;
+    }
+
+    void useScript(const QByteArray &body)
+    {
+        const QString path = console.dir.filePath(QStringLiteral("start.sh"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(body);
+        file.close();
+        waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, QStringLiteral("/bin/sh")}));
+    }
+
+private slots:
+    void init()
+    {
+        console.setUp();
+        pty = new PtyPair;
+        const QList<SerialStartingMode> modes{SerialStartingMode{{named("Cold", "en")}, 2},
+                                              SerialStartingMode{{named("Hot", "en")}, 3},
+                                              SerialStartingMode{{named("Hot again", "en")}, 3}};
+        server->scriptOnce("GET", "/devices/d-42/serials",
+                           ScriptedAnswer::json(200, machineList({storedMachine("s1", pty->terminalPath(), true, "idle", modes)})));
+        waitForTask(provider->loadSerialsFromDB());
+    }
+    void cleanup()
+    {
+        delete pty;
+        console.tearDown();
+    }
+
+    void inAppOrderWritesItsModeValue()
+    {
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 3))));
+        QCOMPARE(pty->readAvailable(), QByteArray("3"));
+    }
+
+    void firstMatchingModeIsUsed()
+    {
+        const DeviceSerial machine = provider->getSerialById(QStringLiteral("s1"));
+        QCOMPARE(DeviceSerialExt::getSerialByStartingMode(machine, 3).name, QList<LanguageObject>{named("Hot", "en")});
+    }
+
+    void unknownMachineOrModeFails()
+    {
+        QVERIFY(waitForError<NoSuchElementError>(OrderExt::launchOrderMachine(orderFor("s9", 3))));
+        const auto error = waitForError<std::runtime_error>(OrderExt::launchOrderMachine(orderFor("s1", 7)));
+        QVERIFY(error);
+        QCOMPARE(QString::fromUtf8(error->what()), QStringLiteral("Starting mode not avaliable for this device"));
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+    }
+
+    void scriptExitStatusDecidesStarted_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("exit 0: not started") << 0 << false;
+        QTest::newRow("exit 1: started") << 1 << true;
+        QTest::newRow("exit 2: started") << 2 << true;
+    }
+    void scriptExitStatusDecidesStarted()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, started);
+        useScript("exit " + QByteArray::number(status) + "\n");
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), started);
+        QCOMPARE(pty->readAvailable(50), QByteArray()); // a script launch writes nothing itself
+    }
+
+    void namesFollowTheChosenLanguage_data()
+    {
+        QTest::addColumn<QList<LanguageObject>>("names");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        const QList<LanguageObject> three{named("Hot", "en"), named("Caliente", "es"), named("", "fr")};
+        QTest::newRow("chosen language") << three << "es" << "Caliente";
+        QTest::newRow("empty name falls back to the first named") << three << "fr" << "Hot";
+        QTest::newRow("missing language falls back") << three << "ar" << "Hot";
+        QTest::newRow("first entry unnamed") << QList<LanguageObject>{named("", "en"), named("Chaud", "fr")} << "en"
+                                             << "Chaud";
+    }
+    void namesFollowTheChosenLanguage()
+    {
+        QFETCH(QList<LanguageObject>, names);
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QCOMPARE(ConsoleSerialExt::getBasedOnTheSelectedLanguage(SerialStartingMode{names, 1}, code).name, shown);
+    }
+
+    void namesOfTheRegisteredLanguage()
+    {
+        ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+        const SerialStartingMode mode{{named("Chaud", "fr"), named("Hot", "en")}, 1};
+        QCOMPARE(ConsoleSerialExt::getBasedOnTheSelectedLanguage(mode).name, QStringLiteral("Hot"));
+        QVERIFY_THROWS_EXCEPTION(NoSuchElementError,
+                                 ConsoleSerialExt::getBasedOnTheSelectedLanguage(SerialStartingMode{{named("", "en")}, 1}));
+    }
+
+    void forLanguageNeverFails()
+    {
+        const LanguageObject none = ConsoleSerialExt::getForLanguage(SerialStartingMode{}, QStringLiteral("ar"));
+        QCOMPARE(none, (LanguageObject{QString(), QStringLiteral("ar")}));
+        const SerialStartingMode twice{{named("A", "en"), named("B", "en")}, 1};
+        QCOMPARE(ConsoleSerialExt::getForLanguage(twice, QStringLiteral("en")).name, QStringLiteral("A"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLaunchOrder)
+#include "tst_launch_order.moc"
