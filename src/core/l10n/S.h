@@ -20,6 +20,7 @@ public:
     static QCoro::Task<std::shared_ptr<const S>> load(Locale locale);
 
     // The accessor of the last load. Before any load it exists too, and answers in English.
+    // Read it afresh rather than keeping the reference: the next load replaces it.
     static const S &current();
 
     // Every key, in catalogue order.
