@@ -71,14 +71,14 @@ private:
 std::vector<double> curlTimes(const QString &url, int runs, bool reuseConnection)
 {
     std::vector<double> times;
-    QStringList args{"-s", "-o", "/dev/null", "-w", "%{time_total}\n"};
-    if (reuseConnection) {
-        for (int i = 0; i < runs + 1; ++i)
-            args << url;
-    }
+    // Each URL needs its own "-o": curl writes the bodies of the others to the timing output.
+    const QStringList oneUrl{"-o", "/dev/null", url};
+    QStringList args{"-s", "-w", "%{time_total}\n"};
+    for (int i = 0; i < (reuseConnection ? runs + 1 : 1); ++i)
+        args << oneUrl;
     for (int i = 0; i < (reuseConnection ? 1 : runs); ++i) {
         QProcess curl;
-        curl.start("curl", reuseConnection ? args : args + QStringList{url});
+        curl.start("curl", args);
         curl.waitForFinished();
         const QList<QByteArray> lines = curl.readAllStandardOutput().trimmed().split('\n');
         for (qsizetype l = reuseConnection ? 1 : 0; l < lines.size(); ++l) // the first opens the connection
