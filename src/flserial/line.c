@@ -79,12 +79,11 @@ int fl_line_open(const char *path, int baud, int *fd_out)
     } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         /* The lock is what stops root, whom TIOCEXCL lets through. */
         status = errno == EWOULDBLOCK ? FL_STATUS_BUSY : FL_STATUS_FAILED;
-    } else if (ioctl(fd, TIOCEXCL) != 0 || set_raw(fd) != 0) {
+    } else if (ioctl(fd, TIOCEXCL) != 0) {
         status = FL_STATUS_FAILED;
-    } else {
-        status = fl_line_set_baud(fd, baud);
-        if (status != FL_STATUS_OK)
-            ioctl(fd, TIOCNXCL);
+    } else if (set_raw(fd) != 0 || fl_line_set_baud(fd, baud) != FL_STATUS_OK) {
+        ioctl(fd, TIOCNXCL); /* the flag outlives our descriptor while others hold the terminal */
+        status = FL_STATUS_FAILED;
     }
     if (status != FL_STATUS_OK) {
         close(fd);

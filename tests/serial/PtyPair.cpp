@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -78,6 +79,13 @@ QString PtyPair::lineSummary() const
     if (!(line.c_cflag & CRTSCTS) && !(line.c_iflag & (IXON | IXOFF | IXANY)))
         summary += QStringLiteral(" no-flow");
     return summary;
+}
+
+bool PtyPair::isExclusive() const
+{
+    int exclusive = 0;
+    ioctl(m_slave, TIOCGEXCL, &exclusive);
+    return exclusive != 0;
 }
 
 void PtyPair::setSlaveSettings(const termios &settings) { tcsetattr(m_slave, TCSANOW, &settings); }

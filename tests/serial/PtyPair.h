@@ -27,6 +27,8 @@ public:
     // The line as read back, for example "9600 8N1 no-flow" or "1200 7E2 rtscts xonxoff".
     QString lineSummary() const;
     void setSlaveSettings(const termios &settings);
+    // Whether the terminal refuses further opens by processes without privileges (TIOCEXCL).
+    bool isExclusive() const;
     // 1200 baud, 7 data bits, even parity checked on input, 2 stop bits, both flow controls:
     // nothing like 8N1 (a pseudo-terminal keeps only what it can of that).
     void setUnusualLine();

@@ -44,8 +44,10 @@ private slots:
         QCOMPARE(cfgetospeed(&line), speed_t(B9600));
         QCOMPARE(line.c_oflag & OPOST, tcflag_t(0)); // no LF to CRLF on the way out
         QCOMPARE(line.c_lflag & (ICANON | ECHO), tcflag_t(0));
+        QVERIFY(pty.isExclusive());
         QCOMPARE(native().fl_close(handle), 0);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
+        QVERIFY(!pty.isExclusive()); // the terminal outlives our descriptor: hand it back open to all
     }
 
     void reportsPortsThatCannotBeOpened_data()
