@@ -334,6 +334,8 @@ private slots:
         QTest::newRow("machine without modes") << QByteArray("PUT") << d + "/serials" << QByteArray("{\"id\":\"\"}") << 400;
         QTest::newRow("mode without name") << QByteArray("PUT") << d + "/serials"
                                            << QByteArray("{\"modes\":[{\"startingValue\":1}]}") << 400;
+        QTest::newRow("starting value beyond 64 bits") << QByteArray("PUT") << d + "/serials"
+                                                       << QByteArray("{\"modes\":[{\"name\":[],\"startingValue\":1e300}]}") << 400;
         QTest::newRow("baud rate as number") << QByteArray("PUT") << d + "/serials"
                                              << QByteArray("{\"modes\":[],\"bude\":9600}") << 400;
         QTest::newRow("unknown machine id") << QByteArray("PUT") << d + "/serials"

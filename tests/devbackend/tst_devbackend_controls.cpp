@@ -189,6 +189,7 @@ private slots:
         QTest::newRow("unknown kind") << QByteArray("{\"route\":\"GET /orders/:orderId/payment-status\",\"kind\":\"explode\"}");
         QTest::newRow("zero count") << QByteArray("{\"route\":\"GET /orders/:orderId/payment-status\",\"kind\":\"close\",\"count\":0}");
         QTest::newRow("status out of range") << QByteArray("{\"route\":\"GET /orders/:orderId/payment-status\",\"kind\":\"status\",\"status\":99}");
+        QTest::newRow("delay beyond bounds") << QByteArray("{\"route\":\"GET /orders/:orderId/payment-status\",\"kind\":\"delay\",\"delayMs\":1e12}");
         QTest::newRow("delay without time") << QByteArray("{\"route\":\"GET /orders/:orderId/payment-status\",\"kind\":\"delay\"}");
     }
     void faultRequestsAreChecked()

@@ -9,6 +9,9 @@
 namespace {
 
 const char *const kKindWords[] = {"delay", "status", "malformed", "close"};
+// Bounds that keep the numbers inside an int; a test never needs more.
+constexpr qint64 kMaxCount = 1000000;
+constexpr qint64 kMaxDelayMs = 600000;
 
 } // namespace
 
@@ -47,18 +50,21 @@ Fault Fault::fromJson(const Json &map)
     if (word == std::end(kKindWords))
         badRequest(msg::faultKind());
     fault.kind = Kind(word - std::begin(kKindWords));
-    fault.remaining = int(json_read::optionalInteger(map, "count").value_or(1));
-    if (fault.remaining < 1)
+    const qint64 count = body::optionalInteger(map, "count").value_or(1);
+    if (count < 1 || count > kMaxCount)
         badRequest(msg::notPositive(QStringLiteral("count")));
+    fault.remaining = int(count);
     if (fault.kind == Kind::delay) {
-        fault.delayMs = int(json_read::integer(map, "delayMs"));
-        if (fault.delayMs < 1)
+        const qint64 delay = body::optionalInteger(map, "delayMs").value_or(0);
+        if (delay < 1 || delay > kMaxDelayMs)
             badRequest(msg::notPositive(QStringLiteral("delayMs")));
+        fault.delayMs = int(delay);
     }
     if (fault.kind == Kind::status) {
-        fault.status = int(json_read::optionalInteger(map, "status").value_or(500));
-        if (fault.status < 100 || fault.status > 599)
+        const qint64 status = body::optionalInteger(map, "status").value_or(500);
+        if (status < 100 || status > 599)
             badRequest(msg::faultStatus());
+        fault.status = int(status);
         // A JSON value is answered as JSON; a text as plain text, so both error forms can be tried.
         const Json *answer = json_read::member(map, "body");
         if (answer && answer->is_string()) {

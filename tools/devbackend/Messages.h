@@ -30,7 +30,8 @@ inline QString cannotChangePayment(const QString &number, const QString &from, c
 inline QString unknownFaultRoute(const QString &route) { return QStringLiteral("No route %1 to inject a fault into").arg(route); }
 inline QString faultKind() { return QStringLiteral("Member \"kind\" must be \"delay\", \"status\", \"malformed\" or \"close\""); }
 inline QString faultStatus() { return QStringLiteral("Member \"status\" must be an HTTP status from 100 to 599"); }
-inline QString notPositive(const QString &key) { return QStringLiteral("Member \"%1\" must be a positive number").arg(key); }
+inline QString numberTooLarge(const QString &key) { return QStringLiteral("Member \"%1\" is too large").arg(key); }
+inline QString notPositive(const QString &key) { return QStringLiteral("Member \"%1\" must be a positive number within bounds").arg(key); }
 inline QString noSuchFile() { return QStringLiteral("No such published file"); }
 inline QString internalError() { return QStringLiteral("The development backend failed"); }
 

@@ -3,6 +3,8 @@
 #include "Messages.h"
 #include "api/ClientError.h"
 
+#include <cmath>
+
 namespace body {
 
 Json object(const HttpRequest &request)
@@ -44,6 +46,14 @@ QString requiredText(const Json &map, const char *key)
     return json_read::text(map, key);
 }
 
+std::optional<qint64> optionalInteger(const Json &map, const char *key)
+{
+    const Json *value = json_read::member(map, key);
+    if (value && value->is_number_float() && !(std::fabs(value->get<double>()) < 9.2e18))
+        badRequest(msg::numberTooLarge(QString::fromLatin1(key)));
+    return json_read::optionalInteger(map, key);
+}
+
 Json modes(const Json &map)
 {
     const Json &list = required(map, "modes");
@@ -61,7 +71,7 @@ Json modes(const Json &map)
             namesOut.push_back({{"name", toStd(json_read::text(name, "name"))},
                                 {"language", toStd(json_read::text(name, "language"))}});
         }
-        result.push_back({{"name", namesOut}, {"startingValue", json_read::integer(mode, "startingValue")}});
+        result.push_back({{"name", namesOut}, {"startingValue", optionalInteger(mode, "startingValue").value_or(0)}});
     }
     return result;
 }

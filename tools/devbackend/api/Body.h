@@ -22,6 +22,10 @@ void checkKinds(const Json &map, std::initializer_list<std::pair<const char *, K
 const Json &required(const Json &map, const char *key);
 QString requiredText(const Json &map, const char *key);
 
+// A whole number, truncated like the console does; 400 for a number beyond 64 bits, which
+// could not be truncated to one.
+std::optional<qint64> optionalInteger(const Json &map, const char *key);
+
 // Starting modes in the shape the console decodes, rebuilt member by member.
 Json modes(const Json &map);
 
