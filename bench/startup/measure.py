@@ -177,8 +177,17 @@ def idle(command, home):
 
 def main():
     programs = [arg.split("=", 1) for arg in sys.argv[1:]]
-    results = {}
+    results, failed = {}, []
     with tempfile.TemporaryDirectory(prefix="quillomat-bench-") as home:
+        # A program that cannot show a frame is reported and left out; the others still run.
+        for name, command in programs:
+            try:
+                _, proc = first_frame(command, home)
+                stop(proc)
+            except RuntimeError as error:
+                print(f"{name}: not measured: {error}", flush=True)
+                failed.append(name)
+        programs = [(name, command) for name, command in programs if name not in failed]
         warm, starts = start_ups(programs, home)
         for name, command in programs:
             cpu, peak = idle(command, home)
@@ -188,13 +197,15 @@ def main():
                   + ", ".join(f"{s * 1000:.0f}" for s in starts[name])
                   + f"; warm-up {warm[name] * 1000:.0f}), peak memory {peak:.1f} MiB, "
                   f"idle CPU {cpu:.2f} % of one core over {IDLE:.0f} s", flush=True)
-    ref_name = programs[0][0]
-    ref_start, ref_peak, ref_cpu = results[ref_name]
-    for name, _ in programs[1:]:
-        start, peak, cpu = results[name]
-        print(f"{name} / {ref_name}: start-up x{start / ref_start:.2f}, peak memory x{peak / ref_peak:.2f}, "
-              f"idle CPU {cpu - ref_cpu:+.2f} percentage points", flush=True)
+    if programs:
+        ref_name = programs[0][0]
+        ref_start, ref_peak, ref_cpu = results[ref_name]
+        for name, _ in programs[1:]:
+            start, peak, cpu = results[name]
+            print(f"{name} / {ref_name}: start-up x{start / ref_start:.2f}, peak memory x{peak / ref_peak:.2f}, "
+                  f"idle CPU {cpu - ref_cpu:+.2f} percentage points", flush=True)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
