@@ -1,0 +1,59 @@
+#include "GuiClipboard.h"
+#include "SoundEffects.h"
+#include "UiEngine.h"
+
+#include "app/Setup.h"
+#include "notify/Notifier.h"
+#ifdef QUILLOMAT_HAS_SERIAL
+#include "FlSerialPortAccess.h"
+#endif
+
+#include <QCoroTask>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <exception>
+
+Q_IMPORT_QML_PLUGIN(QuillomatPlugin)
+
+namespace {
+// The start-up port listing may fail (no permission, no driver); the window opens all the
+// same, with the failure in the log line instead of the list.
+QString portListForLog()
+{
+    try {
+        return QLatin1Char('[') + startupPortNames().join(QStringLiteral(", ")) + QLatin1Char(']');
+    } catch (const std::exception &error) {
+        return QStringLiteral("(listing failed: %1)").arg(QString::fromUtf8(error.what()));
+    }
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quillomat"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLOMAT_VERSION));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    SoundEffects sounds;
+    GuiClipboard clipboard;
+    Notifier::instance().setSoundPlayer(&sounds);
+    Notifier::instance().setClipboard(&clipboard);
+#ifdef QUILLOMAT_HAS_SERIAL
+    setSerialPortAccess(std::make_unique<FlSerialPortAccess>());
+#endif
+
+    QCoro::waitFor(setupApp());
+    qDebug().noquote() << QStringLiteral("All Avaliable Ports:\n ") + portListForLog();
+
+    QQmlApplicationEngine engine;
+    prepareUiEngine(engine);
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+                     Qt::QueuedConnection);
+    engine.load(appMainWidgetUrl());
+    return QGuiApplication::exec();
+}

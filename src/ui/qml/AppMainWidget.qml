@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillomat
+
+// The application object: the window, the screens under the router, the toasts above them.
+// A change of the language code builds every screen anew (texts, fields, timers start over);
+// the router keeps its stack, so the same screens come back. A reload of the same language
+// keeps the screens.
+ApplicationWindow {
+    id: window
+    width: 1280
+    height: 800
+    visible: true
+    color: Theme.backgroundColor
+    title: { LanguageProvider.localeName; return Catalogue.text("appName") }
+    font.family: Theme.fontFamily
+
+    // A tap that no control takes removes the focus from a text field.
+    FocusReleaser {
+        window: window
+    }
+
+    Loader {
+        id: screens
+        objectName: "screenTree"
+        property string key: "APP - " + LanguageProvider.languageCode
+        anchors.fill: parent
+        sourceComponent: RootNavigator {}
+        onKeyChanged: {
+            active = false
+            active = true
+        }
+    }
+
+    ToastOverlay {
+        anchors.fill: parent
+        z: 10
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Quillomat
+
+// The photograph, fading in over 3 s when the frame first shows, under a light veil. The
+// picture is blurred once, ahead of time; nothing here redraws after the fade.
+Item {
+    Image {
+        id: photo
+        anchors.fill: parent
+        source: AssetCatalog.url("images/background_blurred.jpg")
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        opacity: 0
+        OpacityAnimator on opacity {
+            from: 0
+            to: 1
+            duration: 3000
+            running: photo.status === Image.Ready
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+        opacity: 0.25
+    }
+}

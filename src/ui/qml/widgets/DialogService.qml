@@ -1,0 +1,23 @@
+pragma Singleton
+import QtQuick
+
+// showMyDialog: opens a MyDialog above everything in the window of `context`. The returned
+// dialog tells its result through `finished(result)`: the value the content closed it with,
+// or undefined when it was closed by its cross or a tap outside the card.
+QtObject {
+    // Loaded on first use: a singleton that named the dialog type would load with the module.
+    property Component dialogComponent: null
+
+    function showMyDialog(context, builder, title) {
+        if (!dialogComponent)
+            dialogComponent = Qt.createComponent(Qt.resolvedUrl("MyDialog.qml"))
+        if (dialogComponent.status !== Component.Ready) {
+            console.warn(dialogComponent.errorString())
+            return null
+        }
+        const dialog = dialogComponent.createObject(context.Window.window.contentItem,
+                                                    { builder: builder, title: title || "" })
+        dialog.open()
+        return dialog
+    }
+}

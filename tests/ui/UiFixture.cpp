@@ -1,0 +1,139 @@
+#include "UiFixture.h"
+
+#include "UiEngine.h"
+#include "app/PreferenceStore.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "l10n/LanguageProvider.h"
+
+#include <QAccessible>
+#include <QCoroTask>
+#include <QQuickStyle>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuillomatPlugin)
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        UiFixture::warnings().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void collectAccessible(QAccessibleInterface *element, QList<QAccessibleInterface *> &out)
+{
+    if (!element || element->state().invisible)
+        return;
+    out.append(element);
+    for (int i = 0; i < element->childCount(); ++i)
+        collectAccessible(element->child(i), out);
+}
+
+void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (item->objectName() == name)
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectItems(child, name, out);
+}
+} // namespace
+
+QStringList &UiFixture::warnings()
+{
+    static QStringList list;
+    return list;
+}
+
+UiFixture::UiFixture()
+{
+    if (!previousHandler)
+        previousHandler = qInstallMessageHandler(collectWarnings);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
+    ServiceRegistry::instance().clear();
+    auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+    QCoro::waitFor(languages.init());
+    mainRouter().reset();
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareUiEngine(*m_engine);
+    m_engine->load(appMainWidgetUrl());
+    if (!m_engine->rootObjects().isEmpty())
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (m_window)
+        m_exposed = QTest::qWaitForWindowExposed(m_window);
+    // Past the home screen's entrance: its buttons appear one after the other.
+    settle(kEntranceMs);
+}
+
+UiFixture::~UiFixture()
+{
+    m_engine.reset();
+    settle(0);
+    ServiceRegistry::instance().clear();
+}
+
+void UiFixture::settle(int ms)
+{
+    QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<QQuickItem *> UiFixture::items(const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    if (m_window)
+        collectItems(m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
+                                                           : m_window->contentItem(),
+                     objectName, found);
+    return found;
+}
+
+QQuickItem *UiFixture::item(const QString &objectName) const
+{
+    const auto found = items(objectName);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QAccessibleInterface *> UiFixture::accessible(QAccessible::Role role, const QString &name) const
+{
+    QList<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(m_window.data()), all);
+    QList<QAccessibleInterface *> matching;
+    for (QAccessibleInterface *element : all) {
+        if (element->role() == role && element->text(QAccessible::Name) == name)
+            matching.append(element);
+    }
+    return matching;
+}
+
+QAccessibleInterface *UiFixture::accessibleOne(QAccessible::Role role, const QString &name) const
+{
+    const auto found = accessible(role, name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+QStringList UiFixture::pressableNames() const
+{
+    QList<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(m_window.data()), all);
+    QStringList names;
+    for (QAccessibleInterface *element : all) {
+        if (element->role() == QAccessible::Button)
+            names << element->text(QAccessible::Name);
+    }
+    return names;
+}
+
+bool UiFixture::press(QAccessibleInterface *element)
+{
+    if (!element || !element->actionInterface())
+        return false;
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One console window as the executable shows it: a language holder on a throw-away preference
+// file, the router back home, the application object loaded. Every message of warning level or
+// above printed meanwhile is collected, so a test can insist on none.
+class UiFixture
+{
+public:
+    static constexpr int kEntranceMs = 800;
+
+    UiFixture();
+    ~UiFixture();
+
+    QQmlApplicationEngine &engine() { return *m_engine; }
+    QQuickWindow *window() const { return m_window; }
+    // Items by object name, in the window or in its popups.
+    QQuickItem *item(const QString &objectName) const;
+    QList<QQuickItem *> items(const QString &objectName) const;
+
+    // Accessible elements of the window with this role and name, in tree order.
+    QList<QAccessibleInterface *> accessible(QAccessible::Role role, const QString &name) const;
+    QAccessibleInterface *accessibleOne(QAccessible::Role role, const QString &name) const;
+    // Every accessible element that a person can press (buttons), as "name".
+    QStringList pressableNames() const;
+    static bool press(QAccessibleInterface *element);
+
+    // Lets pending work, animations and deferred deletions run.
+    static void settle(int ms = 50);
+
+    static QStringList &warnings();
+    static void clearWarnings() { warnings().clear(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    bool m_exposed = false;
+};
+
+// Fails the running test when anything warned since the last clearWarnings().
+#define QUILLOMAT_VERIFY_NO_WARNINGS() \
+    QVERIFY2(UiFixture::warnings().isEmpty(), qPrintable(UiFixture::warnings().join(QLatin1Char('\n'))))

@@ -1,0 +1,100 @@
+#include "UiFixture.h"
+
+#include "ToastModel.h"
+#include "notify/Notifier.h"
+
+#include <QQmlProperty>
+#include <QTest>
+
+// Toasts on screen: shown top right with the kind's look, closed by hand or when their time is
+// up on an injected clock (no real seconds are waited).
+class TestToasts : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<UiFixture> ui;
+    qint64 now = 0;
+
+    ToastModel *model() const { return ui->window()->findChild<ToastModel *>(QStringLiteral("toastModel")); }
+    int shown() const { return int(ui->items(QStringLiteral("toast_error")).size() + ui->items(QStringLiteral("toast_info")).size()); }
+
+private slots:
+    void init()
+    {
+        Notifier::instance().takePending();
+        ui = std::make_unique<UiFixture>();
+        QVERIFY(model());
+        now = 1000;
+        model()->setClock([this] { return now; });
+        UiFixture::clearWarnings();
+    }
+    void cleanup() { ui.reset(); }
+
+    void closesWhenItsTimeIsUp_data()
+    {
+        QTest::addColumn<bool>("withDescription");
+        QTest::addColumn<int>("closeAfter");
+        QTest::newRow("title only") << false << 3000;
+        QTest::newRow("title and description") << true << 6000;
+    }
+    void closesWhenItsTimeIsUp()
+    {
+        QFETCH(bool, withDescription);
+        QFETCH(int, closeAfter);
+        if (withDescription)
+            ToastTypeEx::show(ToastType::error, QStringLiteral("Error"), QStringLiteral("Error: no port"));
+        else
+            ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Port busy"));
+        QTRY_COMPARE(shown(), 1);
+        QVERIFY(ui->accessibleOne(QAccessible::AlertMessage,
+                                  withDescription ? QStringLiteral("Error. Error: no port") : QStringLiteral("Port busy")));
+
+        now += closeAfter - 1;
+        model()->closeExpired();
+        UiFixture::settle();
+        QCOMPARE(shown(), 1);
+        now += 1;
+        model()->closeExpired();
+        QTRY_COMPARE(shown(), 0);
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    void stackAtTopRightWithTheirOwnColours()
+    {
+        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("first"));
+        now += 1000;
+        ToastTypeEx::showFromText(ToastType::info, QStringLiteral("second"));
+        QTRY_COMPARE(shown(), 2);
+        QQuickItem *error = ui->item(QStringLiteral("toast_error"));
+        QQuickItem *info = ui->item(QStringLiteral("toast_info"));
+        QVERIFY(QQmlProperty::read(error, "color").value<QColor>() != QQmlProperty::read(info, "color").value<QColor>());
+        QTRY_VERIFY(error->mapToScene({0, 0}).y() < info->mapToScene({0, 0}).y()); // newest below
+        QTRY_COMPARE(qRound(error->mapToScene({error->width(), 0}).x()), ui->window()->width() - 16);
+
+        // Each closes on its own time: the first one goes, the second stays.
+        now += 2000;
+        model()->closeExpired();
+        QTRY_COMPARE(shown(), 1);
+        QVERIFY(ui->item(QStringLiteral("toast_info")));
+    }
+
+    void closeButtonClosesAtOnce()
+    {
+        ToastTypeEx::showFromText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
+        QAccessibleInterface *close = nullptr;
+        QTRY_VERIFY((close = ui->accessibleOne(QAccessible::Button, QStringLiteral("Close notification"))));
+        QVERIFY(UiFixture::press(close));
+        QTRY_COMPARE(shown(), 0);
+    }
+
+    void toastRaisedBeforeTheWindowWaitsForIt()
+    {
+        ui.reset();
+        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("early"));
+        ui = std::make_unique<UiFixture>();
+        QTRY_COMPARE(shown(), 1);
+    }
+};
+
+QTEST_MAIN(TestToasts)
+#include "tst_toasts.moc"
