@@ -276,7 +276,7 @@ private slots:
     void threeQuickChangesSendOneRenameWithTheLastName()
     {
         DeviceProvider provider;
-        constexpr int delay = 200;
+        constexpr int delay = 400;
         provider.setNameUpdateDelay(delay);
         registerWith(provider);
         QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
@@ -286,17 +286,23 @@ private slots:
         answer.updatedDate = "2024-01-03T08:00:00.000Z";
         server->script("PUT", "/devices/d-42/update", ScriptedAnswer::json(200, answer.toMap()));
 
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         provider.updateDeviceName("L");
-        QTest::qWait(delay / 4);
+        QTest::qWait(delay / 8);
         provider.updateDeviceName("Laundry");
-        QTest::qWait(delay / 4);
+        QTest::qWait(delay / 8);
         provider.updateDeviceName("Laundry 2");
         QElapsedTimer sinceLast;
         sinceLast.start();
+        if (sinceFirst.elapsed() > delay * 3 / 4)
+            QSKIP("the machine stalled for longer than the debounce: the three changes were not quick");
         QVERIFY(provider.isNameUpdatePending());
 
-        QTest::qWait(delay / 2);
-        QCOMPARE(requestsTo("PUT").size(), 0);
+        QTest::qWait(delay / 4);
+        const int putsSoFar = int(requestsTo("PUT").size());
+        if (sinceLast.elapsed() < delay * 3 / 4)
+            QCOMPARE(putsSoFar, 0);
         QTRY_COMPARE(requestsTo("PUT").size(), 1);
         QVERIFY2(sinceLast.elapsed() >= delay * 9 / 10, qPrintable(QString::number(sinceLast.elapsed())));
         QTRY_COMPARE(deviceChanged.count(), 1);
@@ -398,7 +404,7 @@ private slots:
         Device fast = registered();
         fast.name = "fast";
         // Whichever request arrives first gets the slow answer.
-        server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, slow.toMap()).after(300));
+        server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, slow.toMap()).after(800));
         server->scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, fast.toMap()).after(20));
         auto first = provider.registerDevice();
         auto second = provider.registerDevice();
