@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillomat
 
-// The console's one dialog: a veil over the whole window and a card inset 7 % from its edges.
+// The console's one dialog: a light veil over the whole window and a card inset 7 % from its edges.
 // The content (built by `builder`) closes it with a result through `done(value)`; the close
 // cross and a tap on the veil close it without one (undefined). It lies above the screen
 // frame, so its text keeps the application's scale.
@@ -33,19 +33,10 @@ Popup {
 
     T.Overlay.modal: Item {
         objectName: "dialogVeil"
-        // The screen under the dialog, taken once and drawn from a small texture: a soft
-        // blur that costs nothing per frame.
-        ShaderEffectSource {
-            anchors.fill: parent
-            sourceItem: dialog.host
-            live: false
-            smooth: true
-            textureSize: Qt.size(Math.max(1, width / 14), Math.max(1, height / 14))
-        }
         Rectangle {
             anchors.fill: parent
             color: Theme.backgroundColor
-            opacity: 0.3
+            opacity: 0.6
         }
     }
 
