@@ -63,7 +63,7 @@ QNetworkAccessManager &HttpManager::client()
 
 QNetworkAccessManager &httpClient() { return HttpManager::instance().client(); }
 
-void HttpManager::setUpBaseHostUrl() { setBaseUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL))); }
+void HttpManager::setUpBaseHostUrl() { setBaseUrl(m_baseHostUrl); }
 
 void HttpManager::setBaseUrl(const QUrl &url) { m_baseUrl = url; }
 

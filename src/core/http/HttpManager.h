@@ -19,6 +19,8 @@ public:
 
     // Points the client at the build-time backend address.
     void setUpBaseHostUrl();
+    // The address setUpBaseHostUrl puts in place: the build-time one unless a test chose another.
+    void setBaseHostUrl(const QUrl &url) { m_baseHostUrl = url; }
     void setBaseUrl(const QUrl &url);
     QUrl baseUrl() const { return m_baseUrl; }
 
@@ -43,6 +45,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_client;
     QUrl m_baseUrl;
+    QUrl m_baseHostUrl{QStringLiteral(QUILLOMAT_BACKEND_URL)};
     std::optional<QByteArray> m_authHeader;
     int m_timeoutMs = QUILLOMAT_HTTP_TIMEOUT_MS;
 };
