@@ -21,7 +21,8 @@ build-asan: deps
 # window-free tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build build-asan
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --timeout 600
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout 600
 
 run: build
