@@ -233,6 +233,9 @@ QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
         if (!isNumber)
             throw std::invalid_argument(("Invalid number: " + data).toStdString());
         const int result = co_await m_launcherConfig.launchSerial(SerialStartingMode{{}, value}, machine);
+        if (result == 0) // the launch's own "not started": a failed write or a script that said no
+            throw std::runtime_error(
+                S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance().toStdString());
         ToastTypeEx::showFromText(ToastType::success, QStringLiteral("Searial test success with %1").arg(result));
     } catch (...) {
         ToastTypeEx::show(ToastType::error, QStringLiteral("Error"),
