@@ -130,30 +130,24 @@ static long long now_ms(void)
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-static int remaining_ms(long long deadline)
+/* Waits up to stall_ms for the line to take bytes again. Returns 1 when it will. */
+static int wait_writable(int fd, int stall_ms)
 {
-    const long long left = deadline - now_ms();
-    return left > 0 ? (int)left : 0;
-}
-
-/* Waits until the line is ready to take bytes, or the deadline. Returns 1 when it is. */
-static int wait_writable(int fd, long long deadline)
-{
+    const long long deadline = now_ms() + stall_ms;
     for (;;) {
-        const int wait = remaining_ms(deadline);
-        if (wait == 0)
-            return 0;
         struct pollfd pfd = {.fd = fd, .events = POLLOUT, .revents = 0};
-        const int ready = poll(&pfd, 1, wait);
-        if (ready < 0 && errno == EINTR)
+        const int ready = poll(&pfd, 1, stall_ms);
+        if (ready < 0 && errno == EINTR) {
+            const long long left = deadline - now_ms();
+            stall_ms = left > 0 ? (int)left : 0;
             continue;
+        }
         return ready > 0 && !(pfd.revents & (POLLERR | POLLHUP | POLLNVAL));
     }
 }
 
-int fl_line_write(int fd, const char *data, int length, int limit_ms)
+int fl_line_write(int fd, const char *data, int length, int stall_ms)
 {
-    const long long deadline = now_ms() + limit_ms;
     int written = 0;
     while (written < length) {
         const ssize_t n = write(fd, data + written, (size_t)(length - written));
@@ -163,7 +157,7 @@ int fl_line_write(int fd, const char *data, int length, int limit_ms)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || !wait_writable(fd, deadline)) {
+        if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || !wait_writable(fd, stall_ms)) {
             /* A value cut short must not go out later, in front of the next launch's value. */
             tcflush(fd, TCOFLUSH);
             return 0;
@@ -183,7 +177,7 @@ int fl_line_drain(int fd, int limit_ms)
             return -1;
         if (queued <= 0)
             return tcdrain(fd) == 0 ? 0 : -1;
-        if (remaining_ms(deadline) == 0)
+        if (now_ms() >= deadline)
             return -1;
         poll(NULL, 0, 2);
     }
