@@ -1,7 +1,6 @@
 // What an in-app start tells the order flow and the operator, on the real native library: a
 // machine counts as started only when its value reached the line, and the event loop keeps
 // turning while a launch waits on a line that takes nothing.
-#include "FlSerialException.h"
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
 #include "app/ServiceRegistry.h"
@@ -69,17 +68,20 @@ private slots:
         QCOMPARE(pty.readMaster(started ? 1 : 0, 50).endsWith('3'), started);
     }
 
-    void aPortThatCannotBeOpenedFailsTheStart()
+    void aLineThatIsGoneIsNotStarted_data()
     {
+        QTest::addColumn<bool>("hungUp");
+        QTest::newRow("other end of the line gone") << true;
+        QTest::newRow("no such port") << false;
+    }
+    void aLineThatIsGoneIsNotStarted()
+    {
+        QFETCH(bool, hungUp);
         PtyPair pty;
-        const QString path = pty.slavePath();
-        pty.hangUp(); // the machine's line is gone before the start
-        try {
-            QCoro::waitFor(OrderSerialRepoExt::startOrder(machineOn(path), modeWith(3)));
-            QFAIL("the start went through");
-        } catch (const FlSerialException &error) {
-            QCOMPARE(error.message(), "Port open error: " + path + " port not exist");
-        }
+        const QString path = hungUp ? pty.slavePath() : QStringLiteral("/dev/ttyQuillomatMissing");
+        if (hungUp)
+            pty.hangUp(); // the cable pulled before the start: the port cannot be opened
+        QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(machineOn(path), modeWith(3))), false);
     }
 
     void eventLoopTurnsWhileALaunchWaitsOnAStalledLine()

@@ -7,7 +7,8 @@
 
 namespace OrderSerialRepoExt {
 // Launches the machine in the mode by the held configuration; started when the launch
-// result is non-zero (a written byte count, or a script's non-zero exit status).
+// result is non-zero (a written byte count, or a script's non-zero exit status). A launch
+// that raises (the port cannot be opened, the shell cannot start) is "not started" too.
 QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode);
 } // namespace OrderSerialRepoExt
 
