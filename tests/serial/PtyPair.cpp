@@ -42,6 +42,10 @@ void PtyPair::hangUp()
 
 qsizetype PtyPair::fillLine()
 {
+    // Raw first, as the console sets it: a cooked line would still have room for a few raw bytes.
+    termios raw = slaveSettings();
+    cfmakeraw(&raw);
+    setSlaveSettings(raw);
     // Through a descriptor of our own, so the blocking mode of the test's slave stays as it is.
     const int fd = ::open(m_slavePath.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -50,9 +54,16 @@ qsizetype PtyPair::fillLine()
     qsizetype taken = 0;
     for (;;) {
         const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
-        if (n > 0)
+        if (n > 0) {
             taken += n;
-        else if (!(n < 0 && errno == EINTR))
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The kernel moves bytes on towards our end a little later and makes room again: the
+        // line is full only once it stays full for a while.
+        pollfd room{fd, POLLOUT, 0};
+        if (!(n < 0 && errno == EAGAIN) || ::poll(&room, 1, 100) <= 0)
             break;
     }
     ::close(fd);

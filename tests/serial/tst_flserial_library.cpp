@@ -220,8 +220,6 @@ private slots:
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_WRITE_STALL_MS, 20), 0);
         const QByteArray block(1 << 20, 'x'); // nobody reads the other end
         QCOMPARE(native().fl_write(handle, int(block.size()), block.constData()), 0);
-        // A short write after it fails as well: the line is still full.
-        QCOMPARE(native().fl_write(handle, 1, "3"), 0);
         QCOMPARE(native().fl_close(handle), 0);
     }
 

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -40,20 +41,21 @@ QCoro::Task<int> SerialLauncherConfig::launchSerial(SerialStartingMode mode, Dev
     // A stalled line holds the write and the close for up to their time limits: off the UI thread,
     // so the screens stay live meanwhile. The worker gets copies: the caller's record may go.
     // The line speed is always 9600: the machine's baud text is for scripts only.
-    const LaunchOutcome outcome = co_await QtConcurrent::run(
-        &launchThreads(),
-        [config = *this, value = QString::number(mode.startingValue), port = machine.serialPort] {
-            LaunchOutcome outcome;
-            try {
-                outcome.result = config.launchFromInApp(value, port);
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            return outcome;
-        });
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return outcome.result;
+    // Everything is built before the co_await: g++ 12 destroys temporaries of a co_await
+    // operand twice.
+    auto outcome = std::make_shared<LaunchOutcome>();
+    auto launch = [outcome, config = *this, value = QString::number(mode.startingValue), port = machine.serialPort] {
+        try {
+            outcome->result = config.launchFromInApp(value, port);
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    };
+    QFuture<void> done = QtConcurrent::run(&launchThreads(), std::move(launch));
+    co_await done;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return outcome->result;
 }
 
 int SerialLauncherConfig::launchFromInApp(const QString &value, const QString &port) const
