@@ -31,7 +31,7 @@ QCoro::Task<void> registerThenLoadMachines(DeviceProvider *devices, SerialProvid
 
 } // namespace
 
-QCoro::Task<void> setupApp()
+QCoro::Task<void> setupApp(SetupIntervals intervals)
 {
     // A desktop kiosk has no orientation sensor to lock; the window stays as the screen is mounted.
 
@@ -43,6 +43,7 @@ QCoro::Task<void> setupApp()
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();
+    serial->setStatusWatchInterval(intervals.machineReloadMs);
     auto device = std::make_unique<DeviceProvider>();
 
     auto &registry = ServiceRegistry::instance();
