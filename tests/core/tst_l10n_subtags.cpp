@@ -73,7 +73,7 @@ private slots:
         int regions = 0;
         for (char a = 'A'; a <= 'Z'; ++a) {
             for (char b = 'A'; b <= 'Z'; ++b) {
-                const QString code{QLatin1Char(a), QLatin1Char(b)};
+                const QString code = QString(QLatin1Char(a)) + QLatin1Char(b);
                 regions += DeprecatedSubtags::preferredRegion(code) != code;
             }
         }
