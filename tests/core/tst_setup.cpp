@@ -101,6 +101,8 @@ private slots:
         QCOMPARE(HttpManager::instance().baseUrl(), server.baseUrl());
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().at(0).path, QByteArray("/devices/register"));
+        // Its unscripted answer raises a toast, which must not land in the next test.
+        QTRY_VERIFY(!devices().isLoading());
     }
 
     void unreachableBackendLeavesMachinesEmptyAndShowsOneError()
@@ -163,7 +165,9 @@ private slots:
         QTRY_VERIFY(countOf(server, "GET", kMachines) >= 3);
         // ...and a failed one does not stop it: the flag falls again at the next tick that works.
         server.script("GET", kMachines, ScriptedAnswer::json(500, Json{{"message", "busy"}}));
-        QTRY_VERIFY(machines().loadingSerials());
+        const int reloadsBefore = countOf(server, "GET", kMachines);
+        QTRY_VERIFY(countOf(server, "GET", kMachines) >= reloadsBefore + 2); // one failed in full
+        QVERIFY(machines().loadingSerials());
         QCOMPARE(machines().serials().size(), 1);
         scriptBackend(server);
         QTRY_VERIFY(!machines().loadingSerials());
