@@ -131,7 +131,7 @@ QCoro::Task<void> SerialProvider::loadSerialsFromDB()
     setLoadingSerials(false);
 }
 
-void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(kStatusWatchMs); }
+void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(m_statusWatchMs); }
 
 void SerialProvider::autoCheckFromDBEvery(int periodMs)
 {

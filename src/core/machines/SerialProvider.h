@@ -55,6 +55,7 @@ public:
     void autoRefresh();
     // Reloads the machines of the held device. On failure the list stays and so does the flag.
     QCoro::Task<void> loadSerialsFromDB();
+    // Starts the periodic reload (every 10 minutes unless set otherwise); never stopped.
     void initCnecingStatusWatcher();
     void autoCheckFromDBEvery(int periodMs);
 
@@ -93,6 +94,8 @@ public:
     void setPortRefreshInterval(int milliseconds) { m_portRefreshTimer.setInterval(milliseconds); }
     void setScriptSaveDelay(int milliseconds) { m_scriptSaveTimer.setInterval(milliseconds); }
     bool isScriptSavePending() const { return m_scriptSaveTimer.isActive(); }
+    void setStatusWatchInterval(int milliseconds) { m_statusWatchMs = milliseconds; }
+    bool isStatusWatchActive() const { return m_statusWatchTimer.isActive(); }
 
 signals:
     void launcherConfigChanged();
@@ -115,6 +118,7 @@ private:
 
     QTimer m_portRefreshTimer;
     QTimer m_statusWatchTimer;
+    int m_statusWatchMs = kStatusWatchMs;
     QTimer m_scriptSaveTimer;
     std::optional<QString> m_pendingLauncher;
     std::optional<QString> m_pendingPath;
