@@ -1,6 +1,7 @@
 // The order in progress of a journey against a real server on 127.0.0.1: creation, the
 // debounced contact save and its flag, the user number, the price and the texts it shows.
 #include "JourneyFixtures.h"
+#include "l10n/S.h"
 #include "orders/OrderProvider.h"
 #include "screens/CountdownTimer.h"
 #include "screens/StartingModeTitle.h"
@@ -126,7 +127,7 @@ private slots:
         provider->updateContactInfo("", "Ana B", "");
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
         QCOMPARE(countRequests(*server, "PUT", "/devices/d-42/orders/o1"), 2);
-        QCOMPARE(server->lastRequest().json()["userFullName"], Json("Ana B"));
+        QVERIFY(server->lastRequest().json()["userFullName"] == "Ana B");
     }
 
     // A change made while the previous save is still on the wire keeps the flag up until its own
@@ -150,7 +151,7 @@ private slots:
         provider->updateContactInfo("e@x.org", "Eve", "5");
         provider.reset(); // the customer went back past the starting-mode screen at once
         QVERIFY(server->waitForRequests(1, 3000));
-        QCOMPARE(server->lastRequest().json()["userFullName"], Json("Eve"));
+        QVERIFY(server->lastRequest().json()["userFullName"] == "Eve");
     }
 
     void contactSaveWithoutOrderIsAToast()

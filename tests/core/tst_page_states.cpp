@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
         router.reset();
         settle(3 * JourneyTimings::current().paymentPollMs);
         states.reset();
+        settle(3 * JourneyTimings::current().paymentPollMs); // loops of released holders see them gone
         console.tearDown();
         JourneyTimings::reset();
     }
@@ -165,10 +167,11 @@ private slots:
         server->scriptOnce("GET", statusPath("o1"), statusAnswer("pending").after(slow));
         QElapsedTimer clock;
         QList<qint64> arrivals;
-        connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
+        const auto listening = connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
             if (request.path == statusPath("o1"))
                 arrivals.append(clock.elapsed());
         });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
         clock.start();
         OrderPaymentProvider *payment = reachPaymentPage();
         QTRY_VERIFY_WITH_TIMEOUT(arrivals.size() >= 2, 5000);

@@ -36,14 +36,14 @@ class TestPaymentComplete : public QObject
         return states->completionFor(router.stack().first().key);
     }
 
-    QList<Json> machineStatusReports() const
+    QStringList machineStatusReports() const
     {
-        QList<Json> bodies;
+        QStringList reported;
         for (const RecordedRequest &request : server->requests()) {
             if (request.method == "PATCH" && request.path == "/orders/o1/machine-status")
-                bodies.append(request.json()["orderMachineStatus"]);
+                reported.append(QString::fromStdString(request.json()["orderMachineStatus"].get<std::string>()));
         }
-        return bodies;
+        return reported;
     }
 
     // A script launch that appends a line per run to a file and answers with `status` after
@@ -96,6 +96,7 @@ private slots:
     // list reloaded, home again, and the machine idle after the order's expected minutes.
     void startsByItself()
     {
+        JourneyTimings::current().minuteMs = 500; // the idle report comes well after the list reload
         QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
         QVERIFY(completion);
         QCOMPARE(router.depth(), 1);
@@ -107,7 +108,7 @@ private slots:
         settle();
         QVERIFY(!completion); // left with its page
         // One minute of the order later (shortened), the idle report and the list follow.
-        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), (QList<Json>{"running", "idle"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), (QStringList{"running", "idle"}), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(serials->getSerialById("s1").status, QStringLiteral("idle"), 3000);
         QCOMPARE(takeErrorToasts(), QStringList());
     }
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(apology.wait(3000));
         QVERIFY(completion->startFailed());
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
-        QCOMPARE(machineStatusReports(), QList<Json>());
+        QCOMPARE(machineStatusReports(), QStringList());
         QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("idle")); // the list is not touched
     }
 
@@ -184,8 +185,8 @@ private slots:
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
         QVERIFY(router.pop());
         QCOMPARE(states->completionFor(router.stack().last().key), completion); // unchanged
-        QVERIFY(waitForTask(completion->startMachine()));
-        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QVERIFY(waitForTask(completion->startMachine())); // already running: no launch, no move
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QCOMPARE(machineStatusReports().count("running"), 1);
     }

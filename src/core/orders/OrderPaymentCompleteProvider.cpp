@@ -94,6 +94,8 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         // The machine gone from the list, no mode with the value, a port or shell that cannot
         // start: the customer paid, so this is a failed start they are told about.
         qWarning().noquote() << "Launch of order" << order.id << "failed:" << error.what();
+    } catch (...) {
+        qWarning().noquote() << "Launch of order" << order.id << "failed";
     }
     if (started)
         reportMachineStarted(order);
