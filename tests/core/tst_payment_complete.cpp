@@ -51,6 +51,7 @@ class TestPaymentComplete : public QObject
     QString useScript(int status, const char *seconds = "0")
     {
         const QString runs = console.dir.filePath(QStringLiteral("runs.txt"));
+        QFile::remove(runs); // the folder outlives each case
         const QString path = console.dir.filePath(QStringLiteral("start.sh"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
