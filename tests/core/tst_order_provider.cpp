@@ -7,6 +7,7 @@
 #include "screens/StartingModeTitle.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,18 +131,24 @@ private slots:
         QVERIFY(server->lastRequest().json()["userFullName"] == "Ana B");
     }
 
-    // A change made while the previous save is still on the wire keeps the flag up until its own
-    // save has finished, not only until the older one returns.
+    // The first save comes back while a newer change still waits for its own: the flag stays up
+    // until that later save has finished.
     void flagStaysUpForAChangeDuringASave()
     {
+        JourneyTimings::current().contactSaveDelayMs = 300;
         createTheOrder();
-        server->script("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(400));
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
+        QList<bool> flagAtArrival;
+        const auto listening = connect(server.get(), &FakeHttpServer::requestReceived, this,
+                                       [&](const RecordedRequest &) { flagAtArrival.append(provider->isUpdatingContact()); });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
         provider->updateContactInfo("", "Ana", "");
         QVERIFY(server->waitForRequests(1, 3000));
-        provider->updateContactInfo("", "Ana B", "");
+        provider->updateContactInfo("", "Ana B", ""); // while the first save is on the wire
         QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), 2, 3000);
-        QVERIFY(provider->isUpdatingContact()); // the first save is back, the second is not
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(flagAtArrival, QList<bool>({true, true}));
     }
 
     void pendingSaveRunsAfterTheScreensAreGone()
