@@ -36,9 +36,11 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
     qint64 received = 0;
     QString refusal;
+    // Aborted from the event loop, not from inside readyRead: the abort finishes the reply,
+    // which resumes this coroutine, and that must not happen under the signal's feet.
     const auto refuse = [&](const QString &why) {
         refusal = why;
-        reply->abort();
+        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
     const auto drain = [&] {
         if (!refusal.isEmpty())
