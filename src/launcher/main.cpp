@@ -5,7 +5,7 @@
 //
 //   quillomat-launch [--root DIR] [--health-timeout SECONDS]
 //
-// ROOT defaults to the folder three levels above this executable (ROOT/versions/V/bin/).
+// ROOT defaults to the folder this executable sits in as ROOT/versions/V/bin/quillomat-launch.
 // No Qt here: the launcher must keep working whatever a new build brings.
 #include "update/InstallLayout.h"
 
@@ -220,7 +220,7 @@ std::string ownRoot(const char *argv0)
     // /proc/self/exe on Linux; elsewhere the path we were started by.
     if (!::realpath("/proc/self/exe", resolved) && !::realpath(argv0, resolved))
         return {};
-    return parentOf(parentOf(parentOf(resolved))); // ROOT/versions/V/bin/quillomat-launch
+    return parentOf(parentOf(parentOf(parentOf(resolved)))); // ROOT/versions/V/bin/quillomat-launch
 }
 
 } // namespace

@@ -20,7 +20,7 @@ const QByteArray kSha = QByteArray(64, 'a');
 
 QByteArray description(const QByteArray &version, const QByteArray &url, const QByteArray &size, const QByteArray &sha)
 {
-    return R"({"version":)" + version + R"(,"url":)" + url + R"(,"size":)" + size + R"(,"sha256":)" + sha + "}";
+    return "{\"version\":" + version + ",\"url\":" + url + ",\"size\":" + size + ",\"sha256\":" + sha + "}";
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -45,7 +45,7 @@ private slots:
     void readsADescription()
     {
         const auto build = BuildDescription::parse(
-            description(R"("1.10.0+7")", R"("quillomat-1.10.0+7.tar.gz")", "1234", '"' + kSha + '"'), kDescriptionUrl);
+            description("\"1.10.0+7\"", "\"quillomat-1.10.0+7.tar.gz\"", "1234", '"' + kSha + '"'), kDescriptionUrl);
         QCOMPARE(build.version, QStringLiteral("1.10.0+7"));
         QCOMPARE(build.parsedVersion.featuerNumber, 10);
         // Relative to the description, so a folder of builds can move as a whole.
@@ -58,20 +58,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("reason");
-        const QByteArray v = R"("1.2.0+3")", u = R"("p.tar.gz")", s = "10", h = '"' + kSha + '"';
+        const QByteArray v = "\"1.2.0+3\"", u = "\"p.tar.gz\"", s = "10", h = '"' + kSha + '"';
         QTest::newRow("not JSON") << QByteArray("version 1.2.0") << "not a JSON object";
         QTest::newRow("an array") << QByteArray("[]") << "not a JSON object";
-        QTest::newRow("no build number") << description(R"("1.2.0")", u, s, h) << "not of the form a.b.c+d";
-        QTest::newRow("two numbers") << description(R"("1.2+3")", u, s, h) << "not of the form a.b.c+d";
-        QTest::newRow("a path in the version") << description(R"("1.2.0+3/../x")", u, s, h) << "not of the form a.b.c+d";
+        QTest::newRow("no build number") << description("\"1.2.0\"", u, s, h) << "not of the form a.b.c+d";
+        QTest::newRow("two numbers") << description("\"1.2+3\"", u, s, h) << "not of the form a.b.c+d";
+        QTest::newRow("a path in the version") << description("\"1.2.0+3/../x\"", u, s, h) << "not of the form a.b.c+d";
         QTest::newRow("version a number") << description("1.2", u, s, h) << "\"version\" is missing";
-        QTest::newRow("no url") << QByteArray(R"({"version":"1.2.0+3","size":10,"sha256":)" + h + "}") << "\"url\" is missing";
-        QTest::newRow("file url") << description(v, R"("file:///etc/passwd")", s, h) << "not an http(s) address";
+        QTest::newRow("no url") << QByteArray("{\"version\":\"1.2.0+3\",\"size\":10,\"sha256\":" + h + "}") << "\"url\" is missing";
+        QTest::newRow("file url") << description(v, "\"file:///etc/passwd\"", s, h) << "not an http(s) address";
         QTest::newRow("size zero") << description(v, u, "0", h) << "positive number";
         QTest::newRow("size negative") << description(v, u, "-5", h) << "positive number";
         QTest::newRow("size fractional") << description(v, u, "10.5", h) << "\"size\" is missing";
-        QTest::newRow("size as text") << description(v, u, R"("10")", h) << "\"size\" is missing";
-        QTest::newRow("short sha") << description(v, u, s, R"("abcd")") << "64 hexadecimal digits";
+        QTest::newRow("size as text") << description(v, u, "\"10\"", h) << "\"size\" is missing";
+        QTest::newRow("short sha") << description(v, u, s, "\"abcd\"") << "64 hexadecimal digits";
         QTest::newRow("sha not hex") << description(v, u, s, '"' + QByteArray(64, 'g') + '"') << "64 hexadecimal digits";
     }
     void refusesADescription()
@@ -95,8 +95,8 @@ private slots:
         QVERIFY(!publishedIsNewer(v("1.4.1+99"), v("1.4.2+0")));
     }
 
-    // Archives as GNU tar writes them in each of its formats (long names need "L" records in
-    // gnu, "x" records in pax): the files, the folders, a link inside and a hard link arrive.
+    // Archives as GNU tar writes them in each of its formats: the files, the folders, a long
+    // name, a link inside and a hard link arrive.
     void unpacksWhatTarWrites_data()
     {
         QTest::addColumn<QString>("format");
@@ -109,7 +109,10 @@ private slots:
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString tree = dir.filePath(QStringLiteral("tree"));
-        const QString deep = QStringLiteral("lib/") + QString(120, u'd') + QStringLiteral("/file.txt");
+        // 175 characters in folders of 40: past the 100 of a plain name, so each format has to
+        // say it its own way (ustar's prefix field, gnu's "L", pax's "x" records).
+        const QString folder = QString(40, u'd') + u'/';
+        const QString deep = QStringLiteral("lib/") + folder.repeated(4) + QStringLiteral("file.txt");
         QVERIFY(writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(tree + QStringLiteral("/bin/quillomat"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

@@ -153,8 +153,10 @@ private:
     bool logSays(const QString &line, int timeoutMs = kWaitMs)
     {
         QDeadlineTimer deadline(timeoutMs);
-        while (!m_log.contains(line) && !deadline.hasExpired())
+        while (!m_log.contains(line) && !deadline.hasExpired() && m_launcher
+               && m_launcher->state() != QProcess::NotRunning)
             QTest::qWait(50);
+        m_log += QString::fromUtf8(m_launcher ? m_launcher->readAll() : QByteArray());
         return m_log.contains(line);
     }
 
@@ -211,22 +213,25 @@ private slots:
     void goodUpdateSwitchesAndRestartsIntoTheNewBuild()
     {
         QVERIFY(publish(makePackage(kNewer), m_secretKey));
+        // A build from before the running one: neither current nor previous after the switch.
+        QVERIFY(makeTree(versionFolder(QStringLiteral("0.9.0+0")), QStringLiteral("0.9.0+0")));
         startLauncher();
         QVERIFY(logSays(QStringLiteral("Probe build 1.1.0+0 started")));
         QVERIFY(logSays(QStringLiteral("Published build 1.1.0+0 is not newer than the running 1.1.0+0")));
         QVERIFY(m_log.contains(QStringLiteral("Update available. Updating app...")));
         QVERIFY(m_log.contains(QStringLiteral("Switched to build 1.1.0+0; the previous build 1.0.0+0 is kept")));
-        QVERIFY(m_log.contains(QStringLiteral("build 1.1.0+0 is healthy")));
+        QVERIFY(logSays(QStringLiteral("build 1.1.0+0 is healthy")));
         QCOMPARE(currentLink(), versionFolder(kNewer));
         QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), versionFolder(kRunning));
         QCOMPARE(readFile(versionFolder(kNewer) + QStringLiteral("/VERSION")), QByteArray("1.1.0+0\n"));
         QVERIFY(QFileInfo(versionFolder(kRunning) + QStringLiteral("/bin/quillomat")).isExecutable());
+        QVERIFY(!QFileInfo::exists(versionFolder(QStringLiteral("0.9.0+0"))));
         QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
     }
 
     void refusedBuildLeavesTheRunningOneUntouched_data()
     {
-        QTest::addColumn<Publish>("publish");
+        QTest::addColumn<Publish>("publishing");
         QTest::addColumn<QString>("reason");
         QTest::newRow("tampered archive") << Publish::TamperedArchive << "does not match the signed SHA-256";
         QTest::newRow("tampered description")
@@ -248,12 +253,12 @@ private slots:
     }
     void refusedBuildLeavesTheRunningOneUntouched()
     {
-        QFETCH(Publish, publish);
+        QFETCH(Publish, publishing);
         QFETCH(QString, reason);
         QString version = kNewer;
-        if (publish == Publish::OlderVersion)
+        if (publishing == Publish::OlderVersion)
             version = QStringLiteral("0.9.0+0");
-        else if (publish == Publish::SameVersionHigherBuild)
+        else if (publishing == Publish::SameVersionHigherBuild)
             version = QStringLiteral("1.0.0+5");
 
         QString archive = makePackage(version);
@@ -261,18 +266,18 @@ private slots:
         const QMap<Publish, QString> hostile{{Publish::EntryWithDotDot, QStringLiteral("dotdot")},
                                              {Publish::EntryWithAbsolutePath, QStringLiteral("absolute")},
                                              {Publish::LinkPointingOut, QStringLiteral("link-out")}};
-        if (hostile.contains(publish)) {
+        if (hostile.contains(publishing)) {
             const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
             QVERIFY(run(QStringLiteral("python3"), {sourceDir() + QStringLiteral("/tests/update/make_hostile_archive.py"),
-                                                    tree, archive, hostile[publish], outsidePath()}));
+                                                    tree, archive, hostile[publishing], outsidePath()}));
         }
-        QVERIFY(publish(archive, publish == Publish::WrongKey ? m_otherSecretKey : m_secretKey));
+        QVERIFY(publish(archive, publishing == Publish::WrongKey ? m_otherSecretKey : m_secretKey));
 
         const QString description = m_builds + QStringLiteral("/quillomat.json");
         const QString signature = description + QStringLiteral(".minisig");
         const QString package = publishedPackage(version);
         QByteArray bytes;
-        switch (publish) {
+        switch (publishing) {
         case Publish::TamperedArchive:
             bytes = readFile(package);
             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);

@@ -237,6 +237,12 @@ void SignedUpdater::switchCurrentTo(const QString &version)
                     QByteArray::fromStdString(install_layout::versionLink(oldVersion.toStdString())));
     replaceLink(install_layout::kCurrent, QByteArray::fromStdString(install_layout::versionLink(version.toStdString())));
     ::sync();
+    // Two builds are enough: the new one and the one to go back to.
+    const QDir versions(path(install_layout::kVersions));
+    for (const QString &name : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (name != version && name != oldVersion)
+            QDir(versions.filePath(name)).removeRecursively();
+    }
     qDebug().noquote() << QStringLiteral("Switched to build %1; the previous build %2 is kept").arg(version, oldVersion);
 }
 
