@@ -4,6 +4,8 @@
 
 #include "app/Setup.h"
 #include "notify/Notifier.h"
+#include "update/BuildSettings.h"
+#include "update/SelfUpdateSetup.h"
 #ifdef QUILLOMAT_HAS_SERIAL
 #include "FlSerialPortAccess.h"
 #endif
@@ -12,6 +14,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -36,7 +39,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillomat"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLOMAT_VERSION));
+    QGuiApplication::setApplicationVersion(buildVersionText());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     SoundEffects sounds;
@@ -55,5 +58,10 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(appMainWidgetUrl());
+    // Start-up is done; once the window has shown its first frame the launcher may trust
+    // this build (a new build that never gets here is rolled back).
+    if (auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }

@@ -8,7 +8,7 @@
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
-#include "update/NoUpdateSource.h"
+#include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
 #include <QCoroTimer>
@@ -66,7 +66,7 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // which alone keeps it.
     auto auth = std::make_unique<MyAppAuthProvider>();
     auto language = std::make_unique<LanguageProvider>();
-    auto update = std::make_unique<UpdateProvider>(std::make_unique<NoUpdateSource>());
+    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();
