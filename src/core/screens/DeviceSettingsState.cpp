@@ -14,9 +14,11 @@ DeviceSettingsState::DeviceSettingsState(QObject *parent)
         takeRecordName();
         emit deviceChanged();
     });
+    connect(&m_devices, &DeviceProvider::isLoadingChanged, this, &DeviceSettingsState::isLoadingChanged);
     takeRecordName();
 }
 
+bool DeviceSettingsState::isLoading() const { return m_devices.isLoading(); }
 bool DeviceSettingsState::hasDevice() const { return m_devices.hasDevice(); }
 QString DeviceSettingsState::deviceId() const { return m_devices.deviceOrEmpty().id; }
 QString DeviceSettingsState::localName() const { return m_devices.deviceOrEmpty().localName; }

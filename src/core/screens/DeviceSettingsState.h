@@ -10,6 +10,7 @@ class DeviceProvider;
 class DeviceSettingsState : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasDevice READ hasDevice NOTIFY deviceChanged)
     Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceChanged)
     Q_PROPERTY(QString localName READ localName NOTIFY deviceChanged)
@@ -19,6 +20,7 @@ class DeviceSettingsState : public QObject
 public:
     explicit DeviceSettingsState(QObject *parent = nullptr);
 
+    bool isLoading() const;
     bool hasDevice() const;
     QString deviceId() const;
     QString localName() const;
@@ -31,6 +33,7 @@ public:
     Q_INVOKABLE void copyLocalId() const;
 
 signals:
+    void isLoadingChanged();
     void deviceChanged();
     void nameTextChanged();
 

@@ -4,6 +4,8 @@
 #include "machines/SerialConnectionModeEx.h"
 #include "machines/SerialProvider.h"
 
+#include <QVariantMap>
+
 LaunchSerialConfigState::LaunchSerialConfigState(QObject *parent)
     : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
 {
@@ -32,6 +34,16 @@ QString LaunchSerialConfigState::usageText() const
     return SerialConnectionModeEX::usage(m_serials.launcherConfig().mode, m_serials.launcherConfig());
 }
 
+QVariantList LaunchSerialConfigState::methods() const
+{
+    QVariantList cards;
+    for (SerialConnectionMode mode : {SerialConnectionMode::script, SerialConnectionMode::inApp})
+        cards.append(QVariantMap{{QStringLiteral("script"), mode == SerialConnectionMode::script},
+                                 {QStringLiteral("title"), SerialConnectionModeEX::title(mode)},
+                                 {QStringLiteral("description"), SerialConnectionModeEX::description(mode)}});
+    return cards;
+}
+
 void LaunchSerialConfigState::chooseScript() { m_serials.setConnectionMode(SerialConnectionMode::script); }
 void LaunchSerialConfigState::chooseInApp() { m_serials.setConnectionMode(SerialConnectionMode::inApp); }
 
@@ -41,6 +53,12 @@ void LaunchSerialConfigState::onSelect(const QString &path)
 {
     setTextPath(path);
     m_serials.updateScriptPath(path);
+}
+
+void LaunchSerialConfigState::onSelectFile(const QUrl &file)
+{
+    if (file.isLocalFile())
+        onSelect(file.toLocalFile());
 }
 
 void LaunchSerialConfigState::setTextPath(const QString &path)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
+#include <QVariantList>
 
 class SerialProvider;
 
@@ -19,6 +21,8 @@ class LaunchSerialConfigState : public QObject
     // Shown only once both the launcher and the path are set.
     Q_PROPERTY(bool showsUsage READ showsUsage NOTIFY configChanged)
     Q_PROPERTY(QString usageText READ usageText NOTIFY configChanged)
+    // The two method cards, script first: {script, title, description}.
+    Q_PROPERTY(QVariantList methods READ methods CONSTANT)
 
 public:
     explicit LaunchSerialConfigState(QObject *parent = nullptr);
@@ -28,12 +32,15 @@ public:
     QString textPath() const { return m_textPath; }
     bool showsUsage() const;
     QString usageText() const;
+    QVariantList methods() const;
 
     Q_INVOKABLE void chooseScript();
     Q_INVOKABLE void chooseInApp();
     Q_INVOKABLE void setCommand(const QString &command);
     // A file picked in the chooser, as a local path.
     Q_INVOKABLE void onSelect(const QString &path);
+    // The file chooser's answer; anything but a local file is ignored.
+    Q_INVOKABLE void onSelectFile(const QUrl &file);
 
 signals:
     void configChanged();
