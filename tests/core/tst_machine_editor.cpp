@@ -73,7 +73,7 @@ private slots:
         QTRY_COMPARE(changed.count(), 2);
         QCOMPARE(list.rows()[1].toMap().value("active"), QVariant(true));
         QCOMPARE(console.server->requestCount(), 2); // the reload and one save
-        QCOMPARE(lastSave().at("id"), Json("s1"));
+        QVERIFY(lastSave().at("id") == Json("s1"));
     }
 
     void savePayload()
@@ -97,21 +97,21 @@ private slots:
 
         Json body = lastSave();
         QVERIFY(!body.contains("createdDate") && !body.contains("updatedDate")); // the backend stamps dates
-        QCOMPARE(body.at("id"), Json("s1"));
-        QCOMPARE(body.at("serialName"), Json("Big washer"));
-        QCOMPARE(body.at("bude"), Json("fast"));
-        QCOMPARE(body.at("active"), Json(true));
-        QCOMPARE(body.at("modes"), Json::parse(R"([{"name":[{"name":"Hot","language":"en"}],"startingValue":60}])"));
+        QVERIFY(body.at("id") == Json("s1"));
+        QVERIFY(body.at("serialName") == Json("Big washer"));
+        QVERIFY(body.at("bude") == Json("fast"));
+        QVERIFY(body.at("active") == Json(true));
+        QVERIFY(body.at("modes") == Json::parse(R"([{"name":[{"name":"Hot","language":"en"}],"startingValue":60}])"));
 
         // Saving again from the same editor updates the same machine.
         waitForTask(editor.save());
-        QCOMPARE(lastSave().at("id"), Json("s1"));
+        QVERIFY(lastSave().at("id") == Json("s1"));
 
         // Deleting the only mode sends an empty list, not a missing one.
         editor.deleteMode(0);
         QVERIFY(editor.modeTiles().isEmpty());
         waitForTask(editor.save());
-        QCOMPARE(lastSave().at("modes"), Json::array());
+        QVERIFY(lastSave().at("modes") == Json::array());
         QCOMPARE(Notifier::instance().takePending().size(), 3); // one success toast per save
     }
 
@@ -126,10 +126,10 @@ private slots:
         editor.addMode();
         waitForTask(editor.save());
         const Json body = lastSave();
-        QCOMPARE(body.at("id"), Json(""));
-        QCOMPARE(body.at("active"), Json(false));
-        QCOMPARE(body.at("deviceId"), Json("d-42"));
-        QCOMPARE(body.at("modes"), Json::parse(R"([{"name":[],"startingValue":1}])"));
+        QVERIFY(body.at("id") == Json(""));
+        QVERIFY(body.at("active") == Json(false));
+        QVERIFY(body.at("deviceId") == Json("d-42"));
+        QVERIFY(body.at("modes") == Json::parse(R"([{"name":[],"startingValue":1}])"));
     }
 
     void saveWithoutDeviceStaysSaving()

@@ -93,6 +93,7 @@ private slots:
         server->script("GET", kLive, ScriptedAnswer::json(200, Json{{"livePayment", true}}));
         registerHolders();
         printed().clear();
+        Notifier::instance().takePending();
     }
 
     void cleanup()
@@ -224,7 +225,10 @@ private slots:
         QCOMPARE(section.nameText(), QStringLiteral("Front"));
         QCOMPARE(section.localName(), QStringLiteral("Rue Haute"));
         // The backend answers slowly: the operator goes on typing while the rename is on its way.
-        server->script("PUT", kRename, ScriptedAnswer::json(200, deviceRecord(false, "Front desk")).after(150));
+        server->scriptOnce("PUT", kRename, ScriptedAnswer::json(200, deviceRecord(false, "Front desk")).after(150));
+        Json second = deviceRecord(false, "Front desk 2");
+        second["updatedDate"] = "2026-12-15T06:00:00.000Z";
+        server->scriptOnce("PUT", kRename, ScriptedAnswer::json(200, second));
         server->clearRequests();
         for (const QString &text : {"F", "Fr", "Front d", "Front desk"})
             section.setNameText(text);
@@ -234,11 +238,13 @@ private slots:
         QSignalSpy replaced(&section, &DeviceSettingsState::deviceChanged);
         QTRY_COMPARE(replaced.count(), 1);
         QCOMPARE(section.nameText(), QStringLiteral("Front desk 2")); // the returning record left the field alone
-        QCOMPARE(server->requests()[0].json().at("name"), Json("Front desk"));
+        QVERIFY(server->requests()[0].json().at("name") == Json("Front desk"));
         QTRY_VERIFY(!devices.isNameUpdatePending());
         QVERIFY(server->waitForRequests(2));
-        QCOMPARE(server->requests()[1].json().at("name"), Json("Front desk 2"));
+        QVERIFY(server->requests()[1].json().at("name") == Json("Front desk 2"));
         QCOMPARE(server->requestCount(), 2); // one rename per pause, not one per key
+        QTRY_COMPARE(replaced.count(), 2); // the second answer is in before the server goes
+        QCOMPARE(section.nameText(), QStringLiteral("Front desk 2"));
     }
 
     void paymentChipStates_data()
@@ -264,10 +270,12 @@ private slots:
         QTRY_VERIFY(!chip.querying());
         QCOMPARE(chip.isLivePayment(), live);
         QVERIFY(server->requestCount() >= 1);
-        QVERIFY(Notifier::instance().pending().isEmpty()); // a failed query is not reported
+        QVERIFY2(Notifier::instance().pending().isEmpty(), qPrintable(Notifier::instance().pending().value(0).title)); // a failed query is not reported
 
         // A rebuilt section (after a rename) asks again.
-        server->script("PUT", kRename, ScriptedAnswer::json(200, deviceRecord(false, "Other")));
+        Json renamed = deviceRecord(false, "Other");
+        renamed["updatedDate"] = "2026-12-15T06:00:00.000Z"; // the backend stamps the change
+        server->script("PUT", kRename, ScriptedAnswer::json(200, renamed));
         const int before = server->requestCount();
         ServiceRegistry::instance().get<DeviceProvider>().setNameUpdateDelay(1);
         QSignalSpy querying(&chip, &PaymentDeviceState::queryingChanged);
