@@ -8,6 +8,7 @@
 // "[[time]]" in machineWillStartAutomaticallyAfter is literal text, not a placeholder.
 #define QUILLOMAT_MESSAGES(TEXT, PARAM) \
     TEXT(MachineServicePrice, "Machine Service Price") \
+    TEXT(accessCode, "Access code") \
     TEXT(active, "Active") \
     TEXT(add, "Add") \
     TEXT(appName, "Quillomat") \
@@ -21,7 +22,9 @@
     TEXT(connectedDevices, "Connected Devices") \
     TEXT(contactInformation, "Contact Information") \
     TEXT(continueStr, "Continue") \
+    TEXT(copy, "Copy") \
     TEXT(data, "Data") \
+    TEXT(deleteMode, "Delete mode") \
     TEXT(device, "Device") \
     TEXT(deviceId, "Device Id") \
     TEXT(deviceName, "Device Name") \
@@ -60,6 +63,7 @@
     TEXT(payByCreditCard, "Pay by Credit Card") \
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
     TEXT(phoneNumber, "Phone Number") \
+    TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
     TEXT(save, "Save") \

@@ -92,9 +92,12 @@ QCoro::Task<void> SerialProvider::updateSerialConnectionMode(SerialConnectionMod
 
 void SerialProvider::updateScript(std::optional<QString> command, std::optional<QString> path)
 {
-    // A later call replaces both members: a launcher edit followed by a path choice keeps only the path.
-    m_pendingLauncher = std::move(command);
-    m_pendingPath = std::move(path);
+    // A member a later call leaves absent keeps its pending value: typing a launcher and then
+    // picking a file within the delay saves both, not only the file.
+    if (command)
+        m_pendingLauncher = std::move(command);
+    if (path)
+        m_pendingPath = std::move(path);
     m_scriptSaveTimer.start(); // restarting cancels the pending save
 }
 
@@ -102,6 +105,8 @@ void SerialProvider::_saveScript()
 {
     const SerialLauncherConfig config =
         m_launcherConfig.copyWith({.scriptPath = m_pendingPath, .scriptLauncher = m_pendingLauncher});
+    m_pendingLauncher.reset();
+    m_pendingPath.reset();
     startDetached(saveConfig(config), "SerialProvider.updateScript");
 }
 

@@ -46,7 +46,8 @@ public:
     QCoro::Task<void> loadConfig();
     QCoro::Task<void> saveConfig(SerialLauncherConfig config);
     QCoro::Task<void> updateSerialConnectionMode(SerialConnectionMode mode);
-    // Debounced: only the last call within the delay is saved; an absent member keeps its value.
+    // Debounced: the members that stood still for the delay are saved together; a member no
+    // call gave keeps its stored value.
     void updateScript(std::optional<QString> command, std::optional<QString> path);
 
     // Replaces the port list with a fresh listing; a listing error passes on.
