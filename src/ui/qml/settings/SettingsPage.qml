@@ -14,6 +14,7 @@ Rectangle {
     readonly property Flickable sectionList: body.item && body.item.objectName === "settingsSections" ? body.item : null
     color: Theme.backgroundColor
 
+<<<<<<< HEAD
     SettingsPageState {
         id: pageState
     }
@@ -22,10 +23,14 @@ Rectangle {
 
     RowLayout {
         id: titleRow
+=======
+    NavigationTitle {
+>>>>>>> shell-ui
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.infoBoxPadding * 2
+<<<<<<< HEAD
         NavigationTitle {
             Layout.fillWidth: true
             title: Catalogue.text("settings")
@@ -82,5 +87,8 @@ Rectangle {
             onEditRequested: port => dialogs.openMachineEditor(port)
             onTestRequested: port => dialogs.openTestSend(port)
         }
+=======
+        title: Catalogue.text("settings")
+>>>>>>> shell-ui
     }
 }
