@@ -10,11 +10,10 @@ Rectangle {
     id: screen
     objectName: "settingsPage"
     property var routeState: ({})
-    // The sections' list, for whoever scrolls it (the screenshot tool).
-    readonly property Flickable sectionList: body.item && body.item.objectName === "settingsSections" ? body.item : null
+    // The sections' list while it shows, for whoever scrolls it (the screenshot tool).
+    readonly property Item sectionList: body.item
     color: Theme.backgroundColor
 
-<<<<<<< HEAD
     SettingsPageState {
         id: pageState
     }
@@ -23,14 +22,10 @@ Rectangle {
 
     RowLayout {
         id: titleRow
-=======
-    NavigationTitle {
->>>>>>> shell-ui
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.infoBoxPadding * 2
-<<<<<<< HEAD
         NavigationTitle {
             Layout.fillWidth: true
             title: Catalogue.text("settings")
@@ -87,8 +82,5 @@ Rectangle {
             onEditRequested: port => dialogs.openMachineEditor(port)
             onTestRequested: port => dialogs.openTestSend(port)
         }
-=======
-        title: Catalogue.text("settings")
->>>>>>> shell-ui
     }
 }

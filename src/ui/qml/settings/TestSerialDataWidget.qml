@@ -29,7 +29,7 @@ Item {
             text: Catalogue.text("sendingDataTo") + ": " + testView.port
             color: Theme.fontcolor
             font.family: Theme.fontFamily
-            font.pixelSize: Math.round(Theme.titleMedium.size * Theme.appTextScale)
+            font.pixelSize: Math.round(Theme.titleMedium.size * Styling.textScale)
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
