@@ -1,6 +1,7 @@
 // Renders the console's main screens to PNG files for the README: home at three kiosk sizes,
 // the machine list, a dialog with a toast above it, and toasts. Run under a real display (Xvfb,
 // large enough for 1920 pixels each way) so the pictures are what a customer sees.
+#include "SettingsScreenshots.h"
 #include "UiEngine.h"
 
 #include "app/PreferenceStore.h"
@@ -108,5 +109,6 @@ int main(int argc, char *argv[])
     ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("toast"));
+    ok &= shootSettings(window, folder);
     return ok ? 0 : 1;
 }
