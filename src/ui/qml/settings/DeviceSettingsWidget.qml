@@ -8,7 +8,7 @@ import Quillomat
 Item {
     id: section
     width: parent ? parent.width : 0
-    implicitHeight: content.item ? content.item.implicitHeight : 0
+    implicitHeight: content.implicitHeight
     height: implicitHeight
 
     DeviceSettingsState {

@@ -12,7 +12,7 @@ Flickable {
     // The mode whose dialog is open.
     property int modeEditIndex: -1
 
-    function openModeEditor(index) {
+    function openModeEditor(index: int) {
         modeEditIndex = index
         DialogService.showMyDialog(editorView, modeEditorBuilder, "")
     }
@@ -26,7 +26,7 @@ Flickable {
         id: editorState
     }
     // The machine set on the port, or a new one for it.
-    function open(port) {
+    function open(port: string) {
         editorState.openForPort(port)
     }
 

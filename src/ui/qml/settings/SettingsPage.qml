@@ -10,8 +10,6 @@ Rectangle {
     id: screen
     objectName: "settingsPage"
     property var routeState: ({})
-    // The sections' list while it shows, for whoever scrolls it (the screenshot tool).
-    readonly property Item sectionList: body.item
     color: Theme.backgroundColor
 
     SettingsPageState {

@@ -19,7 +19,7 @@ Flickable {
         "process": processTest.y
     })
 
-    function scrollToSection(name) {
+    function scrollToSection(name: string) {
         contentY = Math.max(0, Math.min(sectionTops[name] - Theme.infoBoxPadding, contentHeight - height))
     }
 

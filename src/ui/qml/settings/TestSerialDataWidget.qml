@@ -44,11 +44,13 @@ Item {
                 onEdited: text => testState.data = text
             }
             GlobalInput {
+                id: baudInput
                 objectName: "testBaudInput"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: Catalogue.text("baudRate")
-                initialValue: testState.baud
+                // Set once: a text that is no number keeps the field, and sends at 9600.
+                Component.onCompleted: baudInput.text = String(testState.baud)
                 onEdited: text => testState.setBaudText(text)
             }
         }
