@@ -24,7 +24,7 @@ ColumnLayout {
             port: modelData.port
             isSet: modelData.isSet
             active: modelData.active
-            reloading: serials.loadingSerials
+            reloading: serials.loadingSerials // qmllint disable unqualified
             onActiveToggled: value => serials.setActive(portRow.port, value)
             onEditRequested: port => section.editRequested(port)
             onTestRequested: port => section.testRequested(port)

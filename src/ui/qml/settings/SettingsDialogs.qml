@@ -20,14 +20,14 @@ Item {
         id: machineEditor
         SerialEditorWidget {
             id: editorWidget
-            Component.onCompleted: editorWidget.open(dialogs.port)
+            Component.onCompleted: editorWidget.open(dialogs.port) // qmllint disable unqualified
         }
     }
     Component {
         id: testSend
         TestSerialDataWidget {
             id: testWidget
-            Component.onCompleted: testWidget.port = dialogs.port
+            Component.onCompleted: testWidget.port = dialogs.port // qmllint disable unqualified
         }
     }
 }
