@@ -157,7 +157,9 @@ private slots:
         QDirIterator files(QStringLiteral(":/qt/qml/Quillomat/qml/widgets"), {QStringLiteral("*.qml")});
         while (files.hasNext()) {
             const QString name = QFileInfo(files.next()).fileName();
-            if (name != QLatin1String("DialogService.qml") && name != QLatin1String("MyDialog.qml"))
+            // A dialog needs its service; a clip needs its file when it is made.
+            if (name != QLatin1String("DialogService.qml") && name != QLatin1String("MyDialog.qml")
+                && name != QLatin1String("LottieClip.qml"))
                 QTest::newRow(qPrintable(name)) << name;
         }
     }
