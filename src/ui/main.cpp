@@ -14,8 +14,8 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <exception>
@@ -63,5 +63,8 @@ int main(int argc, char *argv[])
     if (auto *window = engine.rootObjects().isEmpty() ? nullptr
                                                       : qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
         QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
+    // The kiosk's screen is the console's: the window fills it, whatever its size or shape.
+    if (auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+        window->showFullScreen();
     return QGuiApplication::exec();
 }

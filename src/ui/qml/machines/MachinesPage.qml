@@ -9,10 +9,11 @@ ShellScreen {
 
     NavigationTitle {
         id: title
-        x: Theme.infoBoxPadding * 2
-        y: Theme.infoBoxPadding * 2
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.infoBoxPadding * 2
         title: Catalogue.text("localAvailableMachines")
-        textScale: screen.textScale
     }
     EmptyWidget {
         anchors.centerIn: parent

@@ -26,7 +26,7 @@ ColumnLayout {
         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
         color: Theme.fontcolor
         font.family: Theme.fontFamily
-        font.pixelSize: Math.round(Theme.textField.hintSize * Theme.appTextScale)
+        font.pixelSize: Math.round(Theme.textField.hintSize * Styling.textScale)
         leftPadding: 12
         rightPadding: 12
         Accessible.role: Accessible.EditableText
@@ -46,11 +46,10 @@ ColumnLayout {
         enabled: !form.page.checkingCode
         onClicked: form.page.login(code.text)
     }
-    AppButton {
+    LookButton {
         objectName: "accessCodeMakeOrder"
-        look: Theme.outlinedButton
         Layout.fillWidth: true
         text: Catalogue.text("makeOrder")
-        onClicked: Router.go("/")
+        onClicked: Router.home()
     }
 }

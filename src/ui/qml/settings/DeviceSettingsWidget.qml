@@ -8,7 +8,7 @@ import Quillomat
 Item {
     id: section
     width: parent ? parent.width : 0
-    implicitHeight: content.item ? content.item.implicitHeight : 0
+    implicitHeight: content.implicitHeight
     height: implicitHeight
 
     DeviceSettingsState {
@@ -60,13 +60,13 @@ Item {
                 }
                 AppText {
                     objectName: "deviceIdText"
-                    text: device.deviceId
+                    text: device.deviceId // qmllint disable unqualified
                 }
                 IconButton {
                     objectName: "copyDeviceId"
                     iconName: "copy"
                     accessibleName: Catalogue.text("copy") + " " + Catalogue.text("deviceId")
-                    onClicked: device.copyDeviceId()
+                    onClicked: device.copyDeviceId() // qmllint disable unqualified
                 }
             }
             RowLayout {
@@ -78,15 +78,15 @@ Item {
                 }
                 AppText {
                     objectName: "localText"
-                    text: device.localName !== "" ? device.localName : Catalogue.text("localNotSetYet")
-                    color: device.localName !== "" ? Theme.fontcolor : Theme.redErrorColor
+                    text: device.localName !== "" ? device.localName : Catalogue.text("localNotSetYet") // qmllint disable unqualified
+                    color: device.localName !== "" ? Theme.fontcolor : Theme.redErrorColor // qmllint disable unqualified
                 }
                 IconButton {
                     objectName: "copyLocalId"
-                    visible: device.localId !== ""
+                    visible: device.localId !== "" // qmllint disable unqualified
                     iconName: "copy"
                     accessibleName: Catalogue.text("copy") + " " + Catalogue.text("local")
-                    onClicked: device.copyLocalId()
+                    onClicked: device.copyLocalId() // qmllint disable unqualified
                 }
             }
             GlobalInput {
@@ -94,7 +94,7 @@ Item {
                 objectName: "deviceNameInput"
                 Layout.fillWidth: true
                 label: Catalogue.text("deviceName")
-                initialValue: device.nameText
+                initialValue: device.nameText // qmllint disable unqualified
                 onEdited: text => device.nameText = text
             }
             PaymentDeviceStateWidget {

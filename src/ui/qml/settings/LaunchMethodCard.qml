@@ -48,7 +48,7 @@ Box {
         AppText {
             Layout.fillWidth: true
             text: card.description
-            textStyle: ({ size: 14, weight: Font.Normal, color: Theme.secondaryTextColor })
+            textStyle: TextStyle { size: 14; weight: Font.Normal; color: Theme.secondaryTextColor }
         }
     }
     TapHandler {

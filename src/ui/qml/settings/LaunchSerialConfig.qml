@@ -67,7 +67,7 @@ ColumnLayout {
                 text: launch.usageText
                 color: Theme.fontcolor
                 font.family: Theme.fontFamily
-                font.pixelSize: Math.round(Theme.bodyMedium.size * Theme.appTextScale)
+                font.pixelSize: Math.round(Theme.bodyMedium.size * Styling.textScale)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -41,7 +41,7 @@ Item {
             anchors.centerIn: parent
             text: payment.isLivePayment ? Catalogue.text("thisDeviceIsConnectedToLivePayment")
                                         : Catalogue.text("thisDeviceIsConnectedToTestPayment")
-            textStyle: ({ size: Theme.bodyMedium.size, weight: Font.Bold, color: chip.tone })
+            textStyle: TextStyle { size: Theme.bodyMedium.size; weight: Font.Bold; color: chip.tone }
         }
     }
     HoverHandler {

@@ -3,11 +3,10 @@ import QtQuick.Dialogs
 import Quillomat
 
 // A button that opens the file chooser for one file of any kind; a cancel changes nothing.
-AppButton {
+LookButton {
     id: button
     signal selected(url file)
 
-    look: Theme.outlinedButton
     onClicked: chooser.open()
 
     FileDialog {

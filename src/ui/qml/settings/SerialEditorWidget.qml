@@ -12,7 +12,7 @@ Flickable {
     // The mode whose dialog is open.
     property int modeEditIndex: -1
 
-    function openModeEditor(index) {
+    function openModeEditor(index: int) {
         modeEditIndex = index
         DialogService.showMyDialog(editorView, modeEditorBuilder, "")
     }
@@ -26,7 +26,7 @@ Flickable {
         id: editorState
     }
     // The machine set on the port, or a new one for it.
-    function open(port) {
+    function open(port: string) {
         editorState.openForPort(port)
     }
 
@@ -90,7 +90,7 @@ Flickable {
                         Layout.fillWidth: true
                         SerialModeWidget {
                             Layout.fillWidth: true
-                            editor: editorState
+                            editor: editorState // qmllint disable unqualified
                             index: modeRow.index
                             tile: modeRow.modelData
                             onEditRequested: index => editorView.openModeEditor(index)
@@ -98,7 +98,7 @@ Flickable {
                         TextButton {
                             objectName: "startMachine"
                             text: Catalogue.text("startMachine")
-                            onClicked: editorState.testStart(modeRow.index)
+                            onClicked: editorState.testStart(modeRow.index) // qmllint disable unqualified
                         }
                     }
                 }
@@ -119,8 +119,8 @@ Flickable {
             SerialModeWidgetEditor {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
-                editor: editorState
-                index: editorView.modeEditIndex
+                editor: editorState // qmllint disable unqualified
+                index: editorView.modeEditIndex // qmllint disable unqualified
             }
         }
     }

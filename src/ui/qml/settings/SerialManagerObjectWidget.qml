@@ -33,10 +33,9 @@ RowLayout {
         opacity: row.reloading ? 0 : 1
         Behavior on opacity { NumberAnimation { duration: 500 } }
         Behavior on Layout.preferredWidth { NumberAnimation { duration: 500 } }
-        AppButton {
+        LookButton {
             id: database
             objectName: row.isSet ? "editMachine" : "createMachine"
-            visible: !row.reloading || parent.opacity > 0
             text: Catalogue.text("setOnDatabase")
             look: row.isSet ? Theme.outlinedButton : Theme.raisedButton
             onClicked: row.editRequested(row.port)

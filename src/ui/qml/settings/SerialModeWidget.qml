@@ -41,7 +41,7 @@ Box {
         AppText {
             visible: tileView.tile.named
             text: tileView.tile.startingValueText
-            textStyle: ({ size: 14, weight: Font.Normal, color: Theme.secondaryTextColor })
+            textStyle: TextStyle { size: 14; weight: Font.Normal; color: Theme.secondaryTextColor }
         }
         IconButton {
             objectName: "deleteMode"

@@ -56,10 +56,12 @@ ColumnLayout {
         }
     }
     GlobalInput {
+        id: valueInput
         objectName: "modeValueInput"
         Layout.fillWidth: true
         label: Catalogue.text("startingValue")
-        Component.onCompleted: text = modeState.startingValueText
+        // Set once: the field keeps what is typed, even text that is not a number.
+        Component.onCompleted: valueInput.text = modeState.startingValueText
         onEdited: text => modeState.setStartingValueText(text)
     }
 }

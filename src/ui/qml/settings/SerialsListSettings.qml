@@ -18,13 +18,14 @@ ColumnLayout {
     Repeater {
         model: serials.rows
         SerialManagerObjectWidget {
+            id: portRow
             required property var modelData
             Layout.fillWidth: true
             port: modelData.port
             isSet: modelData.isSet
             active: modelData.active
-            reloading: serials.loadingSerials
-            onActiveToggled: value => serials.setActive(port, value)
+            reloading: serials.loadingSerials // qmllint disable unqualified
+            onActiveToggled: value => serials.setActive(portRow.port, value)
             onEditRequested: port => section.editRequested(port)
             onTestRequested: port => section.testRequested(port)
         }

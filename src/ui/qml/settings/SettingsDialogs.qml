@@ -7,11 +7,11 @@ Item {
     // The port of the dialog being opened; its content reads it once.
     property string port
 
-    function openMachineEditor(port) {
+    function openMachineEditor(port: string) {
         dialogs.port = port
         return DialogService.showMyDialog(dialogs, machineEditor, port)
     }
-    function openTestSend(port) {
+    function openTestSend(port: string) {
         dialogs.port = port
         return DialogService.showMyDialog(dialogs, testSend, Catalogue.text("testSerialData"))
     }
@@ -20,14 +20,14 @@ Item {
         id: machineEditor
         SerialEditorWidget {
             id: editorWidget
-            Component.onCompleted: editorWidget.open(dialogs.port)
+            Component.onCompleted: editorWidget.open(dialogs.port) // qmllint disable unqualified
         }
     }
     Component {
         id: testSend
         TestSerialDataWidget {
             id: testWidget
-            Component.onCompleted: testWidget.port = dialogs.port
+            Component.onCompleted: testWidget.port = dialogs.port // qmllint disable unqualified
         }
     }
 }

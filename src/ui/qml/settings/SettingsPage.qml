@@ -10,8 +10,6 @@ Rectangle {
     id: screen
     objectName: "settingsPage"
     property var routeState: ({})
-    // The sections' list, for whoever scrolls it (the screenshot tool).
-    readonly property Flickable sectionList: body.item && body.item.objectName === "settingsSections" ? body.item : null
     color: Theme.backgroundColor
 
     SettingsPageState {
@@ -54,7 +52,9 @@ Rectangle {
         sourceComponent: pageState.busy ? busyBody : pageState.isLocked ? lockedBody : sectionsBody
     }
 
-    // Here rather than in the rows: a dialog's content must outlive a rebuilt list.
+    // Here rather than in the rows: a dialog's content must outlive a rebuilt list. (The lines
+    // marked for qmllint: Qt 6.4's linter counts a component's use of its own document's ids as
+    // unqualified.)
     SettingsDialogs {
         id: dialogs
     }
@@ -71,14 +71,14 @@ Rectangle {
             AuthWidgetCodeDevice {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - Theme.infoBoxPadding * 4, 420)
-                page: pageState
+                page: pageState // qmllint disable unqualified
             }
         }
     }
     Component {
         id: sectionsBody
         SettingsSections {
-            deviceActive: pageState.deviceActive
+            deviceActive: pageState.deviceActive // qmllint disable unqualified
             onEditRequested: port => dialogs.openMachineEditor(port)
             onTestRequested: port => dialogs.openTestSend(port)
         }

@@ -19,7 +19,7 @@ Flickable {
         "process": processTest.y
     })
 
-    function scrollToSection(name) {
+    function scrollToSection(name: string) {
         contentY = Math.max(0, Math.min(sectionTops[name] - Theme.infoBoxPadding, contentHeight - height))
     }
 
@@ -46,8 +46,7 @@ Flickable {
             AppText {
                 objectName: "deviceStateText"
                 text: list.deviceActive ? Catalogue.text("active") : Catalogue.text("inactive")
-                textStyle: ({ size: Theme.titleMedium.size, weight: Font.DemiBold,
-                              color: list.deviceActive ? Theme.activeGreen : Theme.redErrorColor })
+                textStyle: TextStyle { size: Theme.titleMedium.size; weight: Font.DemiBold; color: list.deviceActive ? Theme.activeGreen : Theme.redErrorColor }
             }
         }
         SectionBox {

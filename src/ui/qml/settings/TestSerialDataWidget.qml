@@ -29,7 +29,7 @@ Item {
             text: Catalogue.text("sendingDataTo") + ": " + testView.port
             color: Theme.fontcolor
             font.family: Theme.fontFamily
-            font.pixelSize: Math.round(Theme.titleMedium.size * Theme.appTextScale)
+            font.pixelSize: Math.round(Theme.titleMedium.size * Styling.textScale)
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -44,11 +44,13 @@ Item {
                 onEdited: text => testState.data = text
             }
             GlobalInput {
+                id: baudInput
                 objectName: "testBaudInput"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: Catalogue.text("baudRate")
-                initialValue: testState.baud
+                // Set once: a text that is no number keeps the field, and sends at 9600.
+                Component.onCompleted: baudInput.text = String(testState.baud)
                 onEdited: text => testState.setBaudText(text)
             }
         }

@@ -5,6 +5,8 @@ import QtQuick
 // dialog tells its result through `finished(result)`: the value the content closed it with,
 // or undefined when it was closed by its cross or a tap outside the card.
 QtObject {
+    // What the veil of a dialog blurs: the screens (the application object sets it).
+    property Item backdrop: null
     // Loaded on first use: a singleton that named the dialog type would load with the module.
     property Component dialogComponent: null
 

@@ -1,6 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
-import Quillomat
 
 // A looping animation that exists only while it is on screen: hidden, it costs nothing.
 Item {
@@ -13,17 +11,18 @@ Item {
     implicitWidth: displaySize
     implicitHeight: displaySize
 
+    // The clip is made with its file: an animation made without one would try to read nothing.
     Loader {
+        id: loader
         anchors.centerIn: parent
-        active: player.visible && player.source.toString() !== ""
-        sourceComponent: LottieAnimation {
-            source: player.source
-            loops: LottieAnimation.Infinite
-            autoPlay: true
-            scale: player.displaySize / player.canvasSize
-            // The shared render thread may freeze an animation on its first frames when it loads
-            // while another plays; starting past them keeps it running.
-            onStatusChanged: if (status === LottieAnimation.Ready) gotoAndPlay(2)
-        }
+        active: player.visible && String(player.source) !== ""
+        Component.onCompleted: setSource(Qt.resolvedUrl("LottieClip.qml"),
+                                         { source: player.source, scale: player.displaySize / player.canvasSize })
+    }
+    Binding {
+        target: loader.item
+        property: "scale"
+        value: player.displaySize / player.canvasSize
+        when: loader.item !== null
     }
 }

@@ -7,7 +7,8 @@ IconImage {
     property string name
     property real size: 24
     source: AssetCatalog.url("icons/" + name + ".svg")
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     width: size
     height: size
     fillMode: Image.PreserveAspectFit

@@ -1,0 +1,122 @@
+#include "SettingsScreenshots.h"
+
+#include "FakeHttpServer.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "auth/MyAppAuthProvider.h"
+#include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
+#include "machines/SerialPortAccess.h"
+#include "machines/SerialProvider.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+// Names two ports and refuses to write: a picture never sends a byte anywhere.
+class ListedPorts : public SerialPortAccess
+{
+public:
+    QStringList getAllAvailablePorts() override { return {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}; }
+    int writeToPort(const QString &, const QByteArray &) override { throw std::runtime_error("not while taking pictures"); }
+};
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QQuickWindow *window, const QString &folder, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool ok = window->grabWindow().save(path);
+    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
+    return ok;
+}
+
+QQuickItem *findVisible(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *findVisible(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    return findVisible(root, name);
+}
+
+Json washer()
+{
+    return Json::parse(R"({"id":"s1","deviceId":"dev-1","status":"idle","bude":"9600","serialPort":"/dev/ttyUSB0",
+        "serialName":"Washer 1","active":true,"modes":[
+        {"name":[{"name":"Hot wash","language":"en"},{"name":"غسيل ساخن","language":"ar"}],"startingValue":1},
+        {"name":[{"name":"Cold wash","language":"en"}],"startingValue":2}]})");
+}
+} // namespace
+
+bool shootSettings(QQuickWindow *window, const QString &folder)
+{
+    FakeHttpServer backend;
+    backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
+        "localName":"Rue Haute 12","localId":"l-3","active":true})")));
+    backend.script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, Json::array({washer()})));
+    backend.script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", true}}));
+    backend.script("GET", "/devices/dev-1/auth", ScriptedAnswer::text(200, "picture-token"));
+    HttpManager::instance().setBaseUrl(backend.baseUrl());
+    setSerialPortAccess(std::make_unique<ListedPorts>());
+    auto &registry = ServiceRegistry::instance();
+    registry.registerSingleton(std::make_unique<DeviceProvider>());
+    auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
+    auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
+    QCoro::waitFor(serials.loadConnecedDevices());
+
+    bool ok = true;
+    mainRouter().toSettings();
+    wait(2500);
+    ok &= save(window, folder, QStringLiteral("settings-locked"));
+
+    // The code goes straight to the lock holder: no code is ever typed into a picture.
+    QCoro::waitFor(auth.authApp(QStringLiteral("demo")));
+    wait(2000);
+    QQuickItem *sections = findVisible(window, QStringLiteral("settingsSections"));
+    if (!sections)
+        return false;
+    for (const char *section : {"device", "launch", "serials", "process"}) {
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QString::fromLatin1(section)));
+        wait(600);
+        ok &= save(window, folder, QStringLiteral("settings-") + QString::fromLatin1(section));
+    }
+
+    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QStringLiteral("serials")));
+    QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
+    if (!edit)
+        return false;
+    QMetaObject::invokeMethod(edit, "clicked");
+    wait(1200);
+    ok &= save(window, folder, QStringLiteral("settings-machine-editor"));
+
+    QQuickItem *tile = findVisible(window, QStringLiteral("modeTile"));
+    if (!tile)
+        return false;
+    QMetaObject::invokeMethod(tile, "openEditor");
+    wait(1200);
+    ok &= save(window, folder, QStringLiteral("settings-mode-dialog"));
+
+    mainRouter().back();
+    wait(800);
+    setSerialPortAccess(nullptr);
+    return ok;
+}
