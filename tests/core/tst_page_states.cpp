@@ -71,12 +71,13 @@ private slots:
         QSignalSpy changed(states.get(), &PageStates::orderProviderChanged);
         router.push(RoutesEx::getRoute(Routes::machines));
         QVERIFY(!registered());
-        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        const DeviceSerial machine = journeyMachine(QStringLiteral("/dev/null"));
+        router.push(startingModeLocation(machine));
         QPointer<OrderProvider> first = registered();
         QVERIFY(first);
         QCOMPARE(states->orderProvider(), first.data());
         QCOMPARE(states->orderProviderFor(topKey()), first.data());
-        QCOMPARE(first->serialOrEmpty(), journeyMachine(QStringLiteral("/dev/null")));
+        QCOMPARE(first->serialOrEmpty(), machine); // as sent, through the query
         first->chooseMode(0); // the contact page above keeps it
         QCOMPARE(registered(), first.data());
         QVERIFY(router.pop());

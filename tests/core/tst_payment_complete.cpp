@@ -189,6 +189,8 @@ private slots:
         QVERIFY(waitForTask(completion->startMachine())); // already running: no launch, no move
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
         QCOMPARE(pty->readAvailable(50), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000); // sent without waiting
+        settle(100);
         QCOMPARE(machineStatusReports().count("running"), 1);
     }
 
