@@ -15,6 +15,7 @@ const QHash<QString, QString> &spokenOnly()
         {QStringLiteral("a11yLoading"), QStringLiteral("Loading")},
         {QStringLiteral("a11yCloseNotification"), QStringLiteral("Close notification")},
         {QStringLiteral("a11yPageNotFound"), QStringLiteral("Page not found")},
+        {QStringLiteral("a11yPaymentQrCode"), QStringLiteral("Payment QR code")},
         {QStringLiteral("a11yVersion"), QStringLiteral("Version")},
     };
     return texts;

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillomat
+
+// Asks the customer to confirm the machine door is closed; the door is not sensed, their word
+// is the confirmation.
+ShellScreen {
+    id: screen
+    objectName: "closeDoorPage"
+
+    NavigationTitle {
+        id: title
+        x: Theme.infoBoxPadding * 2
+        y: Theme.infoBoxPadding * 2
+        title: Catalogue.text("closeTheDoor")
+        textScale: screen.textScale
+    }
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.7, 900)
+        spacing: Theme.infoBoxPadding * 2
+        LottiePlayer {
+            objectName: "doorAnimation"
+            Layout.alignment: Qt.AlignHCenter
+            source: AssetCatalog.url("lottie/info.json")
+            displaySize: 160 * screen.textScale
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: Catalogue.text("beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor")
+            textStyle: Theme.headlineMedium
+            textScale: screen.textScale
+            horizontalAlignment: Text.AlignHCenter
+        }
+        AppButton {
+            objectName: "doorClosedButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: Catalogue.text("yesIHaveClosedTheDoor")
+            look: Theme.frameRaisedButton
+            textScale: screen.textScale
+            onClicked: Router.navigateToPaymentPage()
+        }
+    }
+}
