@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillomat
+
+// The paid order's last screen: thanks, a reminder to close the door and a 10 s countdown,
+// after which the page's holder starts the machine; the button starts it at once. A failed
+// start shows the apology and a way home. Alone on the stack: no title, no back.
+ShellScreen {
+    id: screen
+    objectName: "paymentCompletePage"
+    property QtObject completeProvider: null
+    readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
+
+    LottiePlayer {
+        objectName: "congratulationsAnimation"
+        anchors.centerIn: parent
+        displaySize: Math.max(parent.width, parent.height)
+        source: AssetCatalog.url("lottie/congratulations.json")
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.8, 1100)
+        spacing: Theme.infoBoxPadding * 1.5
+
+        LottiePlayer {
+            objectName: "washingMachineAnimation"
+            Layout.alignment: Qt.AlignHCenter
+            source: AssetCatalog.url("lottie/washing_machine.json")
+            displaySize: 150 * screen.textScale
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: Catalogue.text("thankYouForYourPurchaseMessage")
+            textStyle: Theme.headlineMedium
+            textScale: screen.textScale
+            horizontalAlignment: Text.AlignHCenter
+        }
+        CountdownTimerWidget {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 300 * screen.textScale
+            duration: screen.completeProvider ? screen.completeProvider.autoStartDelay : 10000
+            textScale: screen.textScale
+        }
+        AppButton {
+            objectName: "startNowButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: Catalogue.text("machineDoorIsClosedStartNow")
+            look: Theme.frameRaisedButton
+            textScale: screen.textScale
+            enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
+            onClicked: screen.completeProvider.startMachine()
+        }
+        AppText {
+            objectName: "startFailedText"
+            Layout.fillWidth: true
+            visible: screen.startFailed
+            text: Catalogue.text("weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance")
+            textStyle: ({ size: 18, weight: Font.Bold, color: Theme.redErrorColor })
+            textScale: screen.textScale
+            horizontalAlignment: Text.AlignHCenter
+        }
+        OutlinedButton {
+            objectName: "goHomeButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: screen.startFailed
+            text: Catalogue.text("goToHomePage")
+            textScale: screen.textScale
+            onClicked: Router.goHome()
+        }
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillomat
+
+// The order summary with its price and the payment methods on offer. The page's payment holder
+// fetches the price and follows the payment; paid moves the journey on by itself. Without an
+// order (its creation failed) there is nothing to pay: a short text and a button that tries
+// to create the order again.
+ShellScreen {
+    id: screen
+    objectName: "paymentPage"
+    property QtObject paymentState: null
+    readonly property QtObject orderProvider: paymentState ? paymentState.orderProvider : null
+    readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
+    readonly property bool hasOrder: orderProvider ? orderProvider.hasOrder : false
+
+    function showPaymentQrCode() {
+        DialogService.showMyDialog(screen, qrDialog)
+    }
+
+    Component {
+        id: qrDialog
+        MobileAppPaymnetMethodWidget {
+            orderProvider: screen.orderProvider
+        }
+    }
+
+    NavigationTitle {
+        id: title
+        x: Theme.infoBoxPadding * 2
+        y: Theme.infoBoxPadding * 2
+        title: Catalogue.text("selectYourLaunchingMode")
+        textScale: screen.textScale
+    }
+
+    ColumnLayout {
+        anchors.top: title.bottom
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.margins: Theme.infoBoxPadding * 2
+        width: Math.min(parent.width - Theme.infoBoxPadding * 4, 1000)
+        spacing: Theme.infoBoxPadding * 2
+        visible: screen.hasOrder
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: summary.implicitHeight + Theme.infoBoxPadding * 4
+            MainLoadingWidget {
+                objectName: "priceLoading"
+                anchors.fill: parent
+                opacity: screen.loadingPrice ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 250 } }
+            }
+            Box {
+                objectName: "orderSummary"
+                anchors.fill: parent
+                decoration: Theme.boxDecorationView
+                opacity: screen.loadingPrice ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 250 } }
+                ColumnLayout {
+                    id: summary
+                    anchors.fill: parent
+                    anchors.margins: Theme.infoBoxPadding * 2
+                    spacing: Theme.infoBoxPadding / 2
+                    AppText {
+                        objectName: "summaryOrderNumber"
+                        Layout.fillWidth: true
+                        textFormat: Text.StyledText
+                        text: Catalogue.text("orderNumber") + ": <b>"
+                              + (screen.orderProvider ? screen.orderProvider.order.orderNumber : "") + "</b>"
+                        textScale: screen.textScale
+                    }
+                    AppText {
+                        objectName: "summaryMachine"
+                        Layout.fillWidth: true
+                        text: Catalogue.text("machine") + ": "
+                              + (screen.orderProvider ? screen.orderProvider.serial.serialName : "")
+                        textScale: screen.textScale
+                    }
+                    AppText {
+                        objectName: "summaryMode"
+                        Layout.fillWidth: true
+                        text: screen.orderProvider && screen.orderProvider.hasStartingMode
+                              ? ModeNames.displayName(screen.orderProvider.startingMode) : ""
+                        textScale: screen.textScale
+                    }
+                    AppText {
+                        objectName: "summaryPrice"
+                        Layout.fillWidth: true
+                        text: screen.orderProvider ? screen.orderProvider.priceText : ""
+                        textStyle: ({ size: 22, weight: Font.Bold })
+                        textScale: screen.textScale
+                    }
+                }
+            }
+        }
+
+        Repeater {
+            model: screen.paymentState ? screen.paymentState.methods : []
+            PaymentMethodButton {
+                required property var modelData
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(parent.width, 700)
+                objectName: "payWith_" + modelData.key
+                text: modelData.title
+                iconName: modelData.icon
+                textScale: screen.textScale
+                enabled: !screen.loadingPrice && screen.orderProvider && screen.orderProvider.hasStartingMode
+                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
+            }
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    // No order: nothing to pay, and a way to try again.
+    ColumnLayout {
+        objectName: "noOrder"
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.7, 900)
+        spacing: Theme.infoBoxPadding * 2
+        visible: screen.orderProvider !== null && !screen.hasOrder
+        AppText {
+            Layout.fillWidth: true
+            text: Catalogue.text("noOrderToPay")
+            textStyle: Theme.headlineMedium
+            textScale: screen.textScale
+            horizontalAlignment: Text.AlignHCenter
+        }
+        AppButton {
+            objectName: "retryOrder"
+            Layout.alignment: Qt.AlignHCenter
+            text: Catalogue.text("tryAgain")
+            look: Theme.frameRaisedButton
+            textScale: screen.textScale
+            enabled: !(screen.orderProvider && screen.orderProvider.isCreatingOrder)
+            onClicked: screen.paymentState.retryOrder()
+        }
+    }
+}
