@@ -5,6 +5,7 @@
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
+#include "machines/SerialProvider.h"
 
 #include <QAccessible>
 #include <QCoroTask>
@@ -57,6 +58,8 @@ UiFixture::UiFixture()
     setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
     ServiceRegistry::instance().clear();
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+    // The machine list reads it; left empty and idle here.
+    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
     QCoro::waitFor(languages.init());
     mainRouter().reset();
 

@@ -6,6 +6,7 @@
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/Languages.h"
+#include "machines/SerialProvider.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -38,5 +39,18 @@ public:
     static LanguageProvider *create(QQmlEngine *, QJSEngine *)
     {
         return cppOwned(&ServiceRegistry::instance().get<LanguageProvider>());
+    }
+};
+
+struct SerialProviderForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SerialProvider)
+    QML_NAMED_ELEMENT(SerialProvider)
+    QML_SINGLETON
+public:
+    static SerialProvider *create(QQmlEngine *, QJSEngine *)
+    {
+        return cppOwned(&ServiceRegistry::instance().get<SerialProvider>());
     }
 };
