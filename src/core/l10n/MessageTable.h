@@ -32,7 +32,6 @@
     TEXT(email, "Email") \
     TEXT(enter, "Enter") \
     TEXT(finishTheSetup, "Finish The Setup") \
-    TEXT(free, "FREE") \
     TEXT(fullName, "Full Name") \
     TEXT(goToHomePage, "Go to Home Page") \
     TEXT(inAppExcution, "In App Execution") \
@@ -51,7 +50,6 @@
     TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
     TEXT(makeOrder, "make an order") \
     TEXT(name, "Name") \
-    TEXT(noOrderToPay, "We could not create your order, so there is nothing to pay yet. Please try again.") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
     TEXT(orderNumber, "Order Number") \
@@ -88,7 +86,6 @@
     TEXT(startingModes, "Starting Modes") \
     TEXT(startingValue, "Starting Value") \
     TEXT(test, "Test") \
-    TEXT(tryAgain, "Try Again") \
     TEXT(testMode, "Test Mode") \
     TEXT(testModeMessage, "This will launch the serial port with the selected mode") \
     TEXT(testSerialData, "Test Serial Data") \
