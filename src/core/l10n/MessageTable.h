@@ -52,6 +52,7 @@
     TEXT(name, "Name") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
+    TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
     TEXT(path, "Path") \
     TEXT(pay, "Pay") \
@@ -96,6 +97,7 @@
     TEXT(thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest, "This setting is set by admin and it indicates wether the payment is live or test") \
     PARAM(timeToStartYourOrder, m1, "Time to start your order ") \
     TEXT(toAccessThisPagePleaseEnterTheAccessCode, "To Access this page please enter the access code") \
+    TEXT(tryAgain, "Try Again") \
     TEXT(userNumber, "User Number") \
     TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
     TEXT(weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance, "We are sorry but we could not start the machine, please contact the administrator for assistance") \

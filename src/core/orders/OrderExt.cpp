@@ -1,6 +1,7 @@
 #include "orders/OrderExt.h"
 
 #include "app/ServiceRegistry.h"
+#include "http/HttpManager.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
 
@@ -14,6 +15,11 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
 } // namespace OrderSerialRepoExt
 
 namespace OrderExt {
+QString qrCodeData(const OrderObject &order)
+{
+    return HttpManager::instance().baseUrl().toString() + QStringLiteral("/client-orders/") + order.id;
+}
+
 QCoro::Task<bool> launchOrderMachine(OrderObject order)
 {
     const DeviceSerial machine = ServiceRegistry::instance().get<SerialProvider>().getSerialById(order.serialId);

@@ -12,6 +12,9 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode);
 } // namespace OrderSerialRepoExt
 
 namespace OrderExt {
+// What the payment QR code encodes: the backend address as the client is configured with it,
+// "/client-orders/" and the order's id, nothing added.
+QString qrCodeData(const OrderObject &order);
 // Starts the paid order's machine in its mode, both looked up in the held machine list.
 QCoro::Task<bool> launchOrderMachine(OrderObject order);
 } // namespace OrderExt
