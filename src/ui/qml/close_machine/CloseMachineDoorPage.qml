@@ -38,7 +38,7 @@ ShellScreen {
             text: Catalogue.text("yesIHaveClosedTheDoor")
             look: Theme.frameRaisedButton
             textScale: screen.textScale
-            onClicked: Router.navigateToPaymentPage()
+            onClicked: Router.toPayment()
         }
     }
 }

@@ -8,7 +8,7 @@ import Quillomat
 ShellScreen {
     id: screen
     objectName: "paymentCompletePage"
-    property QtObject completeProvider: null
+    readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
     readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
 
     LottiePlayer {
@@ -39,7 +39,7 @@ ShellScreen {
         CountdownTimerWidget {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 300 * screen.textScale
-            duration: screen.completeProvider ? screen.completeProvider.autoStartDelay : 10000
+            duration: JourneyTexts.countdownMs()
             textScale: screen.textScale
         }
         AppButton {
@@ -49,7 +49,7 @@ ShellScreen {
             look: Theme.frameRaisedButton
             textScale: screen.textScale
             enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
-            onClicked: screen.completeProvider.startMachine()
+            onClicked: screen.completeProvider.startNow()
         }
         AppText {
             objectName: "startFailedText"
@@ -66,7 +66,7 @@ ShellScreen {
             visible: screen.startFailed
             text: Catalogue.text("goToHomePage")
             textScale: screen.textScale
-            onClicked: Router.goHome()
+            onClicked: screen.completeProvider.goHome()
         }
     }
 }

@@ -4,32 +4,57 @@ import QtQuick.Layouts
 import Quillomat
 
 // Contact details of the order: the user number of the customer's app account (through its
-// dialog), phone, full name and email. The page's contact holder creates the order when the
-// page opens and saves the fields 2 s after the last change; the fields only forward edits.
+// dialog), phone, full name and email. Opening the screen creates the order; the journey's
+// order holder saves the fields 2 s after the last change. The fields only forward edits.
 ShellScreen {
     id: screen
     objectName: "contactPage"
-    property QtObject contactState: null
-    readonly property QtObject orderProvider: contactState ? contactState.orderProvider : null
+    readonly property OrderProvider orderProvider: PageStates.orderProvider
     readonly property bool creatingOrder: orderProvider ? orderProvider.isCreatingOrder : false
+    readonly property bool loadingUserNumber: orderProvider ? orderProvider.isLoadingUserNumber : false
+    // The fields start from the order held now: empty on a first visit, the previous order's
+    // values when the customer came back through the mode list.
+    property var startOrder: null
+    property string userNumberText: ""
 
     function forwardEdits() {
-        if (contactState)
-            contactState.onTextInputChanges(email.text, fullName.text, phone.text)
+        if (orderProvider && !loadingUserNumber)
+            orderProvider.updateContactInfo(email.text, fullName.text, phone.text)
     }
 
     function askUserNumber() {
         const dialog = DialogService.showMyDialog(screen, userNumberDialog)
         dialog.finished.connect(result => {
-            if (result !== undefined && screen.contactState)
-                screen.contactState.updateUserNumber(result)
+            if (result === undefined || !screen.orderProvider)
+                return
+            screen.userNumberText = result
+            screen.orderProvider.applyUserNumber(result)
         })
+    }
+
+    Component.onCompleted: {
+        if (orderProvider) {
+            startOrder = orderProvider.hasOrder ? orderProvider.order : null
+            orderProvider.createOrder()
+            // Shown once the new order is there: normally empty.
+            userNumberText = Qt.binding(() => orderProvider && orderProvider.hasOrder ? orderProvider.order.userNumber : "")
+        }
+    }
+
+    // The backend attached the account: its name, phone and email fill the fields, no save.
+    Connections {
+        target: screen.orderProvider
+        function onContactFilled(name, phoneNumber, mail) {
+            fullName.text = name
+            phone.text = phoneNumber
+            email.text = mail
+        }
     }
 
     Component {
         id: userNumberDialog
         UserNumberInputWidget {
-            initialNumber: screen.contactState ? screen.contactState.userNumber : ""
+            initialNumber: screen.userNumberText
         }
     }
 
@@ -49,7 +74,7 @@ ShellScreen {
         anchors.right: parent.right
         height: 4
         indeterminate: true
-        opacity: screen.contactState && screen.contactState.isLoadingUserNumber ? 1 : 0
+        opacity: screen.loadingUserNumber ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 250 } }
         Accessible.name: Catalogue.text("a11yLoading")
@@ -100,7 +125,7 @@ ShellScreen {
                         GlobalInput {
                             Layout.fillWidth: true
                             label: Catalogue.text("userNumber")
-                            text: screen.contactState ? screen.contactState.userNumber : ""
+                            text: screen.userNumberText
                             textScale: screen.textScale
                             enabled: false
                         }
@@ -120,7 +145,7 @@ ShellScreen {
                     objectName: "phoneField"
                     Layout.fillWidth: true
                     label: Catalogue.text("phoneNumber")
-                    initialValue: screen.contactState ? screen.contactState.phone : ""
+                    initialValue: screen.startOrder ? screen.startOrder.phone : ""
                     textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
@@ -129,7 +154,7 @@ ShellScreen {
                     objectName: "fullNameField"
                     Layout.fillWidth: true
                     label: Catalogue.text("fullName")
-                    initialValue: screen.contactState ? screen.contactState.fullName : ""
+                    initialValue: screen.startOrder ? screen.startOrder.userFullName : ""
                     textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
@@ -138,7 +163,7 @@ ShellScreen {
                     objectName: "emailField"
                     Layout.fillWidth: true
                     label: Catalogue.text("email")
-                    initialValue: screen.contactState ? screen.contactState.email : ""
+                    initialValue: screen.startOrder ? screen.startOrder.email : ""
                     textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
@@ -156,6 +181,6 @@ ShellScreen {
         text: Catalogue.text("continueStr")
         look: Theme.frameRaisedButton
         textScale: screen.textScale
-        onClicked: Router.navigateToCloseTheDoorPage()
+        onClicked: Router.toCloseTheDoor()
     }
 }

@@ -47,7 +47,7 @@ ShellScreen {
                 // A new list builds the tiles anew, with their entrance.
                 model: SerialProvider.availableSerialDevices
                 tileText: machine => machine.serialName
-                onChosen: machine => Router.navigateToMachineStartingModes(machine)
+                onChosen: machine => Router.toStartingModes(JourneyTexts.machineJson(machine))
             }
         }
     }

@@ -12,7 +12,12 @@ RouterStackView {
     // Customer screens by route; the ones still to be written show their title only.
     readonly property var screens: ({
         "Routes.home": Qt.resolvedUrl("../home/HomePage.qml"),
-        "Routes.machines": Qt.resolvedUrl("../machines/MachinesPage.qml")
+        "Routes.machines": Qt.resolvedUrl("../machines/MachinesPage.qml"),
+        "Routes.machineStartingMode": Qt.resolvedUrl("../starting_mode/StartingMachineModePage.qml"),
+        "Routes.orderContactPage": Qt.resolvedUrl("../contact/ContactOrderPage.qml"),
+        "Routes.closeDoorPage": Qt.resolvedUrl("../close_machine/CloseMachineDoorPage.qml"),
+        "Routes.paymentPage": Qt.resolvedUrl("../payment/PaymentPage.qml"),
+        "Routes.paymentCompletePage": Qt.resolvedUrl("../completion/PaymentCompletePage.qml")
     })
     readonly property url placeholder: Qt.resolvedUrl("PlaceholderScreen.qml")
     readonly property url shellPage: Qt.resolvedUrl("ShellPage.qml")

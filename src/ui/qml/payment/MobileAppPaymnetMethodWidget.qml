@@ -3,11 +3,14 @@ import QtQuick.Layouts
 import Quillomat
 
 // The QR dialog's content: the code of the order's pay address, what to do with it, and Done.
-// It shows whatever order the holder has and never asks the backend itself.
+// It shows whatever order the journey holds and never asks the backend itself; once the
+// journey has no order holder any more (it moved on), the dialog closes.
 Item {
     id: content
-    property QtObject orderProvider: null
+    readonly property OrderProvider orderProvider: PageStates.orderProvider
     property MyDialog dialog: null
+
+    onOrderProviderChanged: if (!orderProvider && dialog) dialog.done(undefined)
 
     ColumnLayout {
         anchors.fill: parent

@@ -3,16 +3,16 @@ import QtQuick.Layouts
 import Quillomat
 
 // The order summary with its price and the payment methods on offer. The page's payment holder
-// fetches the price and follows the payment; paid moves the journey on by itself. Without an
-// order (its creation failed) there is nothing to pay: a short text and a button that tries
-// to create the order again.
+// (living as long as the page) fetched the price and follows the payment; paid moves the
+// journey on by itself. Without an order (its creation failed) there is nothing to pay: a
+// short text and a button that tries to create the order again.
 ShellScreen {
     id: screen
     objectName: "paymentPage"
-    property QtObject paymentState: null
-    readonly property QtObject orderProvider: paymentState ? paymentState.orderProvider : null
+    readonly property OrderPaymentProvider paymentProvider: PageStates.paymentFor(routeState.key)
+    readonly property OrderProvider orderProvider: PageStates.orderProvider
     readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
-    readonly property bool hasOrder: orderProvider ? orderProvider.hasOrder : false
+    readonly property bool hasOrder: paymentProvider ? paymentProvider.hasOrder : false
 
     function showPaymentQrCode() {
         DialogService.showMyDialog(screen, qrDialog)
@@ -20,9 +20,7 @@ ShellScreen {
 
     Component {
         id: qrDialog
-        MobileAppPaymnetMethodWidget {
-            orderProvider: screen.orderProvider
-        }
+        MobileAppPaymnetMethodWidget {}
     }
 
     NavigationTitle {
@@ -69,7 +67,7 @@ ShellScreen {
                         Layout.fillWidth: true
                         textFormat: Text.StyledText
                         text: Catalogue.text("orderNumber") + ": <b>"
-                              + (screen.orderProvider ? screen.orderProvider.order.orderNumber : "") + "</b>"
+                              + (screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
                         textScale: screen.textScale
                     }
                     AppText {
@@ -82,8 +80,7 @@ ShellScreen {
                     AppText {
                         objectName: "summaryMode"
                         Layout.fillWidth: true
-                        text: screen.orderProvider && screen.orderProvider.hasStartingMode
-                              ? ModeNames.displayName(screen.orderProvider.startingMode) : ""
+                        text: screen.orderProvider ? screen.orderProvider.startingModeTitle : ""
                         textScale: screen.textScale
                     }
                     AppText {
@@ -98,7 +95,7 @@ ShellScreen {
         }
 
         Repeater {
-            model: screen.paymentState ? screen.paymentState.methods : []
+            model: JourneyTexts.paymentMethods()
             PaymentMethodButton {
                 required property var modelData
                 Layout.alignment: Qt.AlignHCenter
@@ -107,7 +104,7 @@ ShellScreen {
                 text: modelData.title
                 iconName: modelData.icon
                 textScale: screen.textScale
-                enabled: !screen.loadingPrice && screen.orderProvider && screen.orderProvider.hasStartingMode
+                enabled: screen.orderProvider ? screen.orderProvider.canPay : false
                 onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
             }
         }
@@ -120,10 +117,10 @@ ShellScreen {
         anchors.centerIn: parent
         width: Math.min(parent.width * 0.7, 900)
         spacing: Theme.infoBoxPadding * 2
-        visible: screen.orderProvider !== null && !screen.hasOrder
+        visible: screen.paymentProvider !== null && !screen.hasOrder
         AppText {
             Layout.fillWidth: true
-            text: Catalogue.text("noOrderToPay")
+            text: Catalogue.text("orderNotCreated")
             textStyle: Theme.headlineMedium
             textScale: screen.textScale
             horizontalAlignment: Text.AlignHCenter
@@ -134,8 +131,8 @@ ShellScreen {
             text: Catalogue.text("tryAgain")
             look: Theme.frameRaisedButton
             textScale: screen.textScale
-            enabled: !(screen.orderProvider && screen.orderProvider.isCreatingOrder)
-            onClicked: screen.paymentState.retryOrder()
+            enabled: screen.paymentProvider ? !screen.paymentProvider.isRetrying : false
+            onClicked: screen.paymentProvider.retryOrder()
         }
     }
 }

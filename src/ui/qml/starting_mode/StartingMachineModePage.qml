@@ -1,12 +1,12 @@
 import QtQuick
 import Quillomat
 
-// The starting modes of the chosen machine. The page's order holder (made by the router for
-// this page, for the machine in its "deviceSerial" parameter) comes in as `orderProvider`.
+// The starting modes of the chosen machine. The page's order holder lives as long as the page
+// on the router's stack (made for the machine in its "deviceSerial" parameter).
 ShellScreen {
     id: screen
     objectName: "startingModePage"
-    property QtObject orderProvider: null
+    readonly property OrderProvider orderProvider: PageStates.orderProviderFor(routeState.key)
 
     StartingModeBodyWidget {
         anchors.fill: parent

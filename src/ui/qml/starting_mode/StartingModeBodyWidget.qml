@@ -5,7 +5,7 @@ import Quillomat
 // and opens the contact screen.
 Item {
     id: body
-    property QtObject orderProvider: null
+    property OrderProvider orderProvider: null
     property real textScale: Theme.appTextScale
 
     NavigationTitle {
@@ -30,9 +30,10 @@ Item {
             y: Math.max(0, (area.height - height) / 2)
             tileObjectName: "modeTile"
             textScale: body.textScale
-            model: body.orderProvider ? body.orderProvider.serial.modes : []
-            tileText: mode => ModeNames.displayName(mode)
-            onChosen: mode => body.orderProvider.chooseStartingMode(mode)
+            // [{index, title, startingValue}], titled in the chosen language.
+            model: body.orderProvider ? body.orderProvider.modeTiles : []
+            tileText: tile => tile.title
+            onChosen: tile => body.orderProvider.chooseMode(tile.index)
         }
     }
 }

@@ -1,42 +1,31 @@
 import QtQuick
 import Quillomat
 
-// Counts `duration` down in whole seconds: "00:10", "00:09" ... "00:00". Each tick swells the
-// time to 105 % and back; the bar under it fills from the left as the time runs out.
+// The countdown of `duration` milliseconds in whole seconds, "00:10" down to "00:00": each tick
+// swells the time to 105 % and back, and the bar under it fills from the left as time runs out.
 Column {
     id: countdown
     objectName: "countdownTimer"
-    // Milliseconds to count down.
-    property int duration: 10000
-    // One tick; tests shorten it.
-    property int tickInterval: 1000
+    property alias duration: timer.duration
     property real textScale: Theme.appTextScale
-
-    readonly property int totalSeconds: Math.floor(duration / 1000)
-    property int remainingSeconds: totalSeconds
     property real pulse: 0
-    readonly property real progress: totalSeconds > 0 ? 1 - remainingSeconds / totalSeconds : 1
-    readonly property string timeText: formatDuration(remainingSeconds)
-
-    // Hours only when there are any: "00:10", "01:05:09". Plain ASCII digits in every language.
-    function formatDuration(seconds) {
-        const two = n => String(n).padStart(2, "0")
-        const hours = Math.floor(seconds / 3600)
-        const minutes = Math.floor(seconds / 60) - hours * 60
-        const rest = seconds - Math.floor(seconds / 60) * 60
-        return hours < 1 ? two(minutes) + ":" + two(rest) : two(hours) + ":" + two(minutes) + ":" + two(rest)
-    }
+    readonly property alias timer: timer
 
     spacing: 10
-
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: timeText
+    Accessible.name: timer.text
+
+    CountdownTimer {
+        id: timer
+        objectName: "countdownClock"
+        onTicked: pulseAnimation.restart()
+    }
 
     AppText {
         id: time
         objectName: "countdownText"
         anchors.horizontalCenter: parent.horizontalCenter
-        text: countdown.timeText
+        text: timer.text
         textStyle: ({ size: 40, weight: Font.Bold })
         textScale: countdown.textScale
         font.family: "monospace"
@@ -50,28 +39,13 @@ Column {
         color: Theme.dividerColor
         Rectangle {
             objectName: "countdownFill"
-            width: parent.width * countdown.progress
+            width: parent.width * timer.progress
             height: parent.height
             radius: parent.radius
             color: Theme.brandBlue
             Behavior on width {
                 NumberAnimation { duration: 250 }
             }
-        }
-    }
-
-    Timer {
-        id: ticker
-        interval: countdown.tickInterval
-        repeat: true
-        running: true
-        onTriggered: {
-            if (countdown.remainingSeconds < 1) {
-                stop()
-                return
-            }
-            countdown.remainingSeconds -= 1
-            pulseAnimation.restart()
         }
     }
     SequentialAnimation {
