@@ -68,6 +68,7 @@ JourneyRig::JourneyRig()
 
     // The console as it starts at a kiosk, against this backend.
     HttpManager::instance().setBaseHostUrl(QUrl(m_backend->baseUrl()));
+    HttpManager::instance().setTransferTimeout(kHttpTimeoutMs);
     QCoro::waitFor(setupApp());
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
     QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000);

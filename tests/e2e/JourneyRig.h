@@ -25,6 +25,8 @@ public:
     static constexpr const char *kMachineName = "Lavadora 7";
     static constexpr const char *kSpanishMode = "Lavado rápido";
     static constexpr double kPrice = 35.5;
+    // Shortened for the test: a slow answer counts as failed after this long.
+    static constexpr int kHttpTimeoutMs = 1500;
 
     // One request the backend saw, with the time it arrived.
     struct Seen

@@ -2,13 +2,25 @@
 // backend: the window is driven with mouse and key events, the QR code is read off the screen
 // with zbarimg and paid with curl, and the machine's serial line is a pseudo-terminal.
 #include "JourneyRig.h"
-#include "JourneyTimings.h"
 
 #include "app/Router.h"
+#include "orders/JourneyTimings.h"
 #include "records/FormatPrice.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+namespace {
+// The walks that only check how the console copes with a failure need not wait like a kiosk.
+void useShortTimings()
+{
+    auto &timings = JourneyTimings::current();
+    timings.contactSaveDelayMs = 300;
+    timings.paymentPollMs = 300;
+    timings.autoStartMs = 1500;
+    timings.startFailureNoticeMs = 500;
+}
+} // namespace
 
 class TestCustomerJourney : public QObject
 {
@@ -108,7 +120,7 @@ private slots:
 
     void aCustomerPaysAndTheMachineStarts()
     {
-        JourneyTimings::useKioskTimings(); // the real 2 s, 3 s and 10 s
+        JourneyTimings::reset(); // the kiosk's own 2 s, 3 s and 10 s
         rig->forgetRequests();
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
@@ -118,10 +130,10 @@ private slots:
             return;
 
         // One save of the contact details, 2 s after the last keystroke, with all three values.
-        QTest::qWait(JourneyTimings::kContactSaveMs + 1200);
+        QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
         const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
         QCOMPARE(saves.size(), 1);
-        QVERIFY2(saves[0].atMs - lastKey >= JourneyTimings::kContactSaveMs - 50,
+        QVERIFY2(saves[0].atMs - lastKey >= JourneyTimings::kContactSaveDelayMs - 50,
                  qPrintable(QStringLiteral("saved %1 ms after the last key").arg(saves[0].atMs - lastKey)));
         const Json sent = Json::parse(saves[0].body.toStdString());
         QCOMPARE(QString::fromStdString(sent.value("userFullName", "")), QStringLiteral("Ana Perez"));
@@ -137,7 +149,7 @@ private slots:
         QVERIFY(!orders.isEmpty());
         QCOMPARE(url, rig->baseUrl() + QStringLiteral("/client-orders/") + orders.last().id);
 
-        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), JourneyTimings::kPollMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), JourneyTimings::kPaymentPollMs + 2000);
         QVERIFY2(!rig->item(QStringLiteral("paymentQrCode")), "the QR dialog outlived the payment screen");
         const qint64 completeAt = rig->clock().elapsed();
 
@@ -172,7 +184,7 @@ private slots:
                 {"refused", QStringLiteral(R"({"kind":"close","count":%1})").arg(drops).toUtf8()},
                 {"500", R"({"kind":"status","status":500,"body":{"message":"Database is down"}})"},
                 {"malformed", R"({"kind":"malformed"})"},
-                {"slow", QStringLiteral(R"({"kind":"delay","delayMs":%1})").arg(JourneyTimings::kHttpTimeoutMs + 1500).toUtf8()},
+                {"slow", QStringLiteral(R"({"kind":"delay","delayMs":%1})").arg(JourneyRig::kHttpTimeoutMs + 1500).toUtf8()},
             };
             for (const auto &[name, fault] : faults)
                 QTest::newRow(qPrintable(route + QStringLiteral(" / ") + QLatin1String(name))) << route << fault;
@@ -182,7 +194,7 @@ private slots:
     {
         QFETCH(QString, route);
         QFETCH(QByteArray, fault);
-        JourneyTimings::useShortTimings();
+        useShortTimings();
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 10000);
         Json faultJson = Json::parse(fault.toStdString());
         faultJson["route"] = route.toStdString();
@@ -197,7 +209,7 @@ private slots:
         typeName(QStringLiteral("Bo"));
         if (QTest::currentTestFailed())
             return;
-        QTest::qWait(JourneyTimings::shortContactSaveMs() + 300);
+        QTest::qWait(JourneyTimings::current().contactSaveDelayMs + 300);
         reachPayment();
         if (QTest::currentTestFailed())
             return;

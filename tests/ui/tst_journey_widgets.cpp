@@ -1,7 +1,8 @@
-// The journey's own widgets in a real window: the QR code's pixels and the countdown.
+// The journey's own widgets in a real window: the QR code's pixels and the countdown's look.
 #include "UiFixture.h"
 
 #include "QrCodeItem.h"
+#include "screens/CountdownTimer.h"
 #include "UiEngine.h"
 
 #include <QImage>
@@ -99,36 +100,19 @@ private slots:
         QCOMPARE(code->modulePixels(), 0);
     }
 
-    void countdownFormats_data()
-    {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ten seconds") << 10 << "00:10";
-        QTest::newRow("zero") << 0 << "00:00";
-        QTest::newRow("minutes") << 125 << "02:05";
-        QTest::newRow("just under an hour") << 3599 << "59:59";
-        QTest::newRow("hours") << 3909 << "01:05:09";
-    }
-    void countdownFormats()
-    {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        auto item = create("CountdownTimerWidget { width: 300; tickInterval: 100000 }");
-        QVERIFY(item);
-        QString formatted;
-        QMetaObject::invokeMethod(item.get(), "formatDuration", Q_RETURN_ARG(QString, formatted), Q_ARG(QVariant, seconds));
-        QCOMPARE(formatted, text);
-    }
-
     // "00:10" down to "00:00" one tick at a time, the bar from empty to full, each tick
     // swelling the time to 105 % and back, and no tick after the last.
     void countdownRunsDownOnce()
     {
-        auto item = create("CountdownTimerWidget { width: 300; duration: 10000; tickInterval: 700 }");
+        auto item = create("CountdownTimerWidget { width: 300; duration: 10000 }");
         QVERIFY(item);
-        QCOMPARE(item->property("timeText").toString(), QStringLiteral("00:10"));
-        QCOMPARE(item->property("progress").toReal(), 0.0);
-        QStringList seen{item->property("timeText").toString()};
+        auto *clock = item->findChild<CountdownTimer *>(QStringLiteral("countdownClock"));
+        QVERIFY(clock);
+        clock->setTickInterval(700);
+        QQuickItem *fill = item->findChild<QQuickItem *>(QStringLiteral("countdownFill"));
+        QVERIFY(fill);
+        QCOMPARE(fill->width(), 0.0);
+        QStringList seen{clock->text()};
         qreal largestScale = 1;
         QQuickItem *time = item->findChild<QQuickItem *>(QStringLiteral("countdownText"));
         QVERIFY(time);
@@ -137,13 +121,14 @@ private slots:
         while (clock.elapsed() < 700 * 12 + 300) {
             QTest::qWait(10);
             largestScale = std::max(largestScale, time->scale());
-            const QString now = item->property("timeText").toString();
+            const QString now = time->property("text").toString();
             if (now != seen.last())
                 seen.append(now);
         }
         QCOMPARE(seen, QStringList({"00:10", "00:09", "00:08", "00:07", "00:06", "00:05", "00:04", "00:03",
                                     "00:02", "00:01", "00:00"}));
-        QCOMPARE(item->property("progress").toReal(), 1.0);
+        QCOMPARE(clock->running(), false);
+        QCOMPARE(fill->width(), item->width());
         QVERIFY2(largestScale > 1.04 && largestScale <= 1.0501, qPrintable(QString::number(largestScale)));
         QCOMPARE(time->scale(), 1.0);
     }

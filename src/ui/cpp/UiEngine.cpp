@@ -1,10 +1,15 @@
 #include "UiEngine.h"
 
+#include "screens/PageStates.h"
+
 #include <QQmlEngine>
 
 void prepareUiEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The page holders follow the router before any view does, so a page finds its holder
+    // the moment the view builds it.
+    pageStates();
 }
 
 QUrl viewUrl(const QString &relativePath)
