@@ -1,5 +1,6 @@
 // Renders the console's main screens to PNG files for the README: home, machine list, a dialog
 // and a toast. Run under a real display (Xvfb) so the pictures are what a customer sees.
+#include "JourneyScenes.h"
 #include "UiEngine.h"
 
 #include "app/PreferenceStore.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     setPreferences(std::make_unique<SettingsPreferenceStore>(prefs.filePath(QStringLiteral("prefs.ini"))));
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
     QCoro::waitFor(languages.init());
+    JourneyScenes journey;
 
     QQmlApplicationEngine engine;
     prepareUiEngine(engine);
@@ -93,5 +95,9 @@ int main(int argc, char *argv[])
     ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("toast"));
+    wait(6500); // the toasts close
+
+    ok &= journey.render(window, folder, int(Languages::spanish), QString());
+    ok &= journey.render(window, folder, int(Languages::arabic), QStringLiteral("-ar"));
     return ok ? 0 : 1;
 }
