@@ -22,6 +22,9 @@
 
 #include <functional>
 
+#include <poll.h>
+#include <unistd.h>
+
 Q_IMPORT_QML_PLUGIN(QuillomatPlugin)
 
 namespace {
@@ -108,7 +111,7 @@ void JourneyRig::seed()
         category.id = Backend::newId();
         category.name = QStringLiteral("Express");
         category.price = kPrice;
-        category.minutes = 0; // reported idle again at once after the start
+        category.minutes = 1; // the tests shorten the minute
         category.createdDate = category.updatedDate = Backend::now();
         store.save(category);
 
@@ -218,3 +221,22 @@ JourneyRig::Outcome JourneyRig::run(const QString &program, const QStringList &a
 }
 
 void JourneyRig::pause(int ms) { QTest::qWait(ms); }
+
+QByteArray JourneyRig::lineReceived(int quietMs)
+{
+    QByteArray received;
+    for (;;) {
+        QTest::qWait(quietMs);
+        qsizetype before = received.size();
+        pollfd pfd{m_pty.masterFd(), POLLIN, 0};
+        while (poll(&pfd, 1, 0) > 0) {
+            char chunk[256];
+            const ssize_t n = ::read(m_pty.masterFd(), chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            received.append(chunk, n);
+        }
+        if (received.size() == before)
+            return received;
+    }
+}

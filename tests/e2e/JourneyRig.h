@@ -72,6 +72,10 @@ public:
     };
     static Outcome run(const QString &program, const QStringList &arguments, int timeoutMs = 15000);
 
+    // Everything the machine's line has received since the last call, once it has been quiet
+    // for `quietMs`; the event loop runs meanwhile.
+    QByteArray lineReceived(int quietMs = 300);
+
     // Lets the event loop run for that long.
     static void pause(int ms);
 

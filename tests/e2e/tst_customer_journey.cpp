@@ -19,6 +19,8 @@ void useShortTimings()
     timings.paymentPollMs = 300;
     timings.autoStartMs = 1500;
     timings.startFailureNoticeMs = 500;
+    // Longer than the slowest answer, so that "idle" never overtakes a late "running".
+    timings.minuteMs = JourneyRig::kHttpTimeoutMs + 3000;
 }
 } // namespace
 
@@ -121,6 +123,7 @@ private slots:
     void aCustomerPaysAndTheMachineStarts()
     {
         JourneyTimings::reset(); // the kiosk's own 2 s, 3 s and 10 s
+        JourneyTimings::current().minuteMs = 3000; // the machine's one minute: nothing to see meanwhile
         rig->forgetRequests();
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
@@ -157,8 +160,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), JourneyTimings::kAutoStartMs + 5000);
         const qint64 homeAfter = rig->clock().elapsed() - completeAt;
         QVERIFY2(homeAfter >= JourneyTimings::kAutoStartMs - 500, qPrintable(QString::number(homeAfter)));
-        QCOMPARE(rig->pty().readMaster(64, 300), QByteArray::number(JourneyRig::kStartingValue));
-        QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 3000);
+        QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
+        QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 6000);
         const auto reports = rig->requests("PATCH", QStringLiteral("/machine-status"));
         QVERIFY(reports[0].body.contains("running"));
         QVERIFY(reports[1].body.contains("idle"));
@@ -200,7 +203,7 @@ private slots:
         faultJson["route"] = route.toStdString();
         rig->backend().faults().add(route, Fault::fromJson(faultJson));
         rig->forgetRequests();
-        const QByteArray before = rig->pty().readMaster(64, 50);
+        const QByteArray before = rig->lineReceived(50);
         QVERIFY2(before.isEmpty(), before.constData());
 
         chooseMachineAndMode();
@@ -220,14 +223,14 @@ private slots:
         // Started exactly once and home again, or the apology on screen.
         QTRY_VERIFY_WITH_TIMEOUT(location() == QStringLiteral("/") || rig->item(QStringLiteral("startFailedText")), 20000);
         if (location() == QStringLiteral("/")) {
-            QCOMPARE(rig->pty().readMaster(64, 300), QByteArray::number(JourneyRig::kStartingValue));
+            QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
         } else {
-            QCOMPARE(rig->pty().readMaster(64, 300), QByteArray());
+            QCOMPARE(rig->lineReceived(), QByteArray());
             rig->click(rig->waitFor(QStringLiteral("goHomeButton")));
         }
         rig->backend().faults().clear();
         // The machine is free again for the next customer.
-        QTRY_COMPARE_WITH_TIMEOUT(rig->backend().requireMachine(rig->machineId()).status, QStringLiteral("idle"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig->backend().requireMachine(rig->machineId()).status, QStringLiteral("idle"), 12000);
     }
 };
 
