@@ -6,6 +6,7 @@
 #include "UiEngine.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -131,6 +132,50 @@ private slots:
         QCOMPARE(fill->width(), item->width());
         QVERIFY2(largestScale > 1.04 && largestScale <= 1.0501, qPrintable(QString::number(largestScale)));
         QCOMPARE(time->scale(), 1.0);
+    }
+
+    // A dialog belongs to the item that opened it: when that item goes (its page left the
+    // stack), the dialog closes without a result instead of acting on a page that is gone.
+    void aDialogClosesWithItsOwner()
+    {
+        auto owner = create(R"(
+            Item {
+                id: owner
+                property Component content: Component { Item {} }
+                function open() { DialogService.showMyDialog(owner, content) }
+            })");
+        QVERIFY(owner);
+        QMetaObject::invokeMethod(owner.get(), "open");
+        QTRY_VERIFY(ui->item(QStringLiteral("dialogCard")));
+        QSignalSpy closed(ui->item(QStringLiteral("dialogCard")), SIGNAL(finished(QVariant)));
+        owner.reset();
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!closed.first().first().isValid());
+        QTRY_VERIFY(!ui->item(QStringLiteral("dialogCard")));
+    }
+
+    // Continue waits for an edit that leaves text, even with a number already filled in; it is
+    // drawn at 10 % while disabled.
+    void userNumberContinueFollowsEdits()
+    {
+        auto content = create("UserNumberInputWidget { width: 600; height: 400; initialNumber: \"100200\" }");
+        QVERIFY(content);
+        QQuickItem *next = content->findChild<QQuickItem *>(QStringLiteral("userNumberContinue"));
+        QQuickItem *field = content->findChild<QQuickItem *>(QStringLiteral("userNumberField"));
+        QVERIFY(next && field);
+        QCOMPARE(next->isEnabled(), false);
+        QTRY_COMPARE(next->opacity(), 0.1);
+        auto *input = field->property("field").value<QQuickItem *>();
+        input->forceActiveFocus();
+        QTest::keyClick(ui->window(), Qt::Key_End);
+        QTest::keyClick(ui->window(), '3');
+        QCOMPARE(next->isEnabled(), true);
+        QTRY_COMPARE(next->opacity(), 1.0);
+        input->setProperty("selectByMouse", true);
+        QMetaObject::invokeMethod(input, "selectAll");
+        QTest::keyClick(ui->window(), Qt::Key_Backspace);
+        QCOMPARE(input->property("text").toString(), QString());
+        QCOMPARE(next->isEnabled(), false);
     }
 };
 
