@@ -146,12 +146,13 @@ private slots:
             })");
         QVERIFY(owner);
         QMetaObject::invokeMethod(owner.get(), "open");
-        QTRY_VERIFY(ui->item(QStringLiteral("dialogCard")));
-        QSignalSpy closed(ui->item(QStringLiteral("dialogCard")), SIGNAL(finished(QVariant)));
+        QPointer<QObject> dialog = ui->window()->findChild<QObject *>(QStringLiteral("dialogCard"));
+        QVERIFY(dialog);
+        QSignalSpy closed(dialog.data(), SIGNAL(finished(QVariant)));
         owner.reset();
         QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!closed.first().first().isValid());
-        QTRY_VERIFY(!ui->item(QStringLiteral("dialogCard")));
+        QTRY_VERIFY(!dialog);
     }
 
     // Continue waits for an edit that leaves text, even with a number already filled in; it is

@@ -138,7 +138,7 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
         number->setProperty("text", QStringLiteral("100200"));
     wait(300);
     shot("user-number");
-    if (QQuickItem *dialog = find(window, QStringLiteral("dialogCard")))
+    if (QObject *dialog = window->contentItem()->findChild<QObject *>(QStringLiteral("dialogCard")))
         QMetaObject::invokeMethod(dialog, "close");
     wait(400);
 
