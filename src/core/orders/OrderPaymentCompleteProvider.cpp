@@ -10,7 +10,6 @@
 #include "orders/OrderMachineRepo.h"
 
 #include <QCoreApplication>
-#include <QCoroTimer>
 #include <QDebug>
 #include <QPointer>
 
@@ -70,6 +69,8 @@ OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QO
 {
     m_failureNoticeTimer.setSingleShot(true);
     connect(&m_failureNoticeTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::setStartFailed);
+    m_autoStartTimer.setSingleShot(true);
+    connect(&m_autoStartTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::startAutomatically);
 }
 
 QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
@@ -93,6 +94,8 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         // The machine gone from the list, no mode with the value, a port or shell that cannot
         // start: the customer paid, so this is a failed start they are told about.
         qWarning().noquote() << "Launch of order" << order.id << "failed:" << error.what();
+    } catch (...) {
+        qWarning().noquote() << "Launch of order" << order.id << "failed";
     }
     if (started)
         reportMachineStarted(order);
@@ -112,15 +115,16 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     co_return started;
 }
 
-QCoro::Task<bool> OrderPaymentCompleteProvider::startMachineAfterDuration()
+void OrderPaymentCompleteProvider::startMachineAfterDuration()
 {
-    QPointer<OrderPaymentCompleteProvider> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::current().autoStartMs));
-    if (!self)
-        co_return false;
+    m_autoStartTimer.start(JourneyTimings::current().autoStartMs);
+}
+
+void OrderPaymentCompleteProvider::startAutomatically()
+{
     // Another screen on top (the settings): start, but leave the console where it is.
     const bool navigate = mainRouter().locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage);
-    co_return co_await startMachine(navigate);
+    startDetached(startMachine(navigate), "OrderPaymentCompleteProvider.startMachineAfterDuration");
 }
 
 void OrderPaymentCompleteProvider::startNow()

@@ -31,9 +31,9 @@ public:
 
     // Resolves true when the machine runs. `navigate`: go home after a successful start.
     QCoro::Task<bool> startMachine(bool navigate = true);
-    // Waits the automatic-start delay, then starts, going home only if the completion screen
-    // is still the current one.
-    QCoro::Task<bool> startMachineAfterDuration();
+    // Arms the automatic start: after the delay it starts the machine, going home only if the
+    // completion screen is still the current one. The wait dies with this holder.
+    void startMachineAfterDuration();
 
     // The start button.
     Q_INVOKABLE void startNow();
@@ -48,12 +48,14 @@ signals:
 private:
     void setStarting(bool starting);
     void setStartFailed();
+    void startAutomatically();
 
     OrderObject m_order;
     bool m_machineStarted = false;
     bool m_startFailed = false;
     bool m_isStarting = false;
     QTimer m_failureNoticeTimer;
+    QTimer m_autoStartTimer;
 };
 
 // What follows a successful start, none of it waited for and none of it tied to a screen:

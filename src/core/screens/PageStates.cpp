@@ -126,7 +126,7 @@ void PageStates::pageAppeared(quint64 key)
         }
         auto *completion = new OrderPaymentCompleteProvider(order, this);
         m_holders.insert(key, completion);
-        startDetached(completion->startMachineAfterDuration(), "OrderPaymentCompleteProvider.startMachineAfterDuration");
+        completion->startMachineAfterDuration();
         break;
     }
     default:

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "orders/OrderPaymentCompleteProvider.h"
+#include "orders/OrderPaymentProvider.h"
+#include "orders/OrderProvider.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -8,10 +12,6 @@
 #include <memory>
 
 class Router;
-class OrderProvider;
-class OrderPaymentProvider;
-class OrderPaymentCompleteProvider;
-struct OrderObject;
 
 // The state of the journey's screens, living exactly as long as their pages on the router's
 // stack. It follows Router::stackChanged: a page that appears gets its holder, a page that
