@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 95); // the 93 of the screens, and the journey's order retry
+        QCOMPARE(keys.size(), 102); // with the journey's order retry and its QR code's spoken name
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));

@@ -5,6 +5,7 @@
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,11 +70,11 @@ private slots:
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(router.canPop());
         router.push(QStringLiteral("/settings"));
-        QCOMPARE(router.pages(int(Navigator::main)).size(), 1);
-        QCOMPARE(router.pages(int(Navigator::home)).size(), 2);
+        QCOMPARE(router.pages(NavigatorIds::Main).size(), 1);
+        QCOMPARE(router.pages(NavigatorIds::Home).size(), 2);
         QVERIFY(router.pop());
         // The customer screen under settings is the same page, not a new one.
-        const QVariantList shell = router.pages(int(Navigator::home));
+        const QVariantList shell = router.pages(NavigatorIds::Home);
         QCOMPARE(shell.last().toMap().value("location").toString(), QStringLiteral("/machines"));
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(router.pop());
@@ -86,7 +87,7 @@ private slots:
         Router &router = mainRouter();
         router.push(QStringLiteral("/machines"));
         router.push(QStringLiteral("/machines"));
-        const QVariantList shell = router.pages(int(Navigator::home));
+        const QVariantList shell = router.pages(NavigatorIds::Home);
         QCOMPARE(shell.size(), 3);
         QVERIFY(shell[1].toMap().value("key") != shell[2].toMap().value("key"));
     }
@@ -129,9 +130,9 @@ private slots:
         router.push(QStringLiteral("/no-such-screen?x=1"));
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
         QCOMPARE(router.locationRouterOriginal(), QString());
-        const QVariantList root = router.pages(int(Navigator::main));
+        const QVariantList root = router.pages(NavigatorIds::Main);
         QCOMPARE(root.size(), 1);
-        QVERIFY(root.first().toMap().value("error").toBool());
+        QCOMPARE(root.first().toMap().value("route").toInt(), int(RouteIds::NoRoute));
         QVERIFY(router.canPop());
     }
 
@@ -198,12 +199,67 @@ private slots:
         QCOMPARE(QueryText::decodeQueryComponent(uri), text);
     }
 
+    // The frame takes its shape from the customer screen on top of its own navigator: settings
+    // above the frame leaves it what it was.
+    void frameRouteIgnoresPagesAboveTheFrame()
+    {
+        Router &router = mainRouter();
+        QSignalSpy changed(&router, &Router::stackChanged);
+        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        router.toSettings();
+        QCOMPARE(router.locationRouter(), QStringLiteral("/settings"));
+        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        QVERIFY(router.back());
+        router.push(QStringLiteral("/machines"));
+        router.toSettings();
+        QCOMPARE(router.frameRoute(), RouteIds::Machines);
+        router.home();
+        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        QCOMPARE(router.depth(), 1);
+        QVERIFY(!router.back());
+        QCOMPARE(changed.count(), 5);
+    }
+
+    // The named calls QML makes carry records as JSON text; a text that is no record moves nothing.
+    void namedCallsTakeRecordsAsJson_data()
+    {
+        QTest::addColumn<bool>("machine");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("moves");
+        DeviceSerial washer;
+        washer.serialName = QStringLiteral("Washer & Co");
+        OrderObject order;
+        order.id = QStringLiteral("o 7");
+        QTest::newRow("machine") << true << washer.toJson() << true;
+        QTest::newRow("machine of the wrong type") << true << QStringLiteral("{\"serialName\": 5}") << false;
+        QTest::newRow("no machine") << true << QStringLiteral("not json") << false;
+        QTest::newRow("order") << false << order.toJson() << true;
+        QTest::newRow("no order") << false << QStringLiteral("[1,") << false;
+    }
+    void namedCallsTakeRecordsAsJson()
+    {
+        QFETCH(bool, machine);
+        QFETCH(QString, json);
+        QFETCH(bool, moves);
+        Router &router = mainRouter();
+        router.push(QStringLiteral("/machines"));
+        if (!moves)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Router: no ")));
+        QCOMPARE(machine ? router.toStartingModes(json) : router.toOrderComplete(json), moves);
+        const QString expected = !moves ? QStringLiteral("/machines")
+            : machine                  ? QStringLiteral("/machine-starting-mode")
+                                       : QStringLiteral("/payment-complete-page");
+        QCOMPARE(router.locationRouterOriginal(), expected);
+        if (moves)
+            QCOMPARE(router.queryParameter(machine ? kDeviceSerialParameter : kOrderParameter), json);
+    }
+
     void languageButtonPushesAtOnce()
     {
         QTemporaryDir dir;
         setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath("prefs.ini")));
         auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
-        navigateToMachinesPage(Languages::spanish);
+        mainRouter().toMachines(LanguageIds::Spanish);
         // The machine list does not wait for the catalogue; the choice is visible at once.
         QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/machines"));
         QCOMPARE(languages.language(), Languages::spanish);

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QCoroTask>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -55,6 +56,7 @@ UiFixture::UiFixture()
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(collectWarnings);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
     ServiceRegistry::instance().clear();
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
@@ -133,10 +135,37 @@ QStringList UiFixture::pressableNames() const
     return names;
 }
 
+QStringList UiFixture::accessibleNames() const
+{
+    QList<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(m_window.data()), all);
+    QStringList names;
+    for (QAccessibleInterface *element : all) {
+        const QString name = element->text(QAccessible::Name);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 bool UiFixture::press(QAccessibleInterface *element)
 {
     if (!element || !element->actionInterface())
         return false;
     element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
+}
+
+QQuickItem *UiFixture::create(const QByteArray &qml, QQuickItem *parent)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Quillomat\n" + qml, QUrl());
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    item->setParent(parent);
+    item->setParentItem(parent);
+    return item;
 }

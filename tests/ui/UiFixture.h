@@ -17,6 +17,8 @@ class UiFixture
 {
 public:
     static constexpr int kEntranceMs = 800;
+    // The application version the window shows.
+    static constexpr const char *kVersion = "2.7.1+41";
 
     UiFixture();
     ~UiFixture();
@@ -32,10 +34,15 @@ public:
     QAccessibleInterface *accessibleOne(QAccessible::Role role, const QString &name) const;
     // Every accessible element that a person can press (buttons), as "name".
     QStringList pressableNames() const;
+    // Every name the accessibility tree of the window tells (empty ones left out).
+    QStringList accessibleNames() const;
     static bool press(QAccessibleInterface *element);
 
     // Lets pending work, animations and deferred deletions run.
     static void settle(int ms = 50);
+
+    // A view of the module made from QML text, with `parent` as its parent item.
+    QQuickItem *create(const QByteArray &qml, QQuickItem *parent);
 
     static QStringList &warnings();
     static void clearWarnings() { warnings().clear(); }

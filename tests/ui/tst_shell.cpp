@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QQmlProperty>
+#include <QSignalSpy>
 #include <QTest>
 
 // The frame, the home screen and the application object, driven the way a customer or a
@@ -50,9 +51,13 @@ private slots:
                              QStringLiteral("English"), QStringLiteral("Settings")};
         expected.sort();
         QCOMPARE(names, expected);
-        QVERIFY(!ui->accessible(QAccessible::StaticText, QStringLiteral("Version ") + QCoreApplication::applicationVersion())
-                     .isEmpty()
-                || QCoreApplication::applicationVersion().isEmpty());
+    }
+
+    void versionShownAsTheApplicationReportsIt()
+    {
+        const QString version = QString::fromLatin1(UiFixture::kVersion);
+        QTRY_VERIFY(ui->accessibleOne(QAccessible::StaticText, QStringLiteral("Version ") + version));
+        QCOMPARE(QQmlProperty::read(ui->item(QStringLiteral("versionNumber")), "text").toString(), version);
     }
 
     void languageButtonOpensMachinesAndBackReturns()
@@ -82,6 +87,102 @@ private slots:
         QTRY_COMPARE(QQmlProperty::read(ui->item(QStringLiteral("contentPanel")), "radius").toReal(), 0.0);
         mainRouter().pop();
         QTRY_COMPARE(itemWidth(QStringLiteral("contentPanel")), windowWidth * 0.86);
+    }
+
+    // The hidden card keeps its home shape while settings covers it: no growing and shrinking
+    // back behind settings, nor on the way back.
+    void settingsLeavesTheHomeCardAsItIs()
+    {
+        QQuickItem *panel = ui->item(QStringLiteral("contentPanel"));
+        QTRY_COMPARE(panel->width(), ui->window()->width() * 0.86);
+        QSignalSpy resized(panel, &QQuickItem::widthChanged);
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Settings"))));
+        QTRY_VERIFY(ui->accessibleOne(QAccessible::Heading, QStringLiteral("Settings")));
+        UiFixture::settle(500); // longer than the card's 400 ms change
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Back"))));
+        QTRY_VERIFY(ui->accessibleOne(QAccessible::Button, QStringLiteral("English")));
+        UiFixture::settle(500);
+        QCOMPARE(resized.count(), 0);
+        QCOMPARE(QQmlProperty::read(panel, "radius").toReal(), 20.0);
+    }
+
+    // After a rebuild (a language change) the navigator holds its pages unbuilt under the top;
+    // going back must show the page right under it, at any depth.
+    void backAfterRebuildShowsThePageBelow_data()
+    {
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("three deep") << QStringList{"/machines", "/close-page"};
+        QTest::newRow("five deep") << QStringList{"/machines", "/machine-starting-mode?deviceSerial=%7B%7D",
+                                                  "/order-contact-page", "/close-page"};
+    }
+    void backAfterRebuildShowsThePageBelow()
+    {
+        QFETCH(QStringList, stack);
+        for (const QString &location : stack)
+            mainRouter().push(location);
+        auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
+        QCoro::waitFor(languages.setLanguage(Languages::french));
+        UiFixture::settle(400);
+
+        QQuickItem *shell = nullptr;
+        for (int depth = stack.size() + 1; depth > 1; --depth) {
+            QTRY_VERIFY((shell = ui->item(QStringLiteral("shellNavigator"))));
+            QCOMPARE(QQmlProperty::read(shell, "depth").toInt(), depth);
+            QVERIFY(mainRouter().back());
+            UiFixture::settle(400);
+            auto *top = QQmlProperty::read(shell, "currentItem").value<QQuickItem *>();
+            QVERIFY(top);
+            const QVariantMap state = QQmlProperty::read(top, "routeState").toMap();
+            QCOMPARE(state.value("location").toString(), mainRouter().locationRouter());
+            QCOMPARE(QQmlProperty::read(shell, "depth").toInt(), depth - 1);
+        }
+        QTRY_VERIFY(ui->accessibleOne(QAccessible::Button, QStringLiteral("English")));
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // Portrait kiosk, small landscape and full HD: the home card leaves the bottom bar free,
+    // the language buttons stay in the card, a long title is cut short on its line.
+    void layoutHoldsAtKioskSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("portrait 1080x1920") << QSize(1080, 1920);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void layoutHoldsAtKioskSizes()
+    {
+        QFETCH(QSize, size);
+        ui->window()->resize(size);
+        UiFixture::settle(600);
+        auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+        QTRY_COMPARE(ui->item(QStringLiteral("contentPanel"))->width(), size.width() * 0.86);
+        QTRY_COMPARE(ui->item(QStringLiteral("contentPanel"))->height(), size.height() * 0.86);
+        const QRectF card = sceneRect(ui->item(QStringLiteral("contentPanel")));
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        for (const QString &name : {QStringLiteral("versionNumber"), QStringLiteral("settingsButton")}) {
+            const QRectF bar = sceneRect(ui->item(name));
+            QVERIFY2(bar.top() >= card.bottom() && window.contains(bar), qPrintable(name));
+        }
+        for (QQuickItem *label : ui->items(QStringLiteral("languageLabel")))
+            QVERIFY(card.contains(sceneRect(label)));
+
+        mainRouter().push(QStringLiteral("/machines"));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY((page = ui->item(QStringLiteral("machinesPage"))));
+        QQuickItem *title = ui->create("NavigationTitle { width: parent ? parent.width - 64 : 0; title: \"" + QByteArray(40, 'W')
+                                           + " " + QByteArray(40, 'W') + "\" }",
+                                       page);
+        QVERIFY(title);
+        UiFixture::settle(100);
+        QQuickItem *heading = nullptr;
+        for (QQuickItem *item : ui->items(QStringLiteral("navigationTitle"))) {
+            if (item->parentItem() == title)
+                heading = item;
+        }
+        QVERIFY(heading);
+        QVERIFY(QQmlProperty::read(heading, "truncated").toBool());
+        QVERIFY(sceneRect(heading).right() <= sceneRect(title).right() + 0.5);
+        QCOMPARE(QQmlProperty::read(heading, "lineCount").toInt(), 1);
     }
 
     void settingsCoversTheFrameAndReturns()

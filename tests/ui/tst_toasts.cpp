@@ -87,6 +87,39 @@ private slots:
         QTRY_COMPARE(shown(), 0);
     }
 
+    // A toast lies above an open dialog and its veil: a tap on its cross closes the toast and
+    // leaves the dialog open, and the toast is what the window shows at that point.
+    void toastAboveADialogStaysPressable()
+    {
+        ui->create("Item { Component { id: content; Item {} }\n"
+                   "onParentChanged: if (parent) DialogService.showMyDialog(this, content, \"\") }",
+                   ui->window()->contentItem());
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = ui->window()->findChild<QObject *>(QStringLiteral("dialogCard"))));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Port busy"));
+        QTRY_COMPARE(shown(), 1);
+        UiFixture::settle(300); // past the toast's slide-in
+
+        QQuickItem *cross = ui->item(QStringLiteral("toastClose"));
+        const QPoint centre = cross->mapToScene({cross->width() / 2, cross->height() / 2}).toPoint();
+        QQuickItem *veil = ui->item(QStringLiteral("dialogVeil"));
+        QVERIFY(veil && veil->isVisible());
+        QVERIFY(veil->contains(veil->mapFromScene(centre)));
+        const QImage picture = ui->window()->grabWindow();
+        QQuickItem *toast = ui->item(QStringLiteral("toast_error"));
+        const QColor own = QQmlProperty::read(toast, "color").value<QColor>();
+        if (!picture.isNull()) // drawn untouched by the veil
+            QCOMPARE(picture.pixelColor(toast->mapToScene({4, toast->height() / 2}).toPoint()).rgb(), own.rgb());
+
+        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown(), 0);
+        UiFixture::settle(100);
+        QVERIFY(ui->window()->findChild<QObject *>(QStringLiteral("dialogCard")));
+        QVERIFY(dialog->property("opened").toBool());
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
     void toastRaisedBeforeTheWindowWaitsForIt()
     {
         ui.reset();

@@ -1,19 +1,40 @@
 #include "UiFixture.h"
 
+#include "AssetCatalog.h"
 #include "UiEngine.h"
 #include "app/Router.h"
+#include "l10n/Languages.h"
+#include "l10n/S.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QQmlComponent>
 #include <QTest>
 
 // Every view builds and binds without a single QML warning: each route shown in the running
-// window, and each shared widget created on its own.
+// window, and each shared widget created on its own. What the views say comes from the
+// catalogue, what they move through is the router's named calls, what they show is an asset
+// that is there.
 class TestViews : public QObject
 {
     Q_OBJECT
 private:
     std::unique_ptr<UiFixture> ui;
+
+    // Each QML file of the module with its text.
+    static QList<QPair<QString, QString>> qmlFiles()
+    {
+        QList<QPair<QString, QString>> files;
+        QDirIterator it(QStringLiteral(":/qt/qml/Quillomat/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.append({file.fileName(), QString::fromUtf8(file.readAll())});
+        }
+        return files;
+    }
 
 private slots:
     void init()
@@ -53,6 +74,81 @@ private slots:
         mainRouter().pop();
         UiFixture::settle(400);
         QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    void everyNameComesFromTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("home") << "/" << false;
+        QTest::newRow("machines") << "/machines" << false;
+        QTest::newRow("settings") << "/settings" << false;
+        QTest::newRow("error page") << "/nowhere" << false;
+        QTest::newRow("dialog over machines") << "/machines" << true;
+    }
+    void everyNameComesFromTheCatalogue()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, dialog);
+        QSet<QString> known{QStringLiteral("Version ") + QString::fromLatin1(UiFixture::kVersion),
+                            QString::fromLatin1(UiFixture::kVersion)};
+        for (const QString &key : S::keys())
+            known << S::current().message(key);
+        for (Languages language : LanguagesEx::values())
+            known << LanguagesEx::name(language);
+
+        if (location != QLatin1String("/"))
+            mainRouter().push(location);
+        UiFixture::settle(500);
+        if (dialog) {
+            ui->create("Item { Component { id: content; Item {} }\n"
+                       "onParentChanged: if (parent) DialogService.showMyDialog(this, content, Catalogue.text(\"userNumber\")) }",
+                       ui->window()->contentItem());
+            QTRY_VERIFY(ui->item(QStringLiteral("dialogTitle")));
+        }
+        QStringList names = ui->accessibleNames();
+        QVERIFY(names.size() > 2);
+        for (const QString &name : std::as_const(names))
+            QVERIFY2(known.contains(name), qPrintable(name));
+    }
+
+    // Screens move through the router's named calls: no route path, navigator number or raw
+    // stack operation is written in QML.
+    void qmlWritesNoRoutePathsOrNumbers()
+    {
+        const QRegularExpression pathLiteral(QStringLiteral("\"(/[A-Za-z][^\"?]*)[^\"]*\""));
+        const QRegularExpression homeCompare(QStringLiteral("[=!]==?\\s*\"/\""));
+        const QRegularExpression rawCall(QStringLiteral("Router\\.(push|go|pop)\\(|pages\\(\\s*\\d"));
+        const auto files = qmlFiles();
+        QVERIFY(files.size() > 20);
+        for (const auto &[name, text] : files) {
+            for (auto it = pathLiteral.globalMatch(text); it.hasNext();) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(!RoutesEx::fromPath(path), qPrintable(name + QLatin1String(": ") + path));
+            }
+            QVERIFY2(!homeCompare.match(text).hasMatch(), qPrintable(name));
+            QVERIFY2(!rawCall.match(text).hasMatch(), qPrintable(name + QLatin1String(": ") + rawCall.match(text).captured()));
+        }
+    }
+
+    // Every file a view names is among the ones checked at start, and is there; one that is
+    // not there is told at start.
+    void assetsAreCheckedAtStart()
+    {
+        const QRegularExpression named(QStringLiteral("AssetCatalog\\.url\\(\"([^\"]+)\"\\)"));
+        for (const auto &[name, text] : qmlFiles()) {
+            for (auto it = named.globalMatch(text); it.hasNext();) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(AssetCatalog::required().contains(path), qPrintable(name + QLatin1String(": ") + path));
+            }
+        }
+        UiFixture::clearWarnings();
+        QCOMPARE(AssetCatalog::warnMissing(), QStringList());
+        QVERIFY(UiFixture::warnings().isEmpty());
+        const QStringList gone{QStringLiteral("icons/gone.svg")};
+        QCOMPARE(AssetCatalog::warnMissing(gone), gone);
+        QCOMPARE(UiFixture::warnings().size(), 1);
+        QVERIFY(UiFixture::warnings().first().contains(QLatin1String("assets/icons/gone.svg")));
     }
 
     void everyWidgetBuildsClean_data()

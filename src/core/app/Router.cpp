@@ -7,6 +7,7 @@
 #include "records/OrderObject.h"
 
 #include <QByteArray>
+#include <QDebug>
 
 namespace QueryText {
 namespace {
@@ -136,11 +137,11 @@ QString Router::queryParameter(const QString &name) const
     return m_stack.isEmpty() ? QString() : m_stack.last().query.value(name);
 }
 
-QVariantList Router::pages(int navigator) const
+QVariantList Router::pages(NavigatorIds::Value navigator) const
 {
     QVariantList list;
     for (const Page &page : m_stack) {
-        if (int(page.navigator) != navigator)
+        if (int(page.navigator) != int(navigator))
             continue;
         QVariantMap query;
         for (auto it = page.query.cbegin(); it != page.query.cend(); ++it)
@@ -149,12 +150,69 @@ QVariantList Router::pages(int navigator) const
             {QStringLiteral("key"), page.key},
             {QStringLiteral("location"), page.location},
             {QStringLiteral("path"), page.path},
-            {QStringLiteral("route"), page.route ? RoutesEx::toString(*page.route) : QString()},
-            {QStringLiteral("error"), !page.route.has_value()},
+            {QStringLiteral("route"), page.route ? int(*page.route) : int(RouteIds::NoRoute)},
             {QStringLiteral("query"), query},
         });
     }
     return list;
+}
+
+RouteIds::Value Router::frameRoute() const
+{
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
+        if (it->navigator == Navigator::home)
+            return RouteIds::Value(int(*it->route));
+    }
+    return RouteIds::NoRoute;
+}
+
+void Router::toMachines(LanguageIds::Value language)
+{
+    navigateToMachinesPage(Languages(int(language)));
+}
+
+namespace {
+// A record that arrives from a screen as JSON text; a text that is no such record is a fault
+// of the screen: it is told in the log and nothing moves.
+template<class Record, class Navigate>
+bool navigateWithRecord(const QString &json, const char *what, Navigate navigate)
+{
+    Record record;
+    try {
+        record = Record::fromJson(json);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Router: no %1 in %2: %3").arg(QLatin1String(what), json,
+                                                                           QString::fromUtf8(error.what()));
+        return false;
+    }
+    navigate(record);
+    return true;
+}
+} // namespace
+
+bool Router::toStartingModes(const QString &machineJson)
+{
+    return navigateWithRecord<DeviceSerial>(machineJson, "machine", navigateToMachineStartingModes);
+}
+
+void Router::toCloseTheDoor()
+{
+    navigateToCloseTheDoorPage();
+}
+
+void Router::toPayment()
+{
+    navigateToPaymentPage();
+}
+
+bool Router::toOrderComplete(const QString &orderJson)
+{
+    return navigateWithRecord<OrderObject>(orderJson, "order", navigateToOrderCompletePage);
+}
+
+void Router::toSettings()
+{
+    push(RoutesEx::getRoute(Routes::settings));
 }
 
 Router &mainRouter()

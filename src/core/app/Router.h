@@ -27,8 +27,24 @@ QString decodeQueryComponent(const QString &text);
 QMap<QString, QString> parseQuery(const QString &query);
 } // namespace QueryText
 
+// The languages under the names QML knows them by (QML reaches an enum value only through a
+// capitalised name); each value is its `Languages` counterpart.
+namespace LanguageIds {
+Q_NAMESPACE
+enum Value {
+    English = int(Languages::english),
+    Spanish = int(Languages::spanish),
+    French = int(Languages::french),
+    Arabic = int(Languages::arabic),
+};
+Q_ENUM_NS(Value)
+} // namespace LanguageIds
+
 // The one route table of the process and its stack of pages. The views (the root and the
 // frame's StackView) follow `stackChanged`; screens and tests read the stack directly.
+//
+// Screens move through the named calls below, never by writing a path: each is one of the
+// navigation functions at the end of this file, reached from QML. QML sees `mainRouter()`.
 class Router : public QObject
 {
     Q_OBJECT
@@ -36,6 +52,9 @@ class Router : public QObject
     Q_PROPERTY(QString location READ locationRouter NOTIFY stackChanged)
     Q_PROPERTY(QString locationOriginal READ locationRouterOriginal NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+    // The customer screen on top of the frame's navigator, whatever lies above the frame
+    // (settings): the frame takes its shape from it.
+    Q_PROPERTY(RouteIds::Value frameRoute READ frameRoute NOTIFY stackChanged)
 
 public:
     static constexpr const char *kInitialLocation = "/";
@@ -52,15 +71,16 @@ public:
 
     explicit Router(QObject *parent = nullptr);
 
-    Q_INVOKABLE void push(const QString &location);
+    // By location, for C++ (the navigation functions, tests); QML moves by the named calls only.
+    void push(const QString &location);
     // Replaces the whole stack by the page of `location`.
-    Q_INVOKABLE void go(const QString &location);
+    void go(const QString &location);
     // Replaces the customer pages by the page of `location`, keeping the settings pages that
     // lie above them (same pages, unchanged) on top: what the settings screen hides moves on
     // underneath it.
     void goBelowSettings(const QString &location);
     // Removes the top page; refused (false) when it is the only one.
-    Q_INVOKABLE bool pop();
+    bool pop();
 
     bool canPop() const { return m_stack.size() > 1; }
     int depth() const { return int(m_stack.size()); }
@@ -73,9 +93,24 @@ public:
     // A decoded query parameter of the top page.
     Q_INVOKABLE QString queryParameter(const QString &name) const;
 
-    // The pages one navigator shows, bottom first, as maps for the views:
-    // key, location, path, route (the text form or empty), error, query.
-    Q_INVOKABLE QVariantList pages(int navigator) const;
+    // The pages one navigator shows, bottom first, as maps for the views: key, location, path,
+    // route (a RouteIds value, NoRoute for the error page), query.
+    Q_INVOKABLE QVariantList pages(NavigatorIds::Value navigator) const;
+    RouteIds::Value frameRoute() const;
+
+    // Named moves for the screens.
+    Q_INVOKABLE void toMachines(LanguageIds::Value language);
+    // The machine as its JSON text; false (and nowhere) when the text is no machine.
+    Q_INVOKABLE bool toStartingModes(const QString &machineJson);
+    Q_INVOKABLE void toCloseTheDoor();
+    Q_INVOKABLE void toPayment();
+    // The order as its JSON text; false (and nowhere) when the text is no order.
+    Q_INVOKABLE bool toOrderComplete(const QString &orderJson);
+    Q_INVOKABLE void toSettings();
+    // The back arrow: the top page goes, unless it is the only one.
+    Q_INVOKABLE bool back() { return pop(); }
+    // A fresh start on the home screen.
+    Q_INVOKABLE void home() { go(QString::fromLatin1(kInitialLocation)); }
 
     // Back to the initial location (a fresh process, for tests).
     void reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,31 @@ enum class Routes {
 // Which navigator shows a page: the root one (settings, the error page) or the one inside
 // the screen frame (every customer screen).
 enum class Navigator { main, home };
+
+// The names QML knows routes and navigators by. QML reaches an enum value only through a
+// capitalised name, so these mirror the enums above value for value.
+namespace RouteIds {
+Q_NAMESPACE
+enum Value {
+    Machines = int(Routes::machines),
+    Settings = int(Routes::settings),
+    MachineStartingMode = int(Routes::machineStartingMode),
+    PaymentPage = int(Routes::paymentPage),
+    OrderContactPage = int(Routes::orderContactPage),
+    CloseDoorPage = int(Routes::closeDoorPage),
+    PaymentCompletePage = int(Routes::paymentCompletePage),
+    Home = int(Routes::home),
+    // A location that matches no route (the error page).
+    NoRoute = -1,
+};
+Q_ENUM_NS(Value)
+} // namespace RouteIds
+
+namespace NavigatorIds {
+Q_NAMESPACE
+enum Value { Main = int(Navigator::main), Home = int(Navigator::home) };
+Q_ENUM_NS(Value)
+} // namespace NavigatorIds
 
 namespace RoutesEx {
 // "/machines" for Routes::machines; "/" for a value without a path.

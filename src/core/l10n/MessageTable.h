@@ -11,10 +11,13 @@
     TEXT(active, "Active") \
     TEXT(add, "Add") \
     TEXT(appName, "Quillomat") \
+    TEXT(back, "Back") \
     TEXT(baudRate, "Baud Rate") \
     TEXT(beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor, "Before you continue to payment please make sure you closed the machine door") \
     TEXT(browser, "Browser") \
     TEXT(clickToEdit, "Click to Edit") \
+    TEXT(close, "Close") \
+    TEXT(closeNotification, "Close notification") \
     TEXT(closeTheDoor, "Close The Door") \
     TEXT(command, "Command") \
     TEXT(config, "Config") \
@@ -42,6 +45,7 @@
     TEXT(laucnhMachinesWith, "Laucnh Machines With") \
     TEXT(launchProcesss, "Launch Process") \
     TEXT(launchingMethodDescription, "This will launch the serial port with the selected mode, by using one of the methods") \
+    TEXT(loading, "Loading") \
     TEXT(local, "Local") \
     TEXT(localAvailableMachines, "Local Available Machines") \
     TEXT(localNotSetYet, "Local not set yet") \
@@ -54,11 +58,13 @@
     TEXT(optional, "Optional") \
     TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
+    TEXT(pageNotFound, "Page not found") \
     TEXT(path, "Path") \
     TEXT(pay, "Pay") \
     TEXT(payByCash, "Pay by Cash") \
     TEXT(payByCreditCard, "Pay by Credit Card") \
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
+    TEXT(paymentQrCode, "Payment QR code") \
     TEXT(phoneNumber, "Phone Number") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
@@ -100,6 +106,7 @@
     TEXT(tryAgain, "Try Again") \
     TEXT(userNumber, "User Number") \
     TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
+    TEXT(version, "Version") \
     TEXT(weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance, "We are sorry but we could not start the machine, please contact the administrator for assistance") \
     TEXT(yesIHaveClosedTheDoor, "Yes, I Have Closed The Door")
 

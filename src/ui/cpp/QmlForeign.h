@@ -129,3 +129,22 @@ struct PriceCategoryForeign
     QML_FOREIGN(PriceCategory)
     QML_VALUE_TYPE(priceCategory)
 };
+// Routes.Machines, Navigator.Home, Languages.Arabic: routes, navigators and languages as QML
+// writes them, never as paths or numbers.
+namespace RoutesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(RouteIds)
+QML_NAMED_ELEMENT(Routes)
+} // namespace RoutesForeign
+
+namespace NavigatorForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(NavigatorIds)
+QML_NAMED_ELEMENT(Navigator)
+} // namespace NavigatorForeign
+
+namespace LanguagesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(LanguageIds)
+QML_NAMED_ELEMENT(Languages)
+} // namespace LanguagesForeign

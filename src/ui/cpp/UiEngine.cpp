@@ -1,5 +1,7 @@
 #include "UiEngine.h"
 
+#include "AssetCatalog.h"
+#include "ShadowImages.h"
 #include "screens/PageStates.h"
 
 #include <QQmlEngine>
@@ -7,6 +9,8 @@
 void prepareUiEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
+    AssetCatalog::warnMissing();
     // The page holders follow the router before any view does, so a page finds its holder
     // the moment the view builds it.
     pageStates();

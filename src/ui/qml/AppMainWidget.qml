@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillomat
 
-// The application object: the window, the screens under the router, the toasts above them.
+// The application object: the window, the screens under the router, dialogs above them and
+// the toasts above everything, dialogs and their veil included.
 // A change of the language code builds every screen anew (texts, fields, timers start over);
 // the router keeps its stack, so the same screens come back. A reload of the same language
 // keeps the screens.
@@ -32,8 +33,8 @@ ApplicationWindow {
         }
     }
 
-    ToastOverlay {
-        anchors.fill: parent
-        z: 10
-    }
+    // Dialogs blur the screens under their veil.
+    Component.onCompleted: DialogService.backdrop = screens
+
+    ToastOverlay {}
 }

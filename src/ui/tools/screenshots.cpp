@@ -1,5 +1,7 @@
-// Renders the console's main screens to PNG files for the README: home, machine list, a dialog
-// and a toast. Run under a real display (Xvfb) so the pictures are what a customer sees.
+// Renders the console's main screens to PNG files for the README: home at three kiosk sizes,
+// the machine list, a dialog with a toast above it, and toasts. Run under a real display (Xvfb,
+// large enough for 1920 pixels each way) so the pictures are what a customer sees. The customer
+// journey's screens come from JourneyScenes.
 #include "JourneyScenes.h"
 #include "UiEngine.h"
 
@@ -65,13 +67,25 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     bool ok = true;
 
+    // The home screen at the kiosk sizes the console is made for.
+    const struct
+    {
+        QSize size;
+        const char *name;
+    } homes[]{{{1280, 800}, "home"}, {{1080, 1920}, "home-portrait"}, {{1920, 1080}, "home-fullhd"}};
     wait(kSettleMs);
-    ok &= save(window, folder, QStringLiteral("home"));
+    for (const auto &home : homes) {
+        window->resize(home.size);
+        wait(kSettleMs / 3);
+        ok &= save(window, folder, QString::fromLatin1(home.name));
+    }
+    window->resize(1280, 800);
 
     mainRouter().push(QStringLiteral("/machines"));
     wait(kSettleMs / 2);
     ok &= save(window, folder, QStringLiteral("machines"));
 
+    // A dialog over the machine list: the list blurred under the veil, a toast above both.
     QQmlComponent opener(&engine);
     opener.setData(R"(
         import QtQuick
@@ -85,12 +99,14 @@ int main(int argc, char *argv[])
     std::unique_ptr<QObject> caller(opener.create());
     QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, QVariant::fromValue(window->contentItem())));
     wait(kSettleMs / 3);
+    ToastTypeEx::showFromText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
+    wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("dialog"));
 
     if (QObject *dialog = window->findChild<QObject *>(QStringLiteral("dialogCard")))
         QMetaObject::invokeMethod(dialog, "close");
     mainRouter().pop();
-    wait(kSettleMs / 3);
+    wait(kSettleMs);
     ToastTypeEx::show(ToastType::success, QStringLiteral("Serial Saved Successfully"), QStringLiteral("Washer 3 on /dev/ttyUSB2"));
     ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
     wait(kSettleMs / 3);

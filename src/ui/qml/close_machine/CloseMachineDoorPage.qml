@@ -13,7 +13,6 @@ ShellScreen {
         x: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("closeTheDoor")
-        textScale: screen.textScale
     }
     ColumnLayout {
         anchors.centerIn: parent
@@ -23,21 +22,18 @@ ShellScreen {
             objectName: "doorAnimation"
             Layout.alignment: Qt.AlignHCenter
             source: AssetCatalog.url("lottie/info.json")
-            displaySize: 160 * screen.textScale
+            displaySize: 160 * Styling.textScale
         }
         AppText {
             Layout.fillWidth: true
             text: Catalogue.text("beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor")
             textStyle: Theme.headlineMedium
-            textScale: screen.textScale
             horizontalAlignment: Text.AlignHCenter
         }
         AppButton {
             objectName: "doorClosedButton"
             Layout.alignment: Qt.AlignHCenter
             text: Catalogue.text("yesIHaveClosedTheDoor")
-            look: Theme.frameRaisedButton
-            textScale: screen.textScale
             onClicked: Router.toPayment()
         }
     }

@@ -27,27 +27,23 @@ ShellScreen {
             objectName: "washingMachineAnimation"
             Layout.alignment: Qt.AlignHCenter
             source: AssetCatalog.url("lottie/washing_machine.json")
-            displaySize: 150 * screen.textScale
+            displaySize: 150 * Styling.textScale
         }
         AppText {
             Layout.fillWidth: true
             text: Catalogue.text("thankYouForYourPurchaseMessage")
             textStyle: Theme.headlineMedium
-            textScale: screen.textScale
             horizontalAlignment: Text.AlignHCenter
         }
         CountdownTimerWidget {
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 300 * screen.textScale
+            Layout.preferredWidth: 300 * Styling.textScale
             duration: JourneyTexts.countdownMs()
-            textScale: screen.textScale
         }
         AppButton {
             objectName: "startNowButton"
             Layout.alignment: Qt.AlignHCenter
             text: Catalogue.text("machineDoorIsClosedStartNow")
-            look: Theme.frameRaisedButton
-            textScale: screen.textScale
             enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
             onClicked: screen.completeProvider.startNow()
         }
@@ -56,8 +52,7 @@ ShellScreen {
             Layout.fillWidth: true
             visible: screen.startFailed
             text: Catalogue.text("weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance")
-            textStyle: ({ size: 18, weight: Font.Bold, color: Theme.redErrorColor })
-            textScale: screen.textScale
+            textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
             horizontalAlignment: Text.AlignHCenter
         }
         OutlinedButton {
@@ -65,7 +60,6 @@ ShellScreen {
             Layout.alignment: Qt.AlignHCenter
             visible: screen.startFailed
             text: Catalogue.text("goToHomePage")
-            textScale: screen.textScale
             onClicked: screen.completeProvider.goHome()
         }
     }

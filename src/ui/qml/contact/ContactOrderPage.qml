@@ -63,7 +63,6 @@ ShellScreen {
         x: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("contactInformation")
-        textScale: screen.textScale
     }
     ProgressBar {
         id: userNumberProgress
@@ -77,7 +76,7 @@ ShellScreen {
         opacity: screen.loadingUserNumber ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 250 } }
-        Accessible.name: Catalogue.text("a11yLoading")
+        Accessible.name: Catalogue.text("loading")
     }
 
     Item {
@@ -126,14 +125,12 @@ ShellScreen {
                             Layout.fillWidth: true
                             label: Catalogue.text("userNumber")
                             text: screen.userNumberText
-                            textScale: screen.textScale
                             enabled: false
                         }
                         AppText {
                             Layout.fillWidth: true
                             text: Catalogue.text("userNumberDescription")
-                            textStyle: ({ size: 10, weight: Font.Normal, color: Theme.secondaryTextColor })
-                            textScale: screen.textScale
+                            textStyle: TextStyle { size: 10; weight: Font.Normal; color: Theme.secondaryTextColor }
                         }
                     }
                     TapHandler {
@@ -146,7 +143,6 @@ ShellScreen {
                     Layout.fillWidth: true
                     label: Catalogue.text("phoneNumber")
                     initialValue: screen.startOrder ? screen.startOrder.phone : ""
-                    textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
                 GlobalInput {
@@ -155,7 +151,6 @@ ShellScreen {
                     Layout.fillWidth: true
                     label: Catalogue.text("fullName")
                     initialValue: screen.startOrder ? screen.startOrder.userFullName : ""
-                    textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
                 GlobalInput {
@@ -164,7 +159,6 @@ ShellScreen {
                     Layout.fillWidth: true
                     label: Catalogue.text("email")
                     initialValue: screen.startOrder ? screen.startOrder.email : ""
-                    textScale: screen.textScale
                     onEdited: screen.forwardEdits()
                 }
             }
@@ -179,8 +173,6 @@ ShellScreen {
         anchors.bottomMargin: Theme.infoBoxPadding * 2
         width: body.width
         text: Catalogue.text("continueStr")
-        look: Theme.frameRaisedButton
-        textScale: screen.textScale
         onClicked: Router.toCloseTheDoor()
     }
 }

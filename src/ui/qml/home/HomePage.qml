@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillomat
 
@@ -17,7 +18,6 @@ ShellScreen {
                 required property int modelData
                 language: modelData
                 appearDelay: index * 100
-                textScale: home.textScale
                 width: Math.min(home.width * 0.55, 520)
             }
         }

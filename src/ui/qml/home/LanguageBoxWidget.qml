@@ -4,10 +4,14 @@ import Quillomat
 // One language button: the language's own name; a tap selects it and opens the machine list.
 Box {
     id: button
+    // A Languages value.
     property int language
     property int appearDelay: 0
-    property real textScale: Theme.appTextScale
     readonly property string name: Catalogue.languageName(language)
+
+    function choose() {
+        Router.toMachines(language)
+    }
 
     objectName: "language_" + name
     decoration: Theme.boxDecorationNormal
@@ -17,18 +21,20 @@ Box {
 
     Accessible.role: Accessible.Button
     Accessible.name: name
-    Accessible.onPressAction: Catalogue.chooseLanguage(language)
+    Accessible.onPressAction: choose()
 
     AppText {
         id: label
         objectName: "languageLabel"
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, button.width - Theme.infoBoxPadding * 2)
         text: button.name
         textStyle: Theme.headlineLarge
-        textScale: button.textScale
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
     }
     TapHandler {
-        onTapped: Catalogue.chooseLanguage(button.language)
+        onTapped: button.choose()
     }
     SequentialAnimation {
         running: true

@@ -11,12 +11,13 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         opacity: 0
-        OpacityAnimator on opacity {
-            from: 0
-            to: 1
-            duration: 3000
-            running: photo.status === Image.Ready
-        }
+    }
+    OpacityAnimator {
+        target: photo
+        from: 0
+        to: 1
+        duration: 3000
+        running: photo.status === Image.Ready
     }
     Rectangle {
         anchors.fill: parent

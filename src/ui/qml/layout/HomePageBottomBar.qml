@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillomat
 
-// The version on the left, the settings button on the right. The content panel covers the bar
-// on every customer screen but home.
+// The version on the left, the settings button on the right, in the strip under the home card.
+// The content panel covers the bar on every customer screen but home.
 Item {
+    id: bar
     implicitHeight: 48
 
     VersionNumberWidget {
@@ -14,17 +15,23 @@ Item {
     }
     ToolButton {
         objectName: "settingsButton"
+        readonly property real side: Math.min(bar.height * 0.8, 26 * Styling.textScale)
         anchors.right: parent.right
         anchors.rightMargin: Theme.infoBoxPadding / 2
         anchors.verticalCenter: parent.verticalCenter
         opacity: 0.7
+        // Without its icon the button still shows, as its name.
+        display: AssetCatalog.exists("icons/settings.svg") ? AbstractButton.IconOnly : AbstractButton.TextOnly
+        text: Catalogue.text("settings")
+        font.family: Theme.fontFamily
+        font.pixelSize: Math.round(Theme.versionText.size * Styling.textScale)
         icon.source: AssetCatalog.url("icons/settings.svg")
-        icon.width: 26
-        icon.height: 26
+        icon.width: side
+        icon.height: side
         icon.color: Theme.iconColor
         Accessible.role: Accessible.Button
-        Accessible.name: Catalogue.text("settings")
+        Accessible.name: text
         Accessible.onPressAction: clicked()
-        onClicked: Router.push("/settings")
+        onClicked: Router.toSettings()
     }
 }

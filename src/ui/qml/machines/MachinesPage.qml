@@ -10,10 +10,11 @@ ShellScreen {
 
     NavigationTitle {
         id: title
-        x: Theme.infoBoxPadding * 2
-        y: Theme.infoBoxPadding * 2
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.infoBoxPadding * 2
         title: Catalogue.text("localAvailableMachines")
-        textScale: screen.textScale
     }
 
     Item {
@@ -43,7 +44,6 @@ ShellScreen {
                 width: parent.width
                 y: Math.max(0, (body.height - height) / 2)
                 tileObjectName: "machineTile"
-                textScale: screen.textScale
                 // A new list builds the tiles anew, with their entrance.
                 model: SerialProvider.availableSerialDevices
                 tileText: machine => machine.serialName

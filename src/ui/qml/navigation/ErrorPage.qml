@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillomat
 
@@ -13,7 +12,7 @@ Rectangle {
         spacing: Theme.infoBoxPadding * 2
         AppText {
             Layout.alignment: Qt.AlignHCenter
-            text: Catalogue.text("a11yPageNotFound")
+            text: Catalogue.text("pageNotFound")
             textStyle: Theme.headlineMedium
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -22,7 +21,7 @@ Rectangle {
             objectName: "errorPageHome"
             Layout.alignment: Qt.AlignHCenter
             text: Catalogue.text("goToHomePage")
-            onClicked: Router.go("/")
+            onClicked: Router.home()
         }
     }
 }

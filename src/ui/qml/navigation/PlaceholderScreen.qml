@@ -4,18 +4,23 @@ import Quillomat
 // Stands in for a customer screen that is not built yet: its title row only.
 ShellScreen {
     id: screen
-    readonly property var titles: ({
-        "Routes.machineStartingMode": "selectYourLaunchingMode",
-        "Routes.orderContactPage": "contactInformation",
-        "Routes.closeDoorPage": "closeTheDoor",
-        "Routes.paymentPage": "selectHowYouWannaPay",
-        "Routes.paymentCompletePage": "thankYouForYourPurchaseMessage"
-    })
+
+    function titleKey(route: int): string {
+        switch (route) {
+        case Routes.MachineStartingMode: return "selectYourLaunchingMode"
+        case Routes.OrderContactPage: return "contactInformation"
+        case Routes.CloseDoorPage: return "closeTheDoor"
+        case Routes.PaymentPage: return "selectHowYouWannaPay"
+        case Routes.PaymentCompletePage: return "thankYouForYourPurchaseMessage"
+        default: return "appName"
+        }
+    }
 
     NavigationTitle {
-        x: Theme.infoBoxPadding * 2
-        y: Theme.infoBoxPadding * 2
-        title: Catalogue.text(screen.titles[screen.routeState.route] || "appName")
-        textScale: screen.textScale
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.infoBoxPadding * 2
+        title: Catalogue.text(screen.titleKey(screen.routeState.route))
     }
 }

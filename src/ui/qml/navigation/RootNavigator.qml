@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillomat
 
 // The root navigator: the screen frame with every customer screen in it, and above it the
@@ -8,20 +7,23 @@ RouterStackView {
     id: root
     objectName: "rootNavigator"
 
-    readonly property var screens: ({
-        "Routes.settings": Qt.resolvedUrl("../settings/SettingsPage.qml")
-    })
     readonly property url frame: Qt.resolvedUrl("../layout/LayoutPage.qml")
-    readonly property url errorPage: Qt.resolvedUrl("ErrorPage.qml")
 
-    desiredPages: function () {
-        const pages = []
+    // The screen above the frame for a route; the error page for a location without one.
+    function screenFor(route: int): url {
+        switch (route) {
+        case Routes.Settings: return Qt.resolvedUrl("../settings/SettingsPage.qml")
+        default: return Qt.resolvedUrl("ErrorPage.qml")
+        }
+    }
+
+    function desiredPages() {
+        const pages = new Array()
         // The frame stays one page however the customer screens inside it change.
-        if (Router.pages(1).length > 0)
+        if (Router.pages(Navigator.Home).length > 0)
             pages.push({ key: "frame", url: root.frame, properties: {} })
-        for (const page of Router.pages(0))
-            pages.push({ key: page.key, url: page.error ? root.errorPage : root.screens[page.route],
-                         properties: { routeState: page } })
+        for (const page of Router.pages(Navigator.Main))
+            pages.push({ key: page.key, url: root.screenFor(page.route), properties: { routeState: page } })
         return pages
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillomat
 
 // The navigator inside the screen frame: every customer screen, changing with a 300 ms
@@ -9,42 +8,46 @@ RouterStackView {
     objectName: "shellNavigator"
     clip: true
 
-    // Customer screens by route; the ones still to be written show their title only.
-    readonly property var screens: ({
-        "Routes.home": Qt.resolvedUrl("../home/HomePage.qml"),
-        "Routes.machines": Qt.resolvedUrl("../machines/MachinesPage.qml"),
-        "Routes.machineStartingMode": Qt.resolvedUrl("../starting_mode/StartingMachineModePage.qml"),
-        "Routes.orderContactPage": Qt.resolvedUrl("../contact/ContactOrderPage.qml"),
-        "Routes.closeDoorPage": Qt.resolvedUrl("../close_machine/CloseMachineDoorPage.qml"),
-        "Routes.paymentPage": Qt.resolvedUrl("../payment/PaymentPage.qml"),
-        "Routes.paymentCompletePage": Qt.resolvedUrl("../completion/PaymentCompletePage.qml")
-    })
-    readonly property url placeholder: Qt.resolvedUrl("PlaceholderScreen.qml")
     readonly property url shellPage: Qt.resolvedUrl("ShellPage.qml")
 
-    desiredPages: function () {
-        return Router.pages(1).map(page => ({
-            key: page.key,
-            url: shell.shellPage,
-            properties: { routeState: page, screenUrl: shell.screens[page.route] || shell.placeholder }
-        }))
+    // The customer screen of a route.
+    function screenFor(route: int): url {
+        switch (route) {
+        case Routes.Home: return Qt.resolvedUrl("../home/HomePage.qml")
+        case Routes.Machines: return Qt.resolvedUrl("../machines/MachinesPage.qml")
+        case Routes.MachineStartingMode: return Qt.resolvedUrl("../starting_mode/StartingMachineModePage.qml")
+        case Routes.OrderContactPage: return Qt.resolvedUrl("../contact/ContactOrderPage.qml")
+        case Routes.CloseDoorPage: return Qt.resolvedUrl("../close_machine/CloseMachineDoorPage.qml")
+        case Routes.PaymentPage: return Qt.resolvedUrl("../payment/PaymentPage.qml")
+        case Routes.PaymentCompletePage: return Qt.resolvedUrl("../completion/PaymentCompletePage.qml")
+        default: return Qt.resolvedUrl("PlaceholderScreen.qml")
+        }
     }
 
-    readonly property int fadeOut: 90
-    readonly property int fadeIn: 210
+    function desiredPages() {
+        const pages = new Array()
+        for (const page of Router.pages(Navigator.Home))
+            pages.push({ key: page.key, url: shell.shellPage,
+                         properties: { routeState: page, screenUrl: shell.screenFor(page.route) } })
+        return pages
+    }
 
+    // Out in 90 ms, then in over 210 ms: 300 ms in all.
     component FadeThroughIn: Transition {
+        id: enter
+        readonly property int outMs: 90
+        readonly property int inMs: 210
         SequentialAnimation {
             PropertyAction { property: "opacity"; value: 0 }
-            PauseAnimation { duration: shell.fadeOut }
+            PauseAnimation { duration: enter.outMs }
             ParallelAnimation {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: shell.fadeIn; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: shell.fadeIn; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: enter.inMs; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: enter.inMs; easing.type: Easing.OutCubic }
             }
         }
     }
     component FadeThroughOut: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: shell.fadeOut; easing.type: Easing.InCubic }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90; easing.type: Easing.InCubic }
     }
 
     pushEnter: FadeThroughIn {}

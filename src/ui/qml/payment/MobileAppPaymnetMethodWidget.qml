@@ -24,7 +24,7 @@ Item {
             Layout.maximumWidth: content.width
             text: content.orderProvider ? content.orderProvider.qrCodeData : ""
             Accessible.role: Accessible.Graphic
-            Accessible.name: Catalogue.text("a11yPaymentQrCode")
+            Accessible.name: Catalogue.text("paymentQrCode")
         }
         AppText {
             Layout.fillWidth: true

@@ -6,7 +6,6 @@ import Quillomat
 AppButton {
     id: button
     property string iconName
-    look: Theme.frameRaisedButton
     opacity: enabled ? 1 : 0.4
 
     contentItem: Item {
@@ -30,8 +29,7 @@ AppButton {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
-                textStyle: ({ size: button.look.size, weight: Font.Medium, color: button.look.text })
-                textScale: button.textScale
+                textStyle: TextStyle { size: button.look.size; weight: Font.Medium; color: button.look.text }
                 wrapMode: Text.NoWrap
             }
         }

@@ -28,7 +28,6 @@ ShellScreen {
         x: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("selectYourLaunchingMode")
-        textScale: screen.textScale
     }
 
     ColumnLayout {
@@ -68,27 +67,23 @@ ShellScreen {
                         textFormat: Text.StyledText
                         text: Catalogue.text("orderNumber") + ": <b>"
                               + (screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
-                        textScale: screen.textScale
                     }
                     AppText {
                         objectName: "summaryMachine"
                         Layout.fillWidth: true
                         text: Catalogue.text("machine") + ": "
                               + (screen.orderProvider ? screen.orderProvider.serial.serialName : "")
-                        textScale: screen.textScale
                     }
                     AppText {
                         objectName: "summaryMode"
                         Layout.fillWidth: true
                         text: screen.orderProvider ? screen.orderProvider.startingModeTitle : ""
-                        textScale: screen.textScale
                     }
                     AppText {
                         objectName: "summaryPrice"
                         Layout.fillWidth: true
                         text: screen.orderProvider ? screen.orderProvider.priceText : ""
-                        textStyle: ({ size: 22, weight: Font.Bold })
-                        textScale: screen.textScale
+                        textStyle: TextStyle { size: 22; weight: Font.Bold; color: Theme.fontcolor }
                     }
                 }
             }
@@ -103,7 +98,6 @@ ShellScreen {
                 objectName: "payWith_" + modelData.key
                 text: modelData.title
                 iconName: modelData.icon
-                textScale: screen.textScale
                 enabled: screen.orderProvider ? screen.orderProvider.canPay : false
                 onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
             }
@@ -122,15 +116,12 @@ ShellScreen {
             Layout.fillWidth: true
             text: Catalogue.text("orderNotCreated")
             textStyle: Theme.headlineMedium
-            textScale: screen.textScale
             horizontalAlignment: Text.AlignHCenter
         }
         AppButton {
             objectName: "retryOrder"
             Layout.alignment: Qt.AlignHCenter
             text: Catalogue.text("tryAgain")
-            look: Theme.frameRaisedButton
-            textScale: screen.textScale
             enabled: screen.paymentProvider ? !screen.paymentProvider.isRetrying : false
             onClicked: screen.paymentProvider.retryOrder()
         }

@@ -10,8 +10,10 @@ Rectangle {
     color: Theme.backgroundColor
 
     NavigationTitle {
-        x: Theme.infoBoxPadding * 2
-        y: Theme.infoBoxPadding * 2
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.infoBoxPadding * 2
         title: Catalogue.text("settings")
     }
 }

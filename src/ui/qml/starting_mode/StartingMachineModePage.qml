@@ -11,6 +11,5 @@ ShellScreen {
     StartingModeBodyWidget {
         anchors.fill: parent
         orderProvider: screen.orderProvider
-        textScale: screen.textScale
     }
 }

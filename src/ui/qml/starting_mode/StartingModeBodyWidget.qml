@@ -6,14 +6,12 @@ import Quillomat
 Item {
     id: body
     property OrderProvider orderProvider: null
-    property real textScale: Theme.appTextScale
 
     NavigationTitle {
         id: title
         x: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("selectYourLaunchingMode")
-        textScale: body.textScale
     }
     Flickable {
         id: area
@@ -29,7 +27,6 @@ Item {
             width: parent.width
             y: Math.max(0, (area.height - height) / 2)
             tileObjectName: "modeTile"
-            textScale: body.textScale
             // [{index, title, startingValue}], titled in the chosen language.
             model: body.orderProvider ? body.orderProvider.modeTiles : []
             tileText: tile => tile.title

@@ -45,15 +45,13 @@ Rectangle {
         AppText {
             width: parent.width
             text: toast.title
-            textStyle: ({ size: 15, weight: Font.DemiBold, color: "white" })
-            textScale: 1
+            textStyle: Theme.toastTitle
         }
         AppText {
             width: parent.width
             visible: toast.description !== ""
             text: toast.description
-            textStyle: ({ size: 13, weight: Font.Normal, color: "white" })
-            textScale: 1
+            textStyle: Theme.toastDescription
         }
     }
     CloseCross {
@@ -64,7 +62,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         size: 22
         color: "white"
-        accessibleName: Catalogue.text("a11yCloseNotification")
+        accessibleName: Catalogue.text("closeNotification")
         onClicked: toast.closeRequested(toast.toastId)
     }
 

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillomat
 
-// The raised button of the theme; inside the frame pass `look: Theme.frameRaisedButton`.
+// The raised button of the theme. Inside the screen frame it takes the frame's look (higher,
+// rounder, roomier) by itself: the look follows Styling.framed, inherited from its ancestors.
 Button {
     id: button
-    property var look: Theme.raisedButton
-    property real textScale: Theme.appTextScale
+    readonly property ButtonLook look: Styling.framed ? Theme.frameRaisedButton : Theme.raisedButton
 
-    padding: look.padding !== undefined ? look.padding : 12
+    padding: look.padding
     implicitHeight: Math.max(look.minHeight, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -16,13 +16,26 @@ Button {
 
     contentItem: AppText {
         text: button.text
-        textStyle: ({ size: button.look.size, weight: Font.Medium, color: button.look.text })
-        textScale: button.textScale
+        textStyle: TextStyle { size: button.look.size; weight: Font.Medium; color: button.look.text }
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
     }
-    background: Rectangle {
-        radius: button.look.radius
-        color: button.down ? Qt.darker(button.look.background, 1.2) : button.look.background
+    background: Item {
+        Shadow {
+            objectName: "buttonShadow"
+            anchors.fill: parent
+            visible: button.look.elevation > 0
+            radius: button.look.radius
+            blur: button.look.elevation
+            offsetY: button.look.elevation / 2
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: button.look.radius
+            color: button.down ? Qt.darker(button.look.background, 1.2) : button.look.background
+        }
     }
 }

@@ -1,14 +1,14 @@
 import QtQuick
 import Quillomat
 
-// Text in one of the theme's styles, at the text scale in force where it is shown.
+// Text in one of the theme's styles, at the text scale in force where it is shown: it takes the
+// scale from its ancestors (Styling.textScale), so nobody passes it.
 Text {
-    property var textStyle: Theme.bodyMedium
-    property real textScale: Theme.appTextScale
+    property TextStyle textStyle: Theme.bodyMedium
 
     font.family: Theme.fontFamily
-    font.pixelSize: Math.round(textStyle.size * textScale)
+    font.pixelSize: Math.round(textStyle.size * Styling.textScale)
     font.weight: textStyle.weight
-    color: textStyle.color !== undefined ? textStyle.color : Theme.fontcolor
+    color: textStyle.color
     wrapMode: Text.WordWrap
 }

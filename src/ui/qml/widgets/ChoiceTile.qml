@@ -7,13 +7,12 @@ Box {
     id: tile
     property string text
     property int appearDelay: 0
-    property real textScale: Theme.appTextScale
     signal tapped()
 
     decoration: Theme.boxDecorationNormal
     color: tap.pressed ? Qt.rgba(0, 0.345, 0.588, 0.07) : Theme.backgroundColor
-    width: 260 * textScale
-    height: 120 * textScale
+    width: 260 * Styling.textScale
+    height: 120 * Styling.textScale
     opacity: 0
     scale: 0.8
 
@@ -26,7 +25,6 @@ Box {
         anchors.margins: Theme.infoBoxPadding
         text: tile.text
         textStyle: Theme.titleLarge
-        textScale: tile.textScale
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

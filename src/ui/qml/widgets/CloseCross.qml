@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillomat
 
-// The red cross that closes a dialog or a toast.
+// The red cross that closes a dialog or a toast. It takes the press for itself, so a press on
+// it never reaches what lies below (a dialog's veil, for a toast above a dialog).
 Item {
     id: cross
     property color color: Theme.redErrorColor
     property real size: 28
-    property string accessibleName: Catalogue.text("a11yClose")
+    property string accessibleName: Catalogue.text("close")
     signal clicked()
 
     width: size
@@ -27,7 +29,9 @@ Item {
             color: cross.color
         }
     }
-    TapHandler {
-        onTapped: cross.clicked()
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -cross.size / 4
+        onClicked: cross.clicked()
     }
 }

@@ -7,7 +7,6 @@ Column {
     id: countdown
     objectName: "countdownTimer"
     property alias duration: timer.duration
-    property real textScale: Theme.appTextScale
     property real pulse: 0
     readonly property alias timer: timer
 
@@ -26,8 +25,7 @@ Column {
         objectName: "countdownText"
         anchors.horizontalCenter: parent.horizontalCenter
         text: timer.text
-        textStyle: ({ size: 40, weight: Font.Bold })
-        textScale: countdown.textScale
+        textStyle: TextStyle { size: 40; weight: Font.Bold; color: Theme.fontcolor }
         font.family: "monospace"
         scale: 1 + 0.05 * countdown.pulse
     }

@@ -6,6 +6,8 @@ import QtQuick
 // or undefined when it was closed by its cross or a tap outside the card. The dialog belongs
 // to `context`: it closes when that item goes (its page left the stack).
 QtObject {
+    // What the veil of a dialog blurs: the screens (the application object sets it).
+    property Item backdrop: null
     // Loaded on first use: a singleton that named the dialog type would load with the module.
     property Component dialogComponent: null
 

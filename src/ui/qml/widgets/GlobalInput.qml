@@ -13,7 +13,6 @@ ColumnLayout {
     property string hint
     property bool readOnly: false
     property real fieldHeight: 40
-    property real textScale: Theme.appTextScale
     readonly property alias field: field
 
     signal edited(string text)
@@ -26,7 +25,6 @@ ColumnLayout {
         visible: input.label !== ""
         text: input.label
         textStyle: Theme.labelMedium
-        textScale: input.textScale
     }
     TextField {
         id: field
@@ -38,7 +36,7 @@ ColumnLayout {
         placeholderTextColor: Qt.rgba(0.03, 0, 0.05, 0.6)
         color: Theme.fontcolor
         font.family: Theme.fontFamily
-        font.pixelSize: Math.round(Theme.textField.hintSize * input.textScale)
+        font.pixelSize: Math.round(Theme.textField.hintSize * Styling.textScale)
         leftPadding: 12
         rightPadding: 12
         Accessible.role: Accessible.EditableText

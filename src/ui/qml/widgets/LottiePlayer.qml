@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt.labs.lottieqt
 import Quillomat
@@ -15,7 +16,7 @@ Item {
 
     Loader {
         anchors.centerIn: parent
-        active: player.visible && player.source.toString() !== ""
+        active: player.visible && String(player.source) !== ""
         sourceComponent: LottieAnimation {
             source: player.source
             loops: LottieAnimation.Infinite

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillomat
 
-// The console's one dialog: a light veil over the whole window and a card inset 7 % from its edges.
+// The console's one dialog: a frosted veil over the whole window (the screens blurred under a
+// light tint) and a card inset 7 % from its edges.
 // The content (built by `builder`) closes it with a result through `done(value)`; the close
 // cross and a tap on the veil close it without one (undefined). It lies above the screen
 // frame, so its text keeps the application's scale.
@@ -19,7 +20,7 @@ Popup {
 
     signal finished(var result)
 
-    function done(value) {
+    function done(value: var) {
         result = value
         close()
     }
@@ -34,12 +35,19 @@ Popup {
     // A tap on the veil is a press outside the card.
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    // The blur follows the screens live (a countdown, an animation) but exists only while a
+    // dialog is open: the veil is built with the dialog and goes with it.
     T.Overlay.modal: Item {
         objectName: "dialogVeil"
+        FrostedGlass {
+            anchors.fill: parent
+            source: DialogService.backdrop
+            radius: Theme.veilBlur
+        }
         Rectangle {
             anchors.fill: parent
-            color: Theme.backgroundColor
-            opacity: 0.6
+            color: Theme.veilColor
+            opacity: Theme.veilOpacity
         }
     }
 
@@ -47,46 +55,11 @@ Popup {
         decoration: Theme.boxDecoration
     }
 
-    contentItem: Item {
-        AppText {
-            id: titleText
-            objectName: "dialogTitle"
-            visible: dialog.title !== ""
-            anchors.left: parent.left
-            anchors.top: parent.top
-            anchors.right: cross.left
-            text: dialog.title
-            textStyle: Theme.titleLarge
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-        CloseCross {
-            id: cross
-            objectName: "dialogClose"
-            anchors.right: parent.right
-            anchors.top: parent.top
-            onClicked: dialog.done(undefined)
-        }
-        Loader {
-            id: content
-            objectName: "dialogContent"
-            anchors.fill: parent
-            anchors.topMargin: dialog.title !== "" ? titleText.height + Theme.infoBoxPadding * 2
-                                                   : cross.height + Theme.infoBoxPadding
-            sourceComponent: dialog.builder
-            opacity: 0
-            onLoaded: {
-                if (item.hasOwnProperty("dialog"))
-                    item.dialog = dialog
-                fadeIn.start()
-            }
-            NumberAnimation on opacity {
-                id: fadeIn
-                running: false
-                to: 1
-                duration: 300
-            }
-        }
+    contentItem: DialogBody {
+        dialog: dialog
+        title: dialog.title
+        builder: dialog.builder
+        onCloseRequested: dialog.done(undefined)
     }
 
     onClosed: {

@@ -5,7 +5,6 @@ import Quillomat
 // The outlined button of the theme: brand-blue bold text on a faint brand-blue ground.
 Button {
     id: button
-    property real textScale: Theme.appTextScale
 
     padding: 12
     leftPadding: 28
@@ -16,8 +15,7 @@ Button {
 
     contentItem: AppText {
         text: button.text
-        textStyle: ({ size: Theme.outlinedButton.size, weight: Font.Bold, color: Theme.outlinedButton.text })
-        textScale: button.textScale
+        textStyle: TextStyle { size: Theme.outlinedButton.size; weight: Font.Bold; color: Theme.outlinedButton.text }
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -6,7 +6,8 @@ Image {
     property string name
     property real size: 24
     source: AssetCatalog.url("icons/" + name + ".svg")
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     width: size
     height: size
     fillMode: Image.PreserveAspectFit

@@ -7,11 +7,10 @@ Flow {
     id: group
     property var model: []
     property var tileText: function (entry) { return String(entry) }
-    property real textScale: Theme.appTextScale
     property string tileObjectName: "tile"
     signal chosen(var entry)
 
-    readonly property real tileWidth: 260 * textScale
+    readonly property real tileWidth: 260 * Styling.textScale
     readonly property int perRow: Math.max(1, Math.floor((width + spacing) / (tileWidth + spacing)))
     readonly property int rows: Math.ceil(repeater.count / perRow)
     // Centre the rows: Flow has no centring of its own.
@@ -26,7 +25,6 @@ Flow {
             required property int index
             objectName: group.tileObjectName
             text: group.tileText(modelData)
-            textScale: group.textScale
             appearDelay: index * 60
             onTapped: group.chosen(modelData)
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillomat
 
@@ -8,14 +9,14 @@ Item {
     property real barWidth: 8
     property real maxHeight: 40
     property color color: Theme.brandBlue
-    property real phase: 0
+    property real phase
     readonly property int bars: 5
 
     implicitWidth: bars * barWidth * 2
     implicitHeight: maxHeight
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: Catalogue.text("a11yLoading")
+    Accessible.name: Catalogue.text("loading")
 
     NumberAnimation on phase {
         from: 0
