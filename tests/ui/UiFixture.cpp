@@ -10,6 +10,7 @@
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "l10n/LanguageProvider.h"
+#include "machines/SerialProvider.h"
 
 #include <QAccessible>
 #include <QCoroTask>
@@ -64,6 +65,8 @@ UiFixture::UiFixture()
     setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
     ServiceRegistry::instance().clear();
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+    // The machine list reads it; left empty and idle here.
+    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
     QCoro::waitFor(languages.init());
     m_backend = std::make_unique<FakeHttpServer>();
     m_backend->script("POST", "/devices/register",

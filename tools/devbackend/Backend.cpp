@@ -36,6 +36,8 @@ QString Backend::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").
 
 HttpReply Backend::handle(const HttpRequest &request)
 {
+    if (m_observer)
+        m_observer(request);
     const Router::Match match = m_router.match(request);
     if (!match.route)
         return HttpReply::error(match.pathKnown ? 405 : 404, match.pathKnown ? msg::wrongMethod() : msg::noRoute());

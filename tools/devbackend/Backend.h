@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct BackendOptions
@@ -35,6 +36,9 @@ public:
     QString baseUrl() const;
 
     HttpReply handle(const HttpRequest &request);
+    // Sees every request before it is answered (faults included), for tests that count what
+    // the console sent; none by default.
+    void setRequestObserver(std::function<void(const HttpRequest &)> observer) { m_observer = std::move(observer); }
 
     Store &store() { return *m_store; }
     Faults &faults() { return m_faults; }
@@ -80,5 +84,6 @@ private:
     Router m_router;
     QHash<QString, QString> m_tokens; // token -> device id
     std::unique_ptr<DevHttpServer> m_server;
+    std::function<void(const HttpRequest &)> m_observer;
     quint16 m_port = 0;
 };

@@ -67,6 +67,7 @@
     TEXT(payByCash, "Pay by Cash") \
     TEXT(payByCreditCard, "Pay by Credit Card") \
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
+    TEXT(paymentQrCode, "Payment QR code") \
     TEXT(phoneNumber, "Phone Number") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \

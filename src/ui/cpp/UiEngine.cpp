@@ -2,6 +2,7 @@
 
 #include "AssetCatalog.h"
 #include "ShadowImages.h"
+#include "screens/PageStates.h"
 
 #include <QQmlEngine>
 
@@ -10,6 +11,9 @@ void prepareUiEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
+    // The page holders follow the router before any view does, so a page finds its holder
+    // the moment the view builds it.
+    pageStates();
 }
 
 QUrl viewUrl(const QString &relativePath)

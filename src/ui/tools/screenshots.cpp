@@ -1,6 +1,8 @@
 // Renders the console's main screens to PNG files for the README: home at three kiosk sizes,
 // the machine list, a dialog with a toast above it, and toasts. Run under a real display (Xvfb,
-// large enough for 1920 pixels each way) so the pictures are what a customer sees.
+// large enough for 1920 pixels each way) so the pictures are what a customer sees. The customer
+// journey's screens come from JourneyScenes, the settings screen's from SettingsScreenshots.
+#include "JourneyScenes.h"
 #include "SettingsScreenshots.h"
 #include "UiEngine.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char *argv[])
     setPreferences(std::make_unique<SettingsPreferenceStore>(prefs.filePath(QStringLiteral("prefs.ini"))));
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
     QCoro::waitFor(languages.init());
+    JourneyScenes journey;
 
     QQmlApplicationEngine engine;
     prepareUiEngine(engine);
@@ -111,5 +114,9 @@ int main(int argc, char *argv[])
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("toast"));
     ok &= shootSettings(window, folder);
+    wait(6500); // the toasts close
+
+    ok &= journey.render(window, folder, int(Languages::spanish), QString());
+    ok &= journey.render(window, folder, int(Languages::arabic), QStringLiteral("-ar"));
     return ok ? 0 : 1;
 }

@@ -10,11 +10,16 @@ RouterStackView {
 
     readonly property url shellPage: Qt.resolvedUrl("ShellPage.qml")
 
-    // The customer screen of a route; the ones still to be written show their title only.
+    // The customer screen of a route.
     function screenFor(route: int): url {
         switch (route) {
         case Routes.Home: return Qt.resolvedUrl("../home/HomePage.qml")
         case Routes.Machines: return Qt.resolvedUrl("../machines/MachinesPage.qml")
+        case Routes.MachineStartingMode: return Qt.resolvedUrl("../starting_mode/StartingMachineModePage.qml")
+        case Routes.OrderContactPage: return Qt.resolvedUrl("../contact/ContactOrderPage.qml")
+        case Routes.CloseDoorPage: return Qt.resolvedUrl("../close_machine/CloseMachineDoorPage.qml")
+        case Routes.PaymentPage: return Qt.resolvedUrl("../payment/PaymentPage.qml")
+        case Routes.PaymentCompletePage: return Qt.resolvedUrl("../completion/PaymentCompletePage.qml")
         default: return Qt.resolvedUrl("PlaceholderScreen.qml")
         }
     }

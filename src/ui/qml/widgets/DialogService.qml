@@ -3,7 +3,8 @@ import QtQuick
 
 // showMyDialog: opens a MyDialog above everything in the window of `context`. The returned
 // dialog tells its result through `finished(result)`: the value the content closed it with,
-// or undefined when it was closed by its cross or a tap outside the card.
+// or undefined when it was closed by its cross or a tap outside the card. The dialog belongs
+// to `context`: it closes when that item goes (its page left the stack).
 QtObject {
     // What the veil of a dialog blurs: the screens (the application object sets it).
     property Item backdrop: null
@@ -18,7 +19,7 @@ QtObject {
             return null
         }
         const dialog = dialogComponent.createObject(context.Window.window.contentItem,
-                                                    { builder: builder, title: title || "" })
+                                                    { builder: builder, title: title || "", owner: context })
         dialog.open()
         return dialog
     }

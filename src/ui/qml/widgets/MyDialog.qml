@@ -14,6 +14,9 @@ Popup {
     property Component builder
     property string title
     property var result: undefined
+    // The item that opened the dialog; when it is destroyed the dialog closes without a result.
+    property Item owner: null
+    onOwnerChanged: if (!owner && visible) close()
 
     signal finished(var result)
 

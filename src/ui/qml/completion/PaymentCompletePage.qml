@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillomat
+
+// The paid order's last screen: thanks, a reminder to close the door and a 10 s countdown,
+// after which the page's holder starts the machine; the button starts it at once. A failed
+// start shows the apology and a way home. Alone on the stack: no title, no back.
+ShellScreen {
+    id: screen
+    objectName: "paymentCompletePage"
+    readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
+    readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
+
+    LottiePlayer {
+        objectName: "congratulationsAnimation"
+        anchors.centerIn: parent
+        displaySize: Math.max(parent.width, parent.height)
+        source: AssetCatalog.url("lottie/congratulations.json")
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.8, 1100)
+        spacing: Theme.infoBoxPadding * 1.5
+
+        LottiePlayer {
+            objectName: "washingMachineAnimation"
+            Layout.alignment: Qt.AlignHCenter
+            source: AssetCatalog.url("lottie/washing_machine.json")
+            displaySize: 150 * Styling.textScale
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: Catalogue.text("thankYouForYourPurchaseMessage")
+            textStyle: Theme.headlineMedium
+            horizontalAlignment: Text.AlignHCenter
+        }
+        CountdownTimerWidget {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 300 * Styling.textScale
+            duration: JourneyTexts.countdownMs()
+        }
+        AppButton {
+            objectName: "startNowButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: Catalogue.text("machineDoorIsClosedStartNow")
+            enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
+            onClicked: screen.completeProvider.startNow()
+        }
+        AppText {
+            objectName: "startFailedText"
+            Layout.fillWidth: true
+            visible: screen.startFailed
+            text: Catalogue.text("weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance")
+            textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
+            horizontalAlignment: Text.AlignHCenter
+        }
+        OutlinedButton {
+            objectName: "goHomeButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: screen.startFailed
+            text: Catalogue.text("goToHomePage")
+            onClicked: screen.completeProvider.goHome()
+        }
+    }
+}

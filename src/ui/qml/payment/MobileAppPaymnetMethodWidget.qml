@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillomat
+
+// The QR dialog's content: the code of the order's pay address, what to do with it, and Done.
+// It shows whatever order the journey holds and never asks the backend itself; once the
+// journey has no order holder any more (it moved on), the dialog closes.
+Item {
+    id: content
+    readonly property OrderProvider orderProvider: PageStates.orderProvider
+    property MyDialog dialog: null
+
+    onOrderProviderChanged: if (!orderProvider && dialog) dialog.done(undefined)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Theme.infoBoxPadding
+        QrCodeItem {
+            id: code
+            objectName: "paymentQrCode"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillHeight: true
+            Layout.preferredWidth: height
+            Layout.maximumWidth: content.width
+            text: content.orderProvider ? content.orderProvider.qrCodeData : ""
+            Accessible.role: Accessible.Graphic
+            Accessible.name: Catalogue.text("paymentQrCode")
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: Catalogue.text("openYourCameraOrRinvaleAppAndScanTheQRCode")
+            textStyle: Theme.headlineMedium
+            horizontalAlignment: Text.AlignHCenter
+        }
+        OutlinedButton {
+            objectName: "qrDone"
+            Layout.alignment: Qt.AlignHCenter
+            text: Catalogue.text("done")
+            onClicked: content.dialog.done(undefined)
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Quillomat
+
+// A centred, wrapping group of tiles, one per entry of `model`, appearing 60 ms apart.
+// `tileText(entry)` gives a tile's text; a tap reports the entry.
+Flow {
+    id: group
+    property var model: []
+    property var tileText: function (entry) { return String(entry) }
+    property string tileObjectName: "tile"
+    signal chosen(var entry)
+
+    readonly property real tileWidth: 260 * Styling.textScale
+    readonly property int perRow: Math.max(1, Math.floor((width + spacing) / (tileWidth + spacing)))
+    readonly property int rows: Math.ceil(repeater.count / perRow)
+    // Centre the rows: Flow has no centring of its own.
+    leftPadding: Math.max(0, (width - Math.min(repeater.count, perRow) * (tileWidth + spacing) + spacing) / 2)
+    spacing: Theme.infoBoxPadding * 1.5
+
+    Repeater {
+        id: repeater
+        model: group.model
+        ChoiceTile {
+            required property var modelData
+            required property int index
+            objectName: group.tileObjectName
+            text: group.tileText(modelData)
+            appearDelay: index * 60
+            onTapped: group.chosen(modelData)
+        }
+    }
+}

@@ -1,0 +1,242 @@
+#include "JourneyRig.h"
+
+#include "FlSerialPortAccess.h"
+#include "UiEngine.h"
+#include "app/PreferenceStore.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "app/Setup.h"
+#include "device/DeviceInfo.h"
+#include "http/HttpManager.h"
+#include "machines/SerialPortAccess.h"
+#include "machines/SerialProvider.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QProcess>
+#include <QQuickItemGrabResult>
+#include <QQuickStyle>
+#include <QTest>
+#include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
+#include <poll.h>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(QuillomatPlugin)
+
+namespace {
+
+constexpr const char *kKioskGuid = "GUID-e2e-kiosk";
+
+class KioskGuid : public PlatformDeviceInfo
+{
+public:
+    std::optional<QString> systemGuid() const override { return QString::fromLatin1(kKioskGuid); }
+};
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (match(item))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, match, out);
+}
+
+} // namespace
+
+JourneyRig::JourneyRig()
+{
+    m_clock.start();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
+    setPlatformDeviceInfo(std::make_unique<KioskGuid>());
+    setSerialPortAccess(std::make_unique<FlSerialPortAccess>());
+
+    BackendOptions options;
+    options.databasePath = m_dir.filePath(QStringLiteral("backend.sqlite"));
+    m_backend = std::make_unique<Backend>(options);
+    if (!m_backend->listen(0))
+        qFatal("the development backend cannot listen on 127.0.0.1");
+    m_backend->setRequestObserver([this](const HttpRequest &request) {
+        if (request.rawPath.startsWith("/_dev/"))
+            return;
+        m_seen.append({request.method, QUrl::fromPercentEncoding(request.rawPath), request.body, m_clock.elapsed()});
+    });
+    seed();
+
+    // The console as it starts at a kiosk, against this backend.
+    HttpManager::instance().setBaseHostUrl(QUrl(m_backend->baseUrl()));
+    HttpManager::instance().setTransferTimeout(kHttpTimeoutMs);
+    QCoro::waitFor(setupApp());
+    auto &serials = ServiceRegistry::instance().get<SerialProvider>();
+    QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareUiEngine(*m_engine);
+    m_engine->load(appMainWidgetUrl());
+    if (!m_engine->rootObjects().isEmpty())
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (m_window)
+        QTest::qWaitForWindowExposed(m_window);
+}
+
+JourneyRig::~JourneyRig()
+{
+    m_engine.reset();
+    QTest::qWait(0);
+}
+
+void JourneyRig::seed()
+{
+    Store &store = m_backend->store();
+    store.transaction([&] {
+        DeviceRow device;
+        device.id = Backend::newId();
+        device.mac = QString::fromLatin1(kKioskGuid);
+        device.name = QStringLiteral("E2E kiosk");
+        device.localId = QStringLiteral("e2e-local");
+        device.localName = QStringLiteral("E2E Laundry");
+        device.active = true;
+        device.accessKey = Backend::newId();
+        device.accessCode = Backend::newAccessCode();
+        device.createdDate = device.updatedDate = Backend::now();
+        store.save(device);
+
+        PriceCategoryRow category;
+        category.id = Backend::newId();
+        category.name = QStringLiteral("Express");
+        category.price = kPrice;
+        category.minutes = 1; // the tests shorten the minute
+        category.createdDate = category.updatedDate = Backend::now();
+        store.save(category);
+
+        MachineRow machine;
+        machine.id = m_machineId = Backend::newId();
+        machine.deviceId = device.id;
+        machine.status = QStringLiteral("idle");
+        machine.bude = QStringLiteral("9600");
+        machine.serialPort = m_pty.slavePath();
+        machine.serialName = QString::fromUtf8(kMachineName);
+        machine.active = true;
+        machine.priceCategoryId = category.id;
+        machine.modes = Json::array({{{"name", Json::array({{{"name", "Quick wash"}, {"language", "en"}},
+                                                            {{"name", kSpanishMode}, {"language", "es"}}})},
+                                      {"startingValue", kStartingValue}}});
+        machine.createdDate = machine.updatedDate = Backend::now();
+        store.save(machine);
+    });
+}
+
+QList<JourneyRig::Seen> JourneyRig::requests(const QByteArray &method, const QString &pathPart) const
+{
+    QList<Seen> out;
+    for (const Seen &seen : m_seen)
+        if ((method.isEmpty() || seen.method == method) && (pathPart.isEmpty() || seen.path.contains(pathPart)))
+            out.append(seen);
+    return out;
+}
+
+QList<QQuickItem *> JourneyRig::items(const QString &objectName) const
+{
+    QList<QQuickItem *> out;
+    if (m_window)
+        collect(m_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
+    // Dialogs live in the window's overlay, which is a child of the content item's parent.
+    if (m_window && out.isEmpty())
+        for (QQuickItem *top : m_window->contentItem()->parentItem()->childItems())
+            if (top != m_window->contentItem())
+                collect(top, [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
+    return out;
+}
+
+QQuickItem *JourneyRig::item(const QString &objectName) const
+{
+    const QList<QQuickItem *> found = items(objectName);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QQuickItem *JourneyRig::itemWithText(const QString &objectName, const QString &text) const
+{
+    for (QQuickItem *item : items(objectName)) {
+        if (item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem *JourneyRig::waitFor(const QString &objectName, int timeoutMs) const
+{
+    QQuickItem *found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = item(objectName);
+            return found && found->opacity() >= 1.0 && found->scale() >= 1.0 && found->isEnabled();
+        },
+        timeoutMs);
+    return found && found->opacity() >= 1.0 ? found : nullptr;
+}
+
+void JourneyRig::click(QQuickItem *item) const
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void JourneyRig::type(QQuickItem *field, const QString &text) const
+{
+    click(field);
+    QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000);
+    for (const QChar c : text) {
+        QTest::keyClick(m_window, c.toLatin1());
+        QTest::qWait(30);
+    }
+}
+
+QString JourneyRig::screenshot(const QString &name) const
+{
+    const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+    m_window->grabWindow().save(path);
+    return path;
+}
+
+JourneyRig::Outcome JourneyRig::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    Outcome outcome;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    return outcome;
+}
+
+void JourneyRig::pause(int ms) { QTest::qWait(ms); }
+
+QByteArray JourneyRig::lineReceived(int quietMs)
+{
+    QByteArray received;
+    for (;;) {
+        QTest::qWait(quietMs);
+        qsizetype before = received.size();
+        pollfd pfd{m_pty.masterFd(), POLLIN, 0};
+        while (poll(&pfd, 1, 0) > 0) {
+            char chunk[256];
+            const ssize_t n = ::read(m_pty.masterFd(), chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            received.append(chunk, n);
+        }
+        if (received.size() == before)
+            return received;
+    }
+}

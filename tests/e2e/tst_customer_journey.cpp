@@ -1,0 +1,238 @@
+// A customer at the kiosk, from the home screen to a running machine, against the development
+// backend: the window is driven with mouse and key events, the QR code is read off the screen
+// with zbarimg and paid with curl, and the machine's serial line is a pseudo-terminal.
+#include "JourneyRig.h"
+
+#include "app/Router.h"
+#include "orders/JourneyTimings.h"
+#include "records/FormatPrice.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+// The walks that only check how the console copes with a failure need not wait like a kiosk.
+void useShortTimings()
+{
+    auto &timings = JourneyTimings::current();
+    timings.contactSaveDelayMs = 300;
+    timings.paymentPollMs = 300;
+    timings.autoStartMs = 1500;
+    timings.startFailureNoticeMs = 500;
+    // Longer than the slowest answer, so that "idle" never overtakes a late "running".
+    timings.minuteMs = JourneyRig::kHttpTimeoutMs + 3000;
+}
+} // namespace
+
+class TestCustomerJourney : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<JourneyRig> rig;
+
+    // Where the console stands now, as its router says.
+    static QString location() { return mainRouter().locationRouterOriginal(); }
+
+    // Español, the machine, its mode by its Spanish name.
+    void chooseMachineAndMode()
+    {
+        QQuickItem *spanish = rig->waitFor(QStringLiteral("language_Español"));
+        QVERIFY2(spanish, "no Spanish button on the home screen");
+        rig->click(spanish);
+        QTRY_COMPARE(location(), QStringLiteral("/machines"));
+        QQuickItem *machine = nullptr;
+        QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
+                         && machine->opacity() >= 1.0,
+                     "the machine has no tile");
+        rig->click(machine);
+        QQuickItem *mode = nullptr;
+        QTRY_VERIFY2((mode = rig->itemWithText(QStringLiteral("modeTile"), QString::fromUtf8(JourneyRig::kSpanishMode)))
+                         && mode->opacity() >= 1.0,
+                     "the mode's tile does not read its Spanish name");
+        rig->click(mode);
+        QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
+    }
+
+    // A name typed on the contact screen; returns the time of the last keystroke.
+    qint64 typeName(const QString &name)
+    {
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = rig->waitFor(QStringLiteral("fullNameField"))) != nullptr, 15000);
+        QQuickItem *input = field->property("field").value<QQuickItem *>();
+        rig->type(input, name);
+        return rig->clock().elapsed();
+    }
+
+    // Continue, the door, and the payment screen with its summary (or its retry, without order).
+    void reachPayment()
+    {
+        rig->click(rig->waitFor(QStringLiteral("contactContinue")));
+        QQuickItem *door = rig->waitFor(QStringLiteral("doorClosedButton"));
+        QVERIFY2(door, "no door confirmation");
+        rig->click(door);
+        QTRY_VERIFY(rig->item(QStringLiteral("paymentPage")));
+        // Without an order the screen says so; the customer tries again until there is one.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig->item(QStringLiteral("noOrder")) || rig->item(QStringLiteral("orderSummary")), 10000);
+            QQuickItem *retry = rig->item(QStringLiteral("retryOrder"));
+            if (!retry)
+                break;
+            rig->click(rig->waitFor(QStringLiteral("retryOrder")));
+            QTest::qWait(300);
+        }
+        QVERIFY2(rig->waitFor(QStringLiteral("orderSummary"), 10000), "no order summary");
+    }
+
+    // Opens the QR dialog, reads its code off the screen and pays on the phone; returns the URL.
+    QString payWithPhone()
+    {
+        QQuickItem *method = rig->waitFor(QStringLiteral("payWith_mobileApp"), 10000);
+        if (!method)
+            return QStringLiteral("no payment method button");
+        rig->click(method);
+        if (!rig->waitFor(QStringLiteral("paymentQrCode")))
+            return QStringLiteral("no QR code");
+        QTest::qWait(400); // the dialog's content fades in over 300 ms
+        const QString picture = rig->screenshot(QStringLiteral("qr"));
+        const auto scan = JourneyRig::run(QStringLiteral(ZBARIMG), {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
+        const QString url = QString::fromUtf8(scan.out).trimmed();
+        if (scan.exitCode != 0 || url.isEmpty())
+            return QStringLiteral("zbarimg read nothing");
+        // The phone opens the address and presses the pay page's button.
+        const auto page = JourneyRig::run(QStringLiteral(CURL), {QStringLiteral("-sf"), url});
+        const auto action = QRegularExpression(QStringLiteral("<form method=\"post\" action=\"([^\"]+)\""))
+                                .match(QString::fromUtf8(page.out));
+        if (!action.hasMatch())
+            return QStringLiteral("the pay page has no button: ") + QString::fromUtf8(page.out);
+        const auto pressed = JourneyRig::run(QStringLiteral(CURL),
+                                             {QStringLiteral("-sf"), QStringLiteral("-X"), QStringLiteral("POST"),
+                                              rig->baseUrl() + action.captured(1)});
+        if (pressed.exitCode != 0)
+            return QStringLiteral("the pay button failed");
+        return url;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        rig = std::make_unique<JourneyRig>();
+        QVERIFY2(rig->window(), "the console's window did not open");
+    }
+    void cleanupTestCase() { rig.reset(); }
+
+    void aCustomerPaysAndTheMachineStarts()
+    {
+        JourneyTimings::reset(); // the kiosk's own 2 s, 3 s and 10 s
+        JourneyTimings::current().minuteMs = 3000; // the machine's one minute: nothing to see meanwhile
+        rig->forgetRequests();
+        chooseMachineAndMode();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 lastKey = typeName(QStringLiteral("Ana Perez"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // One save of the contact details, 2 s after the last keystroke, with all three values.
+        QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
+        const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
+        QCOMPARE(saves.size(), 1);
+        QVERIFY2(saves[0].atMs - lastKey >= JourneyTimings::kContactSaveDelayMs - 50,
+                 qPrintable(QStringLiteral("saved %1 ms after the last key").arg(saves[0].atMs - lastKey)));
+        const Json sent = Json::parse(saves[0].body.toStdString());
+        QCOMPARE(QString::fromStdString(sent.value("userFullName", "")), QStringLiteral("Ana Perez"));
+        QVERIFY(sent.contains("phone") && sent.contains("email"));
+
+        reachPayment();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(rig->item(QStringLiteral("summaryPrice"))->property("text").toString(), formatPrice(JourneyRig::kPrice));
+
+        const QString url = payWithPhone();
+        const auto orders = rig->backend().store().list<OrderRow>();
+        QVERIFY(!orders.isEmpty());
+        QCOMPARE(url, rig->baseUrl() + QStringLiteral("/client-orders/") + orders.last().id);
+
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), JourneyTimings::kPaymentPollMs + 2000);
+        QVERIFY2(!rig->item(QStringLiteral("paymentQrCode")), "the QR dialog outlived the payment screen");
+        const qint64 completeAt = rig->clock().elapsed();
+
+        // About 10 s later: the starting value on the line, once; running then idle; home again.
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), JourneyTimings::kAutoStartMs + 5000);
+        const qint64 homeAfter = rig->clock().elapsed() - completeAt;
+        QVERIFY2(homeAfter >= JourneyTimings::kAutoStartMs - 500, qPrintable(QString::number(homeAfter)));
+        QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
+        QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 6000);
+        const auto reports = rig->requests("PATCH", QStringLiteral("/machine-status"));
+        QVERIFY(reports[0].body.contains("running"));
+        QVERIFY(reports[1].body.contains("idle"));
+    }
+
+    // Each request of the journey fails once; the customer goes on as a customer would.
+    void eachRequestFailingOnce_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QByteArray>("fault");
+        const QStringList routes{
+            QStringLiteral("POST /devices/:deviceId/orders"),
+            QStringLiteral("PUT /devices/:deviceId/orders/:orderId"),
+            QStringLiteral("GET /devices/:deviceId/get-price/:serialId"),
+            QStringLiteral("GET /orders/:orderId/payment-status"),
+            QStringLiteral("PATCH /orders/:orderId/machine-status"),
+            QStringLiteral("GET /devices/:deviceId/serials"),
+        };
+        for (const QString &route : routes) {
+            // A GET sent again by the client on a dropped reused connection must see the drop twice.
+            const int drops = route.startsWith(u"GET") ? 2 : 1;
+            const QList<std::pair<const char *, QByteArray>> faults{
+                {"refused", QStringLiteral(R"({"kind":"close","count":%1})").arg(drops).toUtf8()},
+                {"500", R"({"kind":"status","status":500,"body":{"message":"Database is down"}})"},
+                {"malformed", R"({"kind":"malformed"})"},
+                {"slow", QStringLiteral(R"({"kind":"delay","delayMs":%1})").arg(JourneyRig::kHttpTimeoutMs + 1500).toUtf8()},
+            };
+            for (const auto &[name, fault] : faults)
+                QTest::newRow(qPrintable(route + QStringLiteral(" / ") + QLatin1String(name))) << route << fault;
+        }
+    }
+    void eachRequestFailingOnce()
+    {
+        QFETCH(QString, route);
+        QFETCH(QByteArray, fault);
+        useShortTimings();
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 10000);
+        Json faultJson = Json::parse(fault.toStdString());
+        faultJson["route"] = route.toStdString();
+        rig->backend().faults().add(route, Fault::fromJson(faultJson));
+        rig->forgetRequests();
+        const QByteArray before = rig->lineReceived(50);
+        QVERIFY2(before.isEmpty(), before.constData());
+
+        chooseMachineAndMode();
+        if (QTest::currentTestFailed())
+            return;
+        typeName(QStringLiteral("Bo"));
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(JourneyTimings::current().contactSaveDelayMs + 300);
+        reachPayment();
+        if (QTest::currentTestFailed())
+            return;
+        const QString url = payWithPhone();
+        QVERIFY2(url.startsWith(rig->baseUrl()), qPrintable(url));
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), 15000);
+
+        // Started exactly once and home again, or the apology on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(location() == QStringLiteral("/") || rig->item(QStringLiteral("startFailedText")), 20000);
+        if (location() == QStringLiteral("/")) {
+            QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
+        } else {
+            QCOMPARE(rig->lineReceived(), QByteArray());
+            rig->click(rig->waitFor(QStringLiteral("goHomeButton")));
+        }
+        rig->backend().faults().clear();
+        // The machine is free again for the next customer.
+        QTRY_COMPARE_WITH_TIMEOUT(rig->backend().requireMachine(rig->machineId()).status, QStringLiteral("idle"), 12000);
+    }
+};
+
+QTEST_MAIN(TestCustomerJourney)
+#include "tst_customer_journey.moc"
