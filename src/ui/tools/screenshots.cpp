@@ -2,7 +2,9 @@
 // the machine list, a dialog with a toast above it, and toasts. Run under a real display (Xvfb,
 // large enough for 1920 pixels each way) so the pictures are what a customer sees. The customer
 // journey's screens come from JourneyScenes.
+#ifdef QUILLOMAT_JOURNEY_SCENES
 #include "JourneyScenes.h"
+#endif
 #include "UiEngine.h"
 
 #include "app/PreferenceStore.h"
@@ -57,7 +59,9 @@ int main(int argc, char *argv[])
     setPreferences(std::make_unique<SettingsPreferenceStore>(prefs.filePath(QStringLiteral("prefs.ini"))));
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
     QCoro::waitFor(languages.init());
+#ifdef QUILLOMAT_JOURNEY_SCENES
     JourneyScenes journey;
+#endif
 
     QQmlApplicationEngine engine;
     prepareUiEngine(engine);
@@ -113,7 +117,9 @@ int main(int argc, char *argv[])
     ok &= save(window, folder, QStringLiteral("toast"));
     wait(6500); // the toasts close
 
+#ifdef QUILLOMAT_JOURNEY_SCENES
     ok &= journey.render(window, folder, int(Languages::spanish), QString());
     ok &= journey.render(window, folder, int(Languages::arabic), QStringLiteral("-ar"));
+#endif
     return ok ? 0 : 1;
 }
