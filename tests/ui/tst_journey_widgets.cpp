@@ -5,6 +5,7 @@
 #include "screens/CountdownTimer.h"
 #include "UiEngine.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QQmlComponent>
@@ -117,9 +118,9 @@ private slots:
         qreal largestScale = 1;
         QQuickItem *time = item->findChild<QQuickItem *>(QStringLiteral("countdownText"));
         QVERIFY(time);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 700 * 12 + 300) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 700 * 12 + 300) {
             QTest::qWait(10);
             largestScale = std::max(largestScale, time->scale());
             const QString now = time->property("text").toString();

@@ -38,7 +38,7 @@ HttpReply Backend::handle(const HttpRequest &request)
 {
     if (m_observer)
         m_observer(request);
-    const Router::Match match = m_router.match(request);
+    const ApiRouter::Match match = m_router.match(request);
     if (!match.route)
         return HttpReply::error(match.pathKnown ? 405 : 404, match.pathKnown ? msg::wrongMethod() : msg::noRoute());
     std::optional<Fault> fault;

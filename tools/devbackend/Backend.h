@@ -2,7 +2,7 @@
 
 #include "Faults.h"
 #include "server/HttpServer.h"
-#include "server/Router.h"
+#include "server/ApiRouter.h"
 #include "store/Store.h"
 
 #include <QHash>
@@ -42,7 +42,7 @@ public:
 
     Store &store() { return *m_store; }
     Faults &faults() { return m_faults; }
-    const Router &router() const { return m_router; }
+    const ApiRouter &router() const { return m_router; }
     const BackendOptions &options() const { return m_options; }
 
     // Looks-ups that answer 404 for an unknown id.
@@ -81,7 +81,7 @@ private:
     BackendOptions m_options;
     std::unique_ptr<Store> m_store;
     Faults m_faults;
-    Router m_router;
+    ApiRouter m_router;
     QHash<QString, QString> m_tokens; // token -> device id
     std::unique_ptr<DevHttpServer> m_server;
     std::function<void(const HttpRequest &)> m_observer;

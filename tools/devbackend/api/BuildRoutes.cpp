@@ -22,7 +22,7 @@ QByteArray contentTypeOf(const QString &path)
 } // namespace
 
 // The published builds the self-update reads: files of one folder, never anything outside it.
-void addBuildRoutes(Backend &b, Router &router)
+void addBuildRoutes(Backend &b, ApiRouter &router)
 {
     router.add("GET", QStringLiteral("/builds/*path"), [&b](const RouteContext &c) {
         const QString root = QFileInfo(b.options().buildsDir).canonicalFilePath();

@@ -98,7 +98,7 @@ HttpReply listAll(Backend &b, ToJson toJson)
 
 // Operator and test controls. Never disturbed by injected faults, so a test can always
 // clear what it injected.
-void addDevRoutes(Backend &b, Router &router)
+void addDevRoutes(Backend &b, ApiRouter &router)
 {
     const auto add = [&router](const QByteArray &method, const QString &path, RouteHandler handler) {
         router.add(method, QStringLiteral("/_dev") + path, std::move(handler), false);

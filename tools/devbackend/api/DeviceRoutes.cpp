@@ -35,7 +35,7 @@ DeviceRow registerDevice(Backend &backend, const QString &mac)
 } // namespace
 
 
-void addDeviceRoutes(Backend &b, Router &router)
+void addDeviceRoutes(Backend &b, ApiRouter &router)
 {
     router.add("POST", QStringLiteral("/devices/register"), [&b](const RouteContext &c) {
         const QString mac = c.request.queryValue(QStringLiteral("mac")).value_or(QString());

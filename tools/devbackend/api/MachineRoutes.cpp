@@ -49,7 +49,7 @@ MachineRow savedMachine(Backend &b, const DeviceRow &device, const Json &map)
 
 } // namespace
 
-void addMachineRoutes(Backend &b, Router &router)
+void addMachineRoutes(Backend &b, ApiRouter &router)
 {
     router.add("GET", QStringLiteral("/devices/:deviceId/serials"), [&b](const RouteContext &c) {
         const DeviceRow device = b.requireDevice(c.param(QStringLiteral("deviceId")));

@@ -87,7 +87,7 @@ void setMachineStatus(Backend &b, OrderRow order, const QString &word)
 
 } // namespace
 
-void addOrderRoutes(Backend &b, Router &router)
+void addOrderRoutes(Backend &b, ApiRouter &router)
 {
     router.add("POST", QStringLiteral("/devices/:deviceId/orders"), [&b](const RouteContext &c) {
         const DeviceRow device = b.requireDevice(c.param(QStringLiteral("deviceId")));

@@ -50,7 +50,7 @@ QString page(Backend &b, const OrderRow &order)
 } // namespace
 
 // What a customer's phone opens from the console's QR code.
-void addPayPageRoutes(Backend &b, Router &router)
+void addPayPageRoutes(Backend &b, ApiRouter &router)
 {
     router.add("GET", QStringLiteral("/client-orders/:orderId"), [&b](const RouteContext &c) {
         return HttpReply::html(page(b, b.requireOrder(c.param(QStringLiteral("orderId")))));

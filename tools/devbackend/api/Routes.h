@@ -1,12 +1,12 @@
 #pragma once
 
 class Backend;
-class Router;
+class ApiRouter;
 
 // Each group of routes adds itself to the router.
-void addDeviceRoutes(Backend &backend, Router &router);
-void addMachineRoutes(Backend &backend, Router &router);
-void addOrderRoutes(Backend &backend, Router &router);
-void addPayPageRoutes(Backend &backend, Router &router);
-void addBuildRoutes(Backend &backend, Router &router);
-void addDevRoutes(Backend &backend, Router &router);
+void addDeviceRoutes(Backend &backend, ApiRouter &router);
+void addMachineRoutes(Backend &backend, ApiRouter &router);
+void addOrderRoutes(Backend &backend, ApiRouter &router);
+void addPayPageRoutes(Backend &backend, ApiRouter &router);
+void addBuildRoutes(Backend &backend, ApiRouter &router);
+void addDevRoutes(Backend &backend, ApiRouter &router);

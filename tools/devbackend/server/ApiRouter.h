@@ -31,7 +31,7 @@ struct Route
 };
 
 // Matches whole decoded segments against route templates.
-class Router
+class ApiRouter
 {
 public:
     void add(const QByteArray &method, const QString &pathTemplate, RouteHandler handler, bool faultable = true);

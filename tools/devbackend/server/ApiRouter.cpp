@@ -1,4 +1,4 @@
-#include "server/Router.h"
+#include "server/ApiRouter.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ std::optional<QHash<QString, QString>> matchPath(const QString &pathTemplate, co
 
 } // namespace
 
-void Router::add(const QByteArray &method, const QString &pathTemplate, RouteHandler handler, bool faultable)
+void ApiRouter::add(const QByteArray &method, const QString &pathTemplate, RouteHandler handler, bool faultable)
 {
     m_routes.append(Route{method, pathTemplate, std::move(handler), faultable});
 }
 
-Router::Match Router::match(const HttpRequest &request) const
+ApiRouter::Match ApiRouter::match(const HttpRequest &request) const
 {
     Match result;
     for (const Route &route : m_routes) {
@@ -51,7 +51,7 @@ Router::Match Router::match(const HttpRequest &request) const
     return result;
 }
 
-const Route *Router::find(const QString &key) const
+const Route *ApiRouter::find(const QString &key) const
 {
     for (const Route &route : m_routes)
         if (route.key() == key)
@@ -59,7 +59,7 @@ const Route *Router::find(const QString &key) const
     return nullptr;
 }
 
-QStringList Router::faultableKeys() const
+QStringList ApiRouter::faultableKeys() const
 {
     QStringList keys;
     for (const Route &route : m_routes)
