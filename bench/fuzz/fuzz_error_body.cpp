@@ -2,7 +2,7 @@
 // type; the rest is the body exactly as it came over the wire.
 #include "FuzzTarget.h"
 
-#include "http/HttpError.h"
+#include "http/ResponseDecoding.h"
 #include "notify/Notifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

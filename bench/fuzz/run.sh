@@ -40,7 +40,7 @@ for name in "${targets[@]}"; do
       "$work" "$here/corpus/$name" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$name: $runs executions in ${seconds} s, corpus $(ls "$work" | wc -l) inputs"
-    echo "fuzz.$name.execs_per_s=$(( runs / seconds ))"
+    echo "$name.execs_per_s=$(( runs / seconds ))"
   else
     echo "$name: FAILED, see $log and $fuzz_build/crashes/"
     tail -30 "$log"

@@ -67,5 +67,8 @@ int main(int argc, char **argv)
     std::printf("in-app launch on a pseudo-terminal: median %.1f us over %d runs\n", launchMedian, runs);
     std::printf("plain write(2) on an open terminal: median %.1f us\n", plainMedian);
     std::printf("ratio launch / write: %.1f\n", launchMedian / plainMedian);
+    // The figures bench/run collects (bench/README.md).
+    std::printf("launch_us=%.1f\nplain_write_us=%.1f\nlaunch_ratio_plain_write=%.2f\n", launchMedian, plainMedian,
+                launchMedian / plainMedian);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "UiEngine.h"
 
 #include "app/Setup.h"
+#include "app/SystemdNotifier.h"
 #include "notify/Notifier.h"
 #ifdef QUILLOMAT_HAS_SERIAL
 #include "FlSerialPortAccess.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -55,5 +57,14 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(appMainWidgetUrl());
+    // Run by the kiosk's service manager (deploy/quillomat.service): fill the screen, and tell it
+    // "ready" at the first frame, then keep its watchdog fed from this event loop.
+    SystemdNotifier serviceManager;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+        if (serviceManager.isActive())
+            window->showFullScreen();
+        QObject::connect(window, &QQuickWindow::frameSwapped, &serviceManager, &SystemdNotifier::notifyReady,
+                         Qt::SingleShotConnection);
+    }
     return QGuiApplication::exec();
 }

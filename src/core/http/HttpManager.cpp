@@ -1,4 +1,5 @@
 #include "http/HttpManager.h"
+#include "http/ResponseDecoding.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
