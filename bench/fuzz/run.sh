@@ -22,7 +22,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   read -r -a targets < <(sed -n 's/^set(QUILLOMAT_FUZZ_TARGETS \(.*\))$/\1/p' "$here/targets.cmake")
 fi
 
-cmake -S "$source_dir" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: the sanitizers' usual choice, quick to build, readable stacks; asserts on.
+cmake -S "$source_dir" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DQUILLOMAT_CORE_ONLY=ON -DQUILLOMAT_FUZZ=ON >/dev/null
 cmake --build "$fuzz_build" --target "${targets[@]/#/fuzz_}" >/dev/null
