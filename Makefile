@@ -4,7 +4,7 @@ ASAN_BUILD  ?= build-asan
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB        := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build build-asan test run screenshots bench clean
+.PHONY: deps build build-asan test run screenshots bench package clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +30,12 @@ run: build
 
 screenshots: build
 	@bash scripts/screenshots $(BUILD)
+
+# A release archive of the installed tree: `make package VERSION=1.2.0+3` (the version sticks
+# in the build folder's cache until given again). Lands in $(BUILD)/package/.
+package: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(VERSION),-DQUILLOMAT_VERSION=$(VERSION))
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@bash bench/run $(BUILD)

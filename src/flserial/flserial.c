@@ -80,7 +80,7 @@ static int control(struct fl_port *port, int32_t code, int value)
         return -1;
     switch (code) {
     case FL_CTRL_DRAIN:
-        return tcdrain(port->fd) == 0 ? 0 : -1;
+        return fl_line_drain(port->fd, port->write_stall_ms);
     case FL_CTRL_WRITE_STALL_MS:
         if (value < 0)
             return -1;
@@ -103,8 +103,8 @@ int fl_write(int handle, int length, const char *data)
 {
     pthread_mutex_lock(&fl_table_lock);
     const struct fl_port *port = fl_slot(handle);
-    int result = -1;
-    if (port && port->state == FL_SLOT_OPEN && length >= 0 && (data || length == 0))
+    int result = 0; /* every failure is 0: callers take any other result for bytes on the line */
+    if (port && port->state == FL_SLOT_OPEN && length > 0 && data)
         result = fl_line_write(port->fd, data, length, port->write_stall_ms);
     pthread_mutex_unlock(&fl_table_lock);
     return result;
@@ -129,10 +129,11 @@ int fl_close(int handle)
     atomic_store(&port->callback, NULL);
     struct fl_reader reader = port->reader;
     const int fd = port->fd;
+    const int drain_limit_ms = port->write_stall_ms;
     pthread_mutex_unlock(&fl_table_lock);
 
     fl_reader_stop(&reader);
-    fl_line_close(fd);
+    fl_line_close(fd, drain_limit_ms);
 
     pthread_mutex_lock(&fl_table_lock);
     fl_release(port);

@@ -31,11 +31,12 @@ enum fl_ctrl_code {
     FL_CTRL_PARITY = 11,       /* value 0: no parity */
     FL_CTRL_STOP_BITS = 16,    /* value 0: 1 stop bit */
     FL_CTRL_FLOW_CONTROL = 19, /* value 0: no flow control */
-    FL_CTRL_DRAIN = 20,        /* waits until every written byte has left the line */
-    FL_CTRL_WRITE_STALL_MS = 21 /* how long fl_write waits for a full line to take bytes again */
+    FL_CTRL_DRAIN = 20,        /* waits, at most the stall limit, until every written byte has left */
+    FL_CTRL_WRITE_STALL_MS = 21 /* how long fl_write waits for a full line, and a close for a drain */
 };
 
-/* How long fl_write waits, by default, for a line that takes no more bytes before it gives up. */
+/* How long, by default, fl_write waits for a full line to take bytes again before it gives up, and
+ * fl_close waits for the line to drain. */
 #define FL_DEFAULT_WRITE_STALL_MS 5000
 
 /* Called from the library's reader thread: the port's handle and the number of bytes received. */
@@ -48,9 +49,14 @@ FL_API int fl_init(int revision);
 FL_API int fl_open(int handle, const char *port, int baud);
 /* Queries or sets the line (codes above). Settings return 0 on success, -1 on failure. */
 FL_API int fl_ctrl(int handle, int32_t code, int value);
-/* Writes every byte. Returns length, or -1 when the line fails or stays full. */
+/* Writes every byte, waiting at most the stall limit each time the line is full. Returns length
+ * when every byte was written and 0 for every failure (no such handle, a failed open, a line
+ * error, a line that stayed full); what did not go out is discarded, never sent behind a later
+ * write. Callers take any result but 0 for bytes on the line, a started machine. */
 FL_API int fl_write(int handle, int length, const char *data);
-/* Gives up one share of the handle; the last one drains the line and closes the port. */
+/* Gives up one share of the handle; the last one waits at most the stall limit for the line to
+ * drain, discards what is left and closes the port. The modem control lines (DTR, RTS) stay as they
+ * are: the library clears HUPCL at open, since some controllers restart when those lines drop. */
 FL_API int fl_close(int handle);
 /* Reports received bytes through callback from a reader thread; NULL stops the reports. */
 FL_API int fl_set_callback(int handle, fl_callback callback);

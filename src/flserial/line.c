@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 static speed_t speed_for(int baud)
@@ -60,6 +61,9 @@ static int set_raw(int fd)
         return -1;
     cfmakeraw(&tio); /* the machines get the bytes as written: no CR/LF translation, no echo */
     tio.c_cflag |= CLOCAL | CREAD;
+    /* Our close must not drop DTR and RTS: a controller that takes their fall for a reset would
+     * restart at every launch. */
+    tio.c_cflag &= ~(tcflag_t)HUPCL;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     return tcsetattr(fd, TCSANOW, &tio);
@@ -119,6 +123,29 @@ int fl_line_apply(int fd, int code, int value)
     return tcsetattr(fd, TCSANOW, &tio) == 0 ? 0 : -1;
 }
 
+static long long now_ms(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+/* Waits up to stall_ms for the line to take bytes again. Returns 1 when it will. */
+static int wait_writable(int fd, int stall_ms)
+{
+    const long long deadline = now_ms() + stall_ms;
+    for (;;) {
+        struct pollfd pfd = {.fd = fd, .events = POLLOUT, .revents = 0};
+        const int ready = poll(&pfd, 1, stall_ms);
+        if (ready < 0 && errno == EINTR) {
+            const long long left = deadline - now_ms();
+            stall_ms = left > 0 ? (int)left : 0;
+            continue;
+        }
+        return ready > 0 && !(pfd.revents & (POLLERR | POLLHUP | POLLNVAL));
+    }
+}
+
 int fl_line_write(int fd, const char *data, int length, int stall_ms)
 {
     int written = 0;
@@ -130,22 +157,38 @@ int fl_line_write(int fd, const char *data, int length, int stall_ms)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return -1;
-        struct pollfd pfd = {.fd = fd, .events = POLLOUT, .revents = 0};
-        int ready;
-        do {
-            ready = poll(&pfd, 1, stall_ms);
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
-            return -1;
+        if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || !wait_writable(fd, stall_ms)) {
+            /* A value cut short must not go out later, in front of the next launch's value. */
+            tcflush(fd, TCOFLUSH);
+            return 0;
+        }
     }
     return length;
 }
 
-void fl_line_close(int fd)
+int fl_line_drain(int fd, int limit_ms)
 {
-    tcdrain(fd);
+    /* tcdrain has no time limit, and a line held up by the device would hold us with it: wait for
+     * the driver's queue with a deadline, then let tcdrain see the last bytes out of the chip. */
+    const long long deadline = now_ms() + limit_ms;
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0)
+            return -1;
+        if (queued <= 0)
+            return tcdrain(fd) == 0 ? 0 : -1;
+        if (now_ms() >= deadline)
+            return -1;
+        poll(NULL, 0, 2);
+    }
+}
+
+void fl_line_close(int fd, int limit_ms)
+{
+    /* What did not leave in time is dropped, so close() does not wait for it either (the kernel
+     * would, up to its own closing_wait of tens of seconds). */
+    if (fl_line_drain(fd, limit_ms) != 0)
+        tcflush(fd, TCOFLUSH);
     ioctl(fd, TIOCNXCL);
     close(fd); /* also drops the flock */
 }

@@ -46,12 +46,28 @@ static void *read_loop(void *raw)
     return NULL;
 }
 
+/* pipe2 is missing on macOS: close-on-exec is set right after. A script started in between would
+ * only inherit a wake-up pipe, never a port. */
+static int wake_pipe(int fds[2])
+{
+    if (pipe(fds) != 0)
+        return -1;
+    for (int i = 0; i < 2; ++i) {
+        if (fcntl(fds[i], F_SETFD, FD_CLOEXEC) != 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return -1;
+        }
+    }
+    return 0;
+}
+
 int fl_reader_start(struct fl_port *port, int handle)
 {
     struct reader_args *args = malloc(sizeof *args);
     if (!args)
         return -1;
-    if (pipe2(port->reader.wake, O_CLOEXEC) != 0) {
+    if (wake_pipe(port->reader.wake) != 0) {
         free(args);
         return -1;
     }

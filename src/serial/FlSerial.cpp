@@ -70,10 +70,10 @@ int FlSerial::write(const QByteArray &bytes)
     return native().fl_write(int(m_handle), int(bytes.size()), m_writeBuffer.get());
 }
 
-int FlSerial::control(qint32 code)
+int FlSerial::control(qint32 code, int value)
 {
     checkHandle();
-    return native().fl_ctrl(int(m_handle), code, 0);
+    return native().fl_ctrl(int(m_handle), code, value);
 }
 
 int FlSerial::setByteSize8() { return control(FL_CTRL_BYTE_SIZE); }
@@ -83,6 +83,8 @@ int FlSerial::setBitParityNone() { return control(FL_CTRL_PARITY); }
 int FlSerial::setStopBits1() { return control(FL_CTRL_STOP_BITS); }
 
 int FlSerial::setFlowControlNone() { return control(FL_CTRL_FLOW_CONTROL); }
+
+int FlSerial::setWriteLimitMs(int milliseconds) { return control(FL_CTRL_WRITE_STALL_MS, milliseconds); }
 
 void FlSerial::setCallback(qint64 handle, receive_listeners::Listener listener)
 {

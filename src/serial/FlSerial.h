@@ -53,6 +53,8 @@ public:
     int setBitParityNone();
     int setStopBits1();
     int setFlowControlNone();
+    // How long one write may take in all, and a close may wait for the line to drain.
+    int setWriteLimitMs(int milliseconds);
     void setCallback(qint64 handle, receive_listeners::Listener listener);
     // Gives the port back: the library drains the line and closes it once no other wrapper shares it.
     int close();
@@ -60,7 +62,7 @@ public:
 private:
     void checkHandle() const;
     bool handleInRange() const;
-    int control(qint32 code);
+    int control(qint32 code, int value = 0);
 
     qint64 m_handle = -1;
     std::unique_ptr<char[]> m_writeBuffer;

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <mutex>
 
 namespace receive_listeners {
 namespace {
@@ -12,6 +13,14 @@ struct Entry
     const void *owner = nullptr;
     Listener listener;
 };
+
+// Launches open and close their wrappers on worker threads while reports run on the main loop.
+// Recursive: a listener may drop a wrapper, which removes its entry while the report runs.
+std::recursive_mutex &tableLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 // Wrappers that share a port share its handle: each of them hears it.
 QMultiHash<int, Entry> &entries()
@@ -28,7 +37,9 @@ bool listens(int handle, const void *owner)
 
 void deliver(unsigned int handle, unsigned int count)
 {
-    // A listener may drop wrappers: work from a copy, and skip any wrapper gone meanwhile.
+    // A listener may drop wrappers: work from a copy, and skip any wrapper gone meanwhile. The
+    // lock stays held while a listener runs, so its wrapper cannot go away on another thread.
+    const std::lock_guard guard(tableLock());
     const QList<Entry> listeners = entries().values(int(handle));
     for (const Entry &entry : listeners) {
         if (listens(int(handle), entry.owner))
@@ -46,11 +57,13 @@ void onNativeReceive(unsigned int handle, unsigned int count)
 
 void removeOwner(const void *owner)
 {
+    const std::lock_guard guard(tableLock());
     entries().removeIf([owner](const QMultiHash<int, Entry>::iterator &it) { return it->owner == owner; });
 }
 
 void set(int handle, const void *owner, Listener listener)
 {
+    const std::lock_guard guard(tableLock());
     removeOwner(owner); // a wrapper listens on the one port it opened last
     entries().insert(handle, Entry{owner, std::move(listener)});
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // Receive listeners by native handle. The native library reports from its own thread; the report
-// is queued to the main event loop and the listener runs there. Main thread only, except the callback.
+// is queued to the main event loop and the listener runs there. Wrappers may set and remove their
+// listeners from any thread.
 namespace receive_listeners {
 using Listener = std::function<void(unsigned int, unsigned int)>;
 

@@ -5,6 +5,8 @@
 #include "app/Setup.h"
 #include "app/SystemdNotifier.h"
 #include "notify/Notifier.h"
+#include "update/BuildSettings.h"
+#include "update/SelfUpdateSetup.h"
 #ifdef QUILLOMAT_HAS_SERIAL
 #include "FlSerialPortAccess.h"
 #endif
@@ -38,7 +40,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillomat"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLOMAT_VERSION));
+    QGuiApplication::setApplicationVersion(buildVersionText());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     SoundEffects sounds;
@@ -58,11 +60,13 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     engine.load(appMainWidgetUrl());
     // Run by the kiosk's service manager (deploy/quillomat.service): fill the screen, and tell it
-    // "ready" at the first frame, then keep its watchdog fed from this event loop.
+    // "ready" at the first frame, then keep its watchdog fed from this event loop. Start-up is done
+    // by then, so the launcher may trust this build (a new build that never gets here is rolled back).
     SystemdNotifier serviceManager;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         if (serviceManager.isActive())
             window->showFullScreen();
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
         QObject::connect(window, &QQuickWindow::frameSwapped, &serviceManager, &SystemdNotifier::notifyReady,
                          Qt::SingleShotConnection);
     }

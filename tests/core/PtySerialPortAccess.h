@@ -61,7 +61,8 @@ private:
 };
 
 // Port access for core tests: opens the named terminal at 9600 8N1, writes, drains and closes,
-// as the native layer does, and remembers what it was asked to do.
+// as the native layer does, and remembers what it was asked to do. Launches call it from a
+// worker thread: read what it remembers only once the launch is over.
 class PtySerialPortAccess : public SerialPortAccess
 {
 public:
@@ -86,6 +87,6 @@ public:
         const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
         tcdrain(fd);
         ::close(fd);
-        return int(written);
+        return written == bytes.size() ? int(written) : 0; // every failure is 0, as in the native layer
     }
 };

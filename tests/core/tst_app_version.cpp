@@ -1,8 +1,12 @@
+#include "app/AppProvider.h"
+#include "http/HttpManager.h"
 #include "update/MyAppVersion.h"
 #include "update/UpdateProvider.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // Records what the update holder asks of the update component.
@@ -13,7 +17,10 @@ public:
     QCoro::Task<void> checkPublishedVersion() override
     {
         calls << "check";
-        co_return;
+        baseUrlAtCheck = HttpManager::instance().baseUrl();
+        if (holdCheck)
+            co_await qCoro(&release, &QTimer::timeout);
+        calls << "checked";
     }
     std::optional<QString> publishedVersion() const override { return m_published; }
     QCoro::Task<void> downloadUpdate() override
@@ -23,6 +30,10 @@ public:
     }
     void restartApplication() override { calls << "restart"; }
     QStringList calls;
+    QUrl baseUrlAtCheck;
+    // Keeps the check open until `release` fires, as a slow network would.
+    bool holdCheck = false;
+    QTimer release;
 
 private:
     std::optional<QString> m_published;
@@ -77,10 +88,11 @@ private slots:
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("published");
         QTest::addColumn<QStringList>("calls");
-        const QStringList update{"check", "download", "restart"};
-        const QStringList none{"check"};
+        const QStringList update{"check", "checked", "download", "restart"};
+        const QStringList none{"check", "checked"};
         QTest::newRow("major") << "1.9.9" << "2.0.0+1" << update;
         QTest::newRow("build number only") << "1.4.2+5" << "1.4.2+30" << none;
+        QTest::newRow("build number over none") << "1.4.2" << "1.4.2+30" << none;
         QTest::newRow("numeric not textual") << "1.9.7" << "1.10.0" << update;
         QTest::newRow("never downgrades") << "1.4.2" << "1.4.1" << none;
         QTest::newRow("nothing published") << "1.4.2" << "" << none;
@@ -98,6 +110,28 @@ private slots:
         QCoro::waitFor(provider.checkForUpdates());
         QCOMPARE(recorder->calls, calls);
         QCOMPARE(provider.localVersion(), std::optional(MyAppVersion::fromString(running)));
+    }
+
+    // The check starts with the backend address already in place and holds nothing up: init
+    // hands control back while the check still waits for the network.
+    void initSetsTheAddressThenChecksWithoutBlocking()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        const QUrl backend(QStringLiteral("http://127.0.0.1:9/"));
+        HttpManager::instance().setBaseHostUrl(backend);
+        HttpManager::instance().setBaseUrl(QUrl());
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"));
+        auto *recorder = updater.get();
+        recorder->holdCheck = true;
+        recorder->release.setSingleShot(true);
+        AppProvider app(std::make_unique<UpdateProvider>(std::move(updater)));
+        QCoro::Task<void> init = app.init();
+        QCOMPARE(recorder->baseUrlAtCheck, backend);
+        QCOMPARE(recorder->calls, QStringList{"check"});
+        QVERIFY(!init.isReady());
+        recorder->release.start(0);
+        QTRY_VERIFY(init.isReady());
+        QCOMPARE(recorder->calls, (QStringList{"check", "checked", "download", "restart"}));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "notify/Notifier.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -41,10 +42,39 @@ public:
         ++reads;
         return std::nullopt;
     }
-    void setString(const QString &, const QString &) override { ++writes; }
-    void remove(const QString &) override { ++writes; }
+    bool setString(const QString &, const QString &) override
+    {
+        ++writes;
+        return true;
+    }
+    bool remove(const QString &) override
+    {
+        ++writes;
+        return true;
+    }
     mutable int reads = 0;
     int writes = 0;
+};
+
+// A store the platform cannot write to, which keeps nothing in memory either: every write
+// fails until `refuse` is cleared.
+class RefusingStore : public PreferenceStore
+{
+public:
+    std::optional<QString> getString(const QString &key) const override
+    {
+        return values.contains(key) ? std::optional(values.value(key)) : std::nullopt;
+    }
+    bool setString(const QString &key, const QString &value) override
+    {
+        if (refuse)
+            return false;
+        values.insert(key, value);
+        return true;
+    }
+    bool remove(const QString &key) override { return !refuse && values.remove(key); }
+    bool refuse = true;
+    QHash<QString, QString> values;
 };
 
 Device registered()
@@ -170,6 +200,31 @@ private slots:
         registerWith(provider);
         QCOMPARE(server->lastRequest().queryValue("mac"), QStringLiteral("kept-from-before"));
         QCOMPARE(preferences().getString("device_id"), std::optional<QString>("kept-from-before"));
+    }
+
+    // One run, one device: an identifier the store refuses is kept in memory, so the settings
+    // screen's registrations send the one start-up sent; once the store takes writes again it
+    // stores that same identifier.
+    void anIdentifierTheStoreRefusesIsKeptForTheRun()
+    {
+        auto refusing = std::make_unique<RefusingStore>();
+        RefusingStore *store = refusing.get();
+        setPreferences(std::move(refusing));
+        const QRegularExpression logged(QStringLiteral("^Could not store the device identifier "));
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtDebugMsg, logged);
+
+        const QString first = waitForTask(getDeviceID());
+        QCOMPARE(QUuid(first).version(), QUuid::Random);
+        QCOMPARE(waitForTask(getDeviceID()), first);
+        DeviceProvider provider;
+        registerWith(provider);
+        QCOMPARE(server->lastRequest().queryValue("mac"), first);
+        QVERIFY(store->values.isEmpty());
+
+        store->refuse = false;
+        QCOMPARE(waitForTask(getDeviceID()), first);
+        QCOMPARE(store->values.value("device_id"), first);
     }
 
     void sendsTheSystemGuidAndLeavesThePreferencesAlone()

@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 93);
+        QCOMPARE(keys.size(), 99); // the 93 of the screens, the journey's order retry, the settings screen's own
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));

@@ -2,11 +2,10 @@
 #include "l10n/Languages.h"
 #include "l10n/Locale.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 class TestL10nSubtags : public QObject
 {
@@ -18,17 +17,21 @@ private slots:
         QTest::addColumn<QString>("subtag");
         QTest::addColumn<QString>("preferred");
 
-        QTest::newRow("iw") << false << "iw" << "he";
-        QTest::newRow("in") << false << "in" << "id";
-        QTest::newRow("ji") << false << "ji" << "yi";
-        QTest::newRow("mo") << false << "mo" << "ro";
-        QTest::newRow("three letters") << false << "aam" << "aas";
+        // Mappings of the IANA Language Subtag Registry, written here rather than read from the
+        // file the table is generated from, so a fault of the generator or of the file shows.
+        for (const auto &[deprecated, preferred] : {std::pair{"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"},
+                                                    {"mo", "ro"}, {"aam", "aas"}, {"adp", "dz"}, {"drh", "khk"},
+                                                    {"kzj", "dtp"}, {"prp", "gu"}, {"tnf", "prs"}, {"yuu", "yug"},
+                                                    {"zkb", "kjh"}})
+            QTest::newRow(deprecated) << false << deprecated << preferred;
+        for (const auto &[deprecated, preferred] :
+             {std::pair{"BU", "MM"}, {"DD", "DE"}, {"FX", "FR"}, {"TP", "TL"}, {"YD", "YE"}, {"ZR", "CD"}})
+            QTest::newRow(deprecated) << true << deprecated << preferred;
+
         QTest::newRow("current code") << false << "en" << "en";
         QTest::newRow("case matters") << false << "IW" << "IW";
         QTest::newRow("empty") << false << "" << "";
         QTest::newRow("not ASCII") << false << "иw" << "иw";
-        QTest::newRow("BU") << true << "BU" << "MM";
-        QTest::newRow("ZR") << true << "ZR" << "CD";
         QTest::newRow("current region") << true << "US" << "US";
         QTest::newRow("language table not used for regions") << true << "iw" << "iw";
     }
@@ -42,28 +45,43 @@ private slots:
                  preferred);
     }
 
-    // The generated table is the whole registry file, not a hand-kept excerpt of it.
-    void everyRegistryEntryIsReplaced()
+    // The registry (File-Date 2025-08-25) lists 108 deprecated language subtags with a
+    // preferred value, five of them of two letters, and six such regions. Every possible
+    // subtag is asked, so an entry lost or made up by the generator changes the counts.
+    void entryCounts()
     {
-        QFile file(qEnvironmentVariable("QUILLOMAT_SOURCE_DIR") + QStringLiteral("/tools/l10n/deprecated-subtags.json"));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        const QJsonObject registry = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonArray languages = registry.value(QStringLiteral("language")).toArray();
-        const QJsonArray regions = registry.value(QStringLiteral("region")).toArray();
-        QVERIFY(languages.size() >= 78);
-        QCOMPARE(regions.size(), 6);
-
+        int languages = 0;
         int twoLetter = 0;
-        for (const auto &entry : languages) {
-            const QString subtag = entry[QStringLiteral("subtag")].toString();
-            QCOMPARE(DeprecatedSubtags::preferredLanguage(subtag), entry[QStringLiteral("preferred")].toString());
-            twoLetter += subtag.size() == 2;
-        }
+        QString subtag;
+        const std::function<void(int)> visit = [&](int length) {
+            if (subtag.size() >= 2 && DeprecatedSubtags::preferredLanguage(subtag) != subtag) {
+                ++languages;
+                twoLetter += subtag.size() == 2;
+            }
+            if (subtag.size() == length)
+                return;
+            for (char c = 'a'; c <= 'z'; ++c) {
+                subtag.append(QLatin1Char(c));
+                visit(length);
+                subtag.chop(1);
+            }
+        };
+        visit(4);
+        QCOMPARE(languages, 108);
         QCOMPARE(twoLetter, 5);
-        for (const auto &entry : regions) {
-            QCOMPARE(DeprecatedSubtags::preferredRegion(entry[QStringLiteral("subtag")].toString()),
-                     entry[QStringLiteral("preferred")].toString());
+
+        int regions = 0;
+        for (char a = 'A'; a <= 'Z'; ++a) {
+            for (char b = 'A'; b <= 'Z'; ++b) {
+                const QString code = QString(QLatin1Char(a)) + QLatin1Char(b);
+                regions += DeprecatedSubtags::preferredRegion(code) != code;
+            }
         }
+        for (int number = 0; number < 1000; ++number) {
+            const QString code = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+            regions += DeprecatedSubtags::preferredRegion(code) != code;
+        }
+        QCOMPARE(regions, 6);
     }
 
     void localeReadsPreferredCodes()

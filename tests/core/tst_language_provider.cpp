@@ -1,3 +1,4 @@
+#include "AsyncTest.h"
 #include "app/PreferenceStore.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/LocaleNames.h"
@@ -176,6 +177,30 @@ private slots:
         QCOMPARE(languageChanged.count(), 0);
         QCOMPARE(provider->languageCode(), QStringLiteral("fr"));
         QCOMPARE(provider->language(), Languages::french);
+    }
+
+    // A store that cannot write (its folder is a plain file): the choice stands on screen
+    // but is not loaded, and the failure reaches whoever started the change.
+    void aChoiceThatCannotBeStoredIsNotLoaded()
+    {
+        auto provider = restart();
+        QFile blocker(m_dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        setPreferences(std::make_unique<SettingsPreferenceStore>(blocker.fileName() + QStringLiteral("/preferences.ini")));
+        const S *catalogue = &S::current();
+        QSignalSpy languageChanged(provider.get(), &LanguageProvider::languageChanged);
+        QSignalSpy changed(provider.get(), &LanguageProvider::changed);
+
+        QVERIFY(waitForAnyError(provider->setLanguage(Languages::french)));
+
+        QCOMPARE(languageChanged.count(), 1);
+        QCOMPARE(provider->language(), Languages::french);
+        QCOMPARE(provider->localeName(), QStringLiteral("fr"));
+        QCOMPARE(changed.count(), 0); // the window is not rebuilt
+        QVERIFY(&S::current() == catalogue);
+        QCOMPARE(LocaleNames::defaultLocale(), QStringLiteral("en_US"));
+        QVERIFY(blocker.remove());
     }
 
     void supportedLocalesHaveNoCountry()

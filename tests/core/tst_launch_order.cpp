@@ -104,6 +104,25 @@ private slots:
         QCOMPARE(pty->readAvailable(50), QByteArray()); // a script launch writes nothing itself
     }
 
+    void scriptTheShellCouldNotRunIsNotStarted_data()
+    {
+        QTest::addColumn<QString>("launcher");
+        QTest::addColumn<QString>("script");
+        // Written without execute permission, and run without a launcher: the shell says 126.
+        QTest::newRow("script not executable") << "" << "start.sh";
+        QTest::newRow("script not found") << "" << "missing.sh";
+        QTest::newRow("launcher not found") << "/nonexistent/quillomat-launcher" << "start.sh";
+    }
+    void scriptTheShellCouldNotRunIsNotStarted()
+    {
+        QFETCH(QString, launcher);
+        QFETCH(QString, script);
+        useScript("exit 1\n"); // it would say "started", had it run
+        const QString path = console.dir.filePath(script);
+        waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, launcher}));
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), false);
+    }
+
     void namesFollowTheChosenLanguage_data()
     {
         QTest::addColumn<QList<LanguageObject>>("names");

@@ -216,22 +216,35 @@ private slots:
         QVERIFY(provider->connectionModeUsage(SerialConnectionMode::script).endsWith("Example:   --port= --baud= --mode="));
     }
 
-    void scriptEditsSaveOnlyTheLastCall()
+    void scriptEditsWithinTheDelaySaveTogether()
     {
         provider->setScriptSaveDelay(40);
         QSignalSpy changed(provider, &SerialProvider::launcherConfigChanged);
-        provider->updateScript(QStringLiteral("/bin/ba"), QStringLiteral("/old.sh"));
-        provider->updateScript(QStringLiteral("/bin/bash"), QStringLiteral("/old.sh"));
-        provider->updateScript(std::nullopt, QStringLiteral("/opt/start.sh")); // drops the launcher edit
+        provider->updateScript(QStringLiteral("/bin/ba"), std::nullopt);
+        provider->updateScript(QStringLiteral("/bin/bash"), std::nullopt);
+        provider->updateScript(std::nullopt, QStringLiteral("/opt/start.sh")); // a file picked right after typing
         QVERIFY(provider->isScriptSavePending());
         QCOMPARE(changed.count(), 0);
         QTRY_VERIFY(!provider->isScriptSavePending());
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(provider->launcherConfig(),
-                 (SerialLauncherConfig{SerialConnectionMode::inApp, QStringLiteral("/opt/start.sh"), QString()}));
+        const SerialLauncherConfig saved{SerialConnectionMode::inApp, QStringLiteral("/opt/start.sh"),
+                                         QStringLiteral("/bin/bash")};
+        QCOMPARE(provider->launcherConfig(), saved);
         QCOMPARE(preferences().getString(SerialRepoConfig::kPreferenceKey),
-                 QStringLiteral(R"({"mode":{"mode":1},"scriptPath":"/opt/start.sh","scriptLauncher":""})"));
+                 QStringLiteral(R"({"mode":{"mode":1},"scriptPath":"/opt/start.sh","scriptLauncher":"/bin/bash"})"));
         QCOMPARE(changed.count(), 1);
+
+        // The next round starts empty: a path alone keeps the stored launcher.
+        provider->updateScript(std::nullopt, QStringLiteral("/opt/other.sh"));
+        QTRY_COMPARE(changed.count(), 2);
+        QCOMPARE(provider->launcherConfig().scriptLauncher, QStringLiteral("/bin/bash"));
+
+        // A console started afresh reads what was saved.
+        ServiceRegistry::instance().unregister<SerialProvider>();
+        SerialProvider restarted;
+        waitForTask(restarted.loadConfig());
+        QCOMPARE(restarted.launcherConfig(),
+                 (SerialLauncherConfig{SerialConnectionMode::inApp, QStringLiteral("/opt/other.sh"), QStringLiteral("/bin/bash")}));
     }
 
     void portsRefreshForEverAndNotifyEachTime()

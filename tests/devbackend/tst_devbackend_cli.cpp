@@ -163,6 +163,25 @@ private slots:
         simulator.terminate();
         QVERIFY(simulator.waitForFinished());
     }
+
+    void simulatorNamesItsLinesForTheConsolesPortListing()
+    {
+        const QString linesFile = dir->filePath("lines");
+        QProcess simulator;
+        simulator.start(executable(), {"simulate", "--port", QString::number(port), "--lines-file", linesFile});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(linesFile), 10000);
+        QFile file(linesFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(':');
+        QStringList ports;
+        for (const Json &machine : DevClient(port).send("GET", "/_dev/machines").json())
+            ports << fromStd(machine["serialPort"].get<std::string>());
+        QCOMPARE(lines, ports);
+        for (const QString &line : lines)
+            QVERIFY2(QFile::exists(line), qPrintable(line));
+        simulator.terminate();
+        QVERIFY(simulator.waitForFinished());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevBackendCli)

@@ -30,7 +30,44 @@ PtyPair::PtyPair()
 PtyPair::~PtyPair()
 {
     ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+}
+
+void PtyPair::hangUp()
+{
     ::close(m_master);
+    m_master = -1;
+}
+
+qsizetype PtyPair::fillLine()
+{
+    // Raw first, as the console sets it: a cooked line would still have room for a few raw bytes.
+    termios raw = slaveSettings();
+    cfmakeraw(&raw);
+    setSlaveSettings(raw);
+    // Through a descriptor of our own, so the blocking mode of the test's slave stays as it is.
+    const int fd = ::open(m_slavePath.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("pty slave open failed");
+    const QByteArray block(4096, 'f');
+    qsizetype taken = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
+        if (n > 0) {
+            taken += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The kernel moves bytes on towards our end a little later and makes room again: the
+        // line is full only once it stays full for a while.
+        pollfd room{fd, POLLOUT, 0};
+        if (!(n < 0 && errno == EAGAIN) || ::poll(&room, 1, 100) <= 0)
+            break;
+    }
+    ::close(fd);
+    return taken;
 }
 
 QByteArray PtyPair::readMaster(qsizetype count, int quietMs)
@@ -95,7 +132,7 @@ void PtyPair::setUnusualLine()
     termios line = slaveSettings();
     cfsetispeed(&line, B1200);
     cfsetospeed(&line, B1200);
-    line.c_cflag = (line.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    line.c_cflag = (line.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CSTOPB | CRTSCTS | HUPCL;
     line.c_iflag |= IXON | IXOFF | INPCK;
     setSlaveSettings(line);
 }

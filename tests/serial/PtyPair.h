@@ -22,6 +22,12 @@ public:
     // Reads until count bytes have arrived, then waits quietMs for any byte more.
     QByteArray readMaster(qsizetype count, int quietMs = 100);
     void writeMaster(const QByteArray &bytes);
+    // Closes the test's end: the line is gone, as when a machine's cable is pulled. Writes on
+    // descriptors already open then fail, and the path disappears.
+    void hangUp();
+    // Fills the line towards the test's end until it takes no more bytes: a machine that stopped
+    // reading. Returns how many bytes it took.
+    qsizetype fillLine();
 
     termios slaveSettings() const;
     // The line as read back, for example "9600 8N1 no-flow" or "1200 7E2 rtscts xonxoff".
@@ -29,8 +35,9 @@ public:
     void setSlaveSettings(const termios &settings);
     // Whether the terminal refuses further opens by processes without privileges (TIOCEXCL).
     bool isExclusive() const;
-    // 1200 baud, 7 data bits, even parity checked on input, 2 stop bits, both flow controls:
-    // nothing like 8N1 (a pseudo-terminal keeps only what it can of that).
+    // 1200 baud, 7 data bits, even parity checked on input, 2 stop bits, both flow controls,
+    // hang-up on close: nothing like what the console sets (a pseudo-terminal keeps only what
+    // it can of that).
     void setUnusualLine();
 
 private:

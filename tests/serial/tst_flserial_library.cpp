@@ -44,10 +44,12 @@ private slots:
         QCOMPARE(cfgetospeed(&line), speed_t(B9600));
         QCOMPARE(line.c_oflag & OPOST, tcflag_t(0)); // no LF to CRLF on the way out
         QCOMPARE(line.c_lflag & (ICANON | ECHO), tcflag_t(0));
+        QCOMPARE(line.c_cflag & HUPCL, tcflag_t(0)); // our close leaves DTR and RTS up
         QVERIFY(pty.isExclusive());
         QCOMPARE(native().fl_close(handle), 0);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
         QVERIFY(!pty.isExclusive()); // the terminal outlives our descriptor: hand it back open to all
+        QCOMPARE(pty.slaveSettings().c_cflag & HUPCL, tcflag_t(0));
     }
 
     void reportsPortsThatCannotBeOpened_data()
@@ -67,7 +69,7 @@ private slots:
         QVERIFY(handle >= 0 && handle < FL_MAX_PORTS);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), status);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
-        QCOMPARE(native().fl_write(handle, 1, "1"), -1);
+        QCOMPARE(native().fl_write(handle, 1, "1"), 0); // every failed write is 0: never "started"
         QCOMPARE(native().fl_close(handle), 0);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE)); // the slot is free again
     }
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE));
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 0);
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_BYTE_SIZE, 0), -1);
-        QCOMPARE(native().fl_write(handle, 1, "1"), -1);
+        QCOMPARE(native().fl_write(handle, 1, "1"), 0);
         QCOMPARE(native().fl_set_callback(handle, &recordReceive), -1);
         QCOMPARE(native().fl_close(handle), -1);
     }
@@ -217,8 +219,19 @@ private slots:
         const int handle = openAt9600(pty.slavePath());
         QCOMPARE(native().fl_ctrl(handle, FL_CTRL_WRITE_STALL_MS, 20), 0);
         const QByteArray block(1 << 20, 'x'); // nobody reads the other end
-        QVERIFY(native().fl_write(handle, int(block.size()), block.constData()) <= 0);
-        native().fl_close(handle);
+        QCOMPARE(native().fl_write(handle, int(block.size()), block.constData()), 0);
+        QCOMPARE(native().fl_close(handle), 0);
+    }
+
+    void failsAWriteOnALineWhoseOtherEndIsGone()
+    {
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        QCOMPARE(native().fl_write(handle, 1, "3"), 1);
+        pty.hangUp();
+        QCOMPARE(native().fl_write(handle, 1, "3"), 0);
+        QCOMPARE(native().fl_close(handle), 0);
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_STATUS, -1), int(FL_STATUS_BAD_HANDLE));
     }
 
     void reportsReceivedBytesFromItsReader()

@@ -4,7 +4,12 @@
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestSerialPortAccess : public QObject
 {
@@ -71,16 +76,55 @@ private slots:
         QCOMPARE(pty.readMaster(1000), QByteArray(1000, '7'));
     }
 
-    void listsPortNames()
+    void listsWhatTheListerFindsThenExtraPortsThatExist()
     {
-        // Only listed: a listed port may be the machine's console and is never opened here.
-        FlSerialPortAccess access;
-        const QStringList names = access.getAllAvailablePorts();
-        for (const QString &name : names)
-            QVERIFY(!name.isEmpty());
-        qInfo() << "ports present:" << names;
+        PtyPair pty;
+        const QString listed = QStringLiteral("/dev/cu.usbserial-1");
+        FlSerialPortAccess access([&] { return QStringList{listed}; },
+                                  {pty.slavePath(), QStringLiteral("/dev/ttyQuillomatMissing"), listed});
+        QCOMPARE(access.getAllAvailablePorts(), (QStringList{listed, pty.slavePath()}));
+        pty.hangUp(); // a simulated line that went away is not listed any more
+        QCOMPARE(access.getAllAvailablePorts(), QStringList{listed});
     }
 
+    void extraPortsComeFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QStringList>("ports");
+        QTest::newRow("unset") << QByteArray() << QStringList();
+        QTest::newRow("one") << QByteArray("/dev/pts/3") << QStringList{"/dev/pts/3"};
+        QTest::newRow("colon separated, empty parts skipped")
+            << QByteArray(":/dev/pts/3::/dev/pts/4:") << QStringList{"/dev/pts/3", "/dev/pts/4"};
+    }
+    void extraPortsComeFromTheEnvironment()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, ports);
+        const auto restore = qScopeGuard([] { qunsetenv(FlSerialPortAccess::kExtraPortsVariable); });
+        if (value.isNull())
+            qunsetenv(FlSerialPortAccess::kExtraPortsVariable);
+        else
+            qputenv(FlSerialPortAccess::kExtraPortsVariable, value);
+        QCOMPARE(FlSerialPortAccess::extraPortsFromEnvironment(), ports);
+    }
+
+    void listsOnlyDevicesThatLibserialportFinds()
+    {
+        // Only listed: a listed port may be the machine's console and is never opened here.
+        PtyPair pty; // libserialport lists no pseudo-terminals, and nothing else adds one unasked
+        qunsetenv(FlSerialPortAccess::kExtraPortsVariable);
+        FlSerialPortAccess access;
+        const QStringList names = access.getAllAvailablePorts();
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QVERIFY(!names.contains(pty.slavePath()));
+        for (const QString &name : names) {
+            struct stat info{};
+            QVERIFY2(name.startsWith(QLatin1String("/dev/")) && ::stat(QFile::encodeName(name).constData(), &info) == 0
+                         && S_ISCHR(info.st_mode),
+                     qPrintable(name));
+        }
+        qInfo() << "ports present:" << names;
+    }
 };
 QTEST_GUILESS_MAIN(TestSerialPortAccess)
 #include "tst_serial_port_access.moc"

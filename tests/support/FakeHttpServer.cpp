@@ -125,11 +125,13 @@ ScriptedAnswer ScriptedAnswer::after(int milliseconds) const
 
 // ---- FakeHttpServer ----
 
-FakeHttpServer::FakeHttpServer(QObject *parent) : QObject(parent)
+FakeHttpServer::FakeHttpServer(QObject *parent) : FakeHttpServer(0, parent) {}
+
+FakeHttpServer::FakeHttpServer(quint16 port, QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qWarning("FakeHttpServer: cannot listen on 127.0.0.1: %s", qPrintable(m_server.errorString()));
+    if (!m_server.listen(QHostAddress::LocalHost, port))
+        qWarning("FakeHttpServer: cannot listen on 127.0.0.1:%u: %s", unsigned(port), qPrintable(m_server.errorString()));
 }
 
 FakeHttpServer::~FakeHttpServer()

@@ -78,6 +78,8 @@ class FakeHttpServer : public QObject
     Q_OBJECT
 public:
     explicit FakeHttpServer(QObject *parent = nullptr);
+    // Listens on this port: a backend that comes up at an address the client already uses.
+    explicit FakeHttpServer(quint16 port, QObject *parent = nullptr);
     ~FakeHttpServer() override;
 
     bool isListening() const { return m_server.isListening(); }

@@ -4,6 +4,11 @@
 #include "app/PreferenceStore.h"
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
+#include "FakeHttpServer.h"
+#include "auth/MyAppAuthProvider.h"
+#include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
+#include "machines/SerialProvider.h"
 #include "l10n/LanguageProvider.h"
 
 #include <QAccessible>
@@ -58,6 +63,16 @@ UiFixture::UiFixture()
     ServiceRegistry::instance().clear();
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
     QCoro::waitFor(languages.init());
+    m_backend = std::make_unique<FakeHttpServer>();
+    m_backend->script("POST", "/devices/register",
+                      ScriptedAnswer::json(200, Json{{"id", "dev-1"}, {"name", "Front"}, {"active", false}}));
+    m_backend->script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, Json::array()));
+    m_backend->script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", false}}));
+    HttpManager::instance().setBaseUrl(m_backend->baseUrl());
+    HttpManager::instance().updateAuthHeader();
+    ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
+    ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>());
     mainRouter().reset();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -76,6 +91,8 @@ UiFixture::~UiFixture()
     m_engine.reset();
     settle(0);
     ServiceRegistry::instance().clear();
+    HttpManager::instance().updateAuthHeader();
+    m_backend.reset();
 }
 
 void UiFixture::settle(int ms)

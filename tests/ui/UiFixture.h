@@ -10,8 +10,12 @@
 
 #include <memory>
 
+class FakeHttpServer;
+
 // One console window as the executable shows it: a language holder on a throw-away preference
-// file, the router back home, the application object loaded. Every message of warning level or
+// file, the device, machine and settings-lock holders talking to a backend on 127.0.0.1 (an
+// inactive device "dev-1" without machines unless a test scripts otherwise), the router back
+// home, the application object loaded. Every message of warning level or
 // above printed meanwhile is collected, so a test can insist on none.
 class UiFixture
 {
@@ -22,6 +26,7 @@ public:
     ~UiFixture();
 
     QQmlApplicationEngine &engine() { return *m_engine; }
+    FakeHttpServer &backend() { return *m_backend; }
     QQuickWindow *window() const { return m_window; }
     // Items by object name, in the window or in its popups.
     QQuickItem *item(const QString &objectName) const;
@@ -42,6 +47,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<FakeHttpServer> m_backend;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     bool m_exposed = false;

@@ -19,6 +19,8 @@ private:
     qreal itemWidth(const QString &name) const { return ui->item(name)->width(); }
 
 private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2")); }
+
     void init()
     {
         ui = std::make_unique<UiFixture>();
@@ -50,9 +52,17 @@ private slots:
                              QStringLiteral("English"), QStringLiteral("Settings")};
         expected.sort();
         QCOMPARE(names, expected);
-        QVERIFY(!ui->accessible(QAccessible::StaticText, QStringLiteral("Version ") + QCoreApplication::applicationVersion())
-                     .isEmpty()
-                || QCoreApplication::applicationVersion().isEmpty());
+    }
+
+    void versionTextAsReportedFadesIn()
+    {
+        // Shown as the application reports it: a parsed version would print "1.4.2+0".
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.4.2"));
+        QQuickItem *version = ui->item(QStringLiteral("versionNumber"));
+        QVERIFY(version);
+        QCOMPARE(QQmlProperty::read(version, "text").toString(), QStringLiteral("1.4.2"));
+        QVERIFY(ui->accessibleOne(QAccessible::StaticText, QStringLiteral("Version 1.4.2")));
+        QTRY_COMPARE(QQmlProperty::read(version, "opacity").toReal(), 0.8);
     }
 
     void languageButtonOpensMachinesAndBackReturns()

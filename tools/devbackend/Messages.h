@@ -80,6 +80,11 @@ inline QString machineGotNoMode(const QString &machine, const QString &bytes)
 {
     return QStringLiteral("%1: received \"%2\", which starts no mode").arg(machine, bytes);
 }
+inline QString cannotWriteLinesFile(const QString &path)
+{
+    return QStringLiteral("cannot write the simulated lines to %1").arg(path);
+}
+
 inline QString machineLine(const QString &machine, const QString &port)
 {
     return QStringLiteral("%1: serial line %2").arg(machine, port);

@@ -2,15 +2,20 @@
 
 #include <stdexcept>
 
-namespace async_detail {
-void reportUncaught(const char *what, std::exception_ptr error)
+QString describeError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Unhandled asynchronous error in" << what << ":" << e.what();
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        qWarning().noquote() << "Unhandled asynchronous error in" << what;
+        return QStringLiteral("unknown error");
     }
+}
+
+namespace async_detail {
+void reportUncaught(const char *what, std::exception_ptr error)
+{
+    qWarning().noquote() << "Unhandled asynchronous error in" << what << ":" << describeError(error);
 }
 } // namespace async_detail

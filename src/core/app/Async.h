@@ -2,9 +2,13 @@
 
 #include <QCoroTask>
 #include <QDebug>
+#include <QString>
 
 #include <exception>
 #include <utility>
+
+// The text of an error for the debug console.
+QString describeError(std::exception_ptr error);
 
 // Starts a task without waiting for it. QCoro tasks are eager and keep their frame
 // alive until they finish, so the caller may drop the handle. An error that escapes

@@ -4,15 +4,28 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 // Key-value texts kept per user ("language", "device_id", "serialLauncherConfig").
+// Writes answer whether they reached the disk: a full disk or an unwritable folder must
+// not pass for a stored choice.
 class PreferenceStore
 {
 public:
     virtual ~PreferenceStore() = default;
     virtual std::optional<QString> getString(const QString &key) const = 0;
-    virtual void setString(const QString &key, const QString &value) = 0;
-    virtual void remove(const QString &key) = 0;
+    virtual bool setString(const QString &key, const QString &value) = 0;
+    virtual bool remove(const QString &key) = 0;
+};
+
+// A preference that could not be written.
+class PreferenceWriteError : public std::runtime_error
+{
+public:
+    explicit PreferenceWriteError(const QString &key)
+        : std::runtime_error(("Could not store the preference \"" + key + "\"").toStdString())
+    {
+    }
 };
 
 // INI file written atomically (temp file and rename) by QSettings. Without a path it is
@@ -25,8 +38,8 @@ public:
     ~SettingsPreferenceStore() override;
 
     std::optional<QString> getString(const QString &key) const override;
-    void setString(const QString &key, const QString &value) override;
-    void remove(const QString &key) override;
+    bool setString(const QString &key, const QString &value) override;
+    bool remove(const QString &key) override;
 
 private:
     struct Impl;

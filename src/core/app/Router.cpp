@@ -92,6 +92,16 @@ void Router::go(const QString &location)
     emit stackChanged();
 }
 
+void Router::goBelowSettings(const QString &location)
+{
+    QList<Page> kept;
+    for (auto it = m_stack.crbegin(); it != m_stack.crend() && it->route && authRoutes().contains(*it->route); ++it)
+        kept.prepend(*it);
+    m_stack = {pageFor(location)};
+    m_stack.append(kept);
+    emit stackChanged();
+}
+
 bool Router::pop()
 {
     if (!canPop())
@@ -185,4 +195,10 @@ void navigateToPaymentPage()
 void navigateToOrderCompletePage(const OrderObject &order)
 {
     mainRouter().go(locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
+}
+
+void navigateToOrderCompletePageBelowSettings(const OrderObject &order)
+{
+    mainRouter().goBelowSettings(
+        locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
 }

@@ -55,6 +55,10 @@ public:
     Q_INVOKABLE void push(const QString &location);
     // Replaces the whole stack by the page of `location`.
     Q_INVOKABLE void go(const QString &location);
+    // Replaces the customer pages by the page of `location`, keeping the settings pages that
+    // lie above them (same pages, unchanged) on top: what the settings screen hides moves on
+    // underneath it.
+    void goBelowSettings(const QString &location);
     // Removes the top page; refused (false) when it is the only one.
     Q_INVOKABLE bool pop();
 
@@ -101,3 +105,6 @@ void navigateToCloseTheDoorPage();
 void navigateToPaymentPage();
 // Replaces the whole stack: the completed order stands alone, nothing to go back to.
 void navigateToOrderCompletePage(const OrderObject &order);
+// The same for an order paid after its payment screen was left: an open settings screen stays
+// on top and the completion page waits under it.
+void navigateToOrderCompletePageBelowSettings(const OrderObject &order);

@@ -56,6 +56,19 @@ public:
         m_objects.erase(it);
     }
 
+    // Removes the instance and hands it to the caller, who decides when it dies; null when
+    // the type is not registered.
+    template<class T>
+    std::unique_ptr<T> take()
+    {
+        auto it = m_objects.find(std::type_index(typeid(T)));
+        if (it == m_objects.end())
+            return nullptr;
+        std::unique_ptr<QObject> owned = std::move(it->second);
+        m_objects.erase(it);
+        return std::unique_ptr<T>(static_cast<T *>(owned.release()));
+    }
+
     // Tests start each case from an empty registry.
     void clear();
 

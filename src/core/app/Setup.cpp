@@ -8,30 +8,57 @@
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
-#include "update/NoUpdateSource.h"
+#include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 #include <QStringList>
+
+#include <chrono>
+#include <exception>
 
 namespace {
 
 // The machine list belongs to the registered device, so it loads once registration has
-// answered; the ten-minute reload starts only after a load that worked.
-QCoro::Task<void> registerThenLoadMachines(DeviceProvider *devices, SerialProvider *serials)
+// answered; the ten-minute reload starts only after a load that worked. A backend that is
+// away at boot must not leave the customers on a loading screen until an operator opens the
+// settings: both steps are tried again until each has worked once. Only the first failed
+// registration is shown; later ones go to the debug console.
+QCoro::Task<void> registerThenLoadMachines(DeviceProvider *devices, SerialProvider *serials, int retryMs)
 {
+    QPointer<DeviceProvider> deviceGuard(devices);
     QPointer<SerialProvider> guard(serials);
-    co_await devices->registerDevice();
-    if (!guard)
-        co_return;
-    co_await serials->loadSerialsFromDB();
-    if (guard)
-        serials->initCnecingStatusWatcher();
+    auto report = DeviceProvider::FailureReport::toast;
+    for (;;) {
+        if (!devices->hasDevice()) {
+            co_await devices->registerDevice(report);
+            report = DeviceProvider::FailureReport::debugConsole;
+            if (!guard || !deviceGuard)
+                co_return;
+        }
+        std::exception_ptr failure;
+        try {
+            co_await serials->loadSerialsFromDB();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard || !deviceGuard)
+            co_return;
+        if (!failure)
+            break;
+        qDebug().noquote() << QStringLiteral("Loading the machines failed, trying again in %1 s:").arg(retryMs / 1000.0)
+                           << describeError(failure);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(retryMs));
+        if (!guard || !deviceGuard)
+            co_return;
+    }
+    serials->initCnecingStatusWatcher();
 }
 
 } // namespace
 
-QCoro::Task<void> setupApp()
+QCoro::Task<void> setupApp(SetupIntervals intervals)
 {
     // A desktop kiosk has no orientation sensor to lock; the window stays as the screen is mounted.
 
@@ -39,10 +66,11 @@ QCoro::Task<void> setupApp()
     // which alone keeps it.
     auto auth = std::make_unique<MyAppAuthProvider>();
     auto language = std::make_unique<LanguageProvider>();
-    auto update = std::make_unique<UpdateProvider>(std::make_unique<NoUpdateSource>());
+    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();
+    serial->setStatusWatchInterval(intervals.machineReloadMs);
     auto device = std::make_unique<DeviceProvider>();
 
     auto &registry = ServiceRegistry::instance();
@@ -58,7 +86,7 @@ QCoro::Task<void> setupApp()
     startDetached(appProvider.init(), "checking for updates");
     co_await languageProvider.init();
     serialProvider.autoRefresh();
-    startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider), "loading the machines");
+    startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider, intervals.retryMs), "loading the machines");
     startDetached(serialProvider.loadConnecedDevices(), "listing serial ports");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/PreferenceStore.h"
 
+#include <QDebug>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -29,6 +30,13 @@ std::unique_ptr<PlatformDeviceInfo> &infoSlot()
     return info;
 }
 
+// The identifier made in this run that the preference store has not taken yet.
+std::optional<QString> &unstoredDeviceId()
+{
+    static std::optional<QString> id;
+    return id;
+}
+
 } // namespace
 
 PlatformDeviceInfo &platformDeviceInfo()
@@ -52,7 +60,15 @@ QCoro::Task<QString> getDeviceID()
     PreferenceStore &store = preferences();
     QString id = store.getString(kDeviceIdPreference).value_or(QString());
     if (id.isEmpty())
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    store.setString(kDeviceIdPreference, id);
+        id = unstoredDeviceId().value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (store.setString(kDeviceIdPreference, id)) {
+        unstoredDeviceId().reset();
+    } else {
+        // A new identifier at every registration would make this console a new device at the
+        // backend each time the settings open: keep it for the run, and store it once the
+        // store takes writes again.
+        qDebug().noquote() << "Could not store the device identifier" << id << "- it is kept for this run";
+        unstoredDeviceId() = id;
+    }
     co_return id;
 }

@@ -24,5 +24,6 @@ inline constexpr const char *kDeviceIdPreference = "device_id";
 
 // The identifier this console registers with: the system GUID when the platform gives one
 // (nothing is stored then); otherwise the version 4 UUID stored under "device_id", made
-// and stored at the first start.
+// and stored at the first start. An identifier the store refuses is kept in memory for the
+// rest of the run, so one run never registers as two devices.
 QCoro::Task<QString> getDeviceID();

@@ -16,7 +16,7 @@ DeviceProvider::DeviceProvider(QObject *parent) : QObject(parent)
             [this] { startDetached(_sendName(m_pendingName), "DeviceProvider.updateDeviceName"); });
 }
 
-QCoro::Task<void> DeviceProvider::registerDevice()
+QCoro::Task<void> DeviceProvider::registerDevice(FailureReport report)
 {
     QPointer<DeviceProvider> self(this);
     setLoading(true);
@@ -29,7 +29,10 @@ QCoro::Task<void> DeviceProvider::registerDevice()
         if (self)
             setDevice(device);
     } catch (...) {
-        logError(std::current_exception());
+        if (report == FailureReport::toast)
+            logError(std::current_exception());
+        else
+            qDebug().noquote() << "Device registration failed:" << describeError(std::current_exception());
     }
 }
 

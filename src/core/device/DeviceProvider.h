@@ -33,9 +33,13 @@ public:
     Device deviceOrEmpty() const { return m_device.value_or(Device{}); }
     bool isLoading() const { return m_isLoading; }
 
-    // Registers with the backend and keeps the record received. A failure is shown with
-    // logError and leaves the held record as it was; isLoading is true meanwhile.
-    QCoro::Task<void> registerDevice();
+    // Where a failed registration is reported: an error toast, or the debug console only
+    // (start-up's repeated tries, which would otherwise sound an error every half minute).
+    enum class FailureReport { toast, debugConsole };
+
+    // Registers with the backend and keeps the record received. A failure is reported and
+    // leaves the held record as it was; isLoading is true meanwhile.
+    QCoro::Task<void> registerDevice(FailureReport report = FailureReport::toast);
     // Debounced rename: only the name that stood still for the delay is sent.
     Q_INVOKABLE void updateDeviceName(const QString &name);
     // Asks whether the device's payments are live and keeps the answer. Fails, without

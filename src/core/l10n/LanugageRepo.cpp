@@ -9,7 +9,9 @@ QCoro::Task<std::optional<QString>> LanugageRepo::getSharedPrefLanguage() const
 
 QCoro::Task<void> LanugageRepo::setSharedPrefLanguage(QString code) const
 {
-    preferences().setString(QString::fromLatin1(kPreferenceKey), code);
+    const QString key = QString::fromLatin1(kPreferenceKey);
+    if (!preferences().setString(key, code))
+        throw PreferenceWriteError(key);
     co_return;
 }
 

@@ -12,7 +12,8 @@ public:
     static constexpr auto kPreferenceKey = "language";
 
     QCoro::Task<std::optional<QString>> getSharedPrefLanguage() const;
-    // Completes once the store has written the code.
+    // Completes once the store has written the code; fails with PreferenceWriteError when it
+    // could not.
     QCoro::Task<void> setSharedPrefLanguage(QString code) const;
     // The console follows the customer's choice only, never the operating system's language.
     QCoro::Task<std::optional<QString>> getLanguageFromDevice() const;

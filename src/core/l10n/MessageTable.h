@@ -8,6 +8,7 @@
 // "[[time]]" in machineWillStartAutomaticallyAfter is literal text, not a placeholder.
 #define QUILLOMAT_MESSAGES(TEXT, PARAM) \
     TEXT(MachineServicePrice, "Machine Service Price") \
+    TEXT(accessCode, "Access code") \
     TEXT(active, "Active") \
     TEXT(add, "Add") \
     TEXT(appName, "Quillomat") \
@@ -21,7 +22,9 @@
     TEXT(connectedDevices, "Connected Devices") \
     TEXT(contactInformation, "Contact Information") \
     TEXT(continueStr, "Continue") \
+    TEXT(copy, "Copy") \
     TEXT(data, "Data") \
+    TEXT(deleteMode, "Delete mode") \
     TEXT(device, "Device") \
     TEXT(deviceId, "Device Id") \
     TEXT(deviceName, "Device Name") \
@@ -52,6 +55,7 @@
     TEXT(name, "Name") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
+    TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
     TEXT(path, "Path") \
     TEXT(pay, "Pay") \
@@ -59,6 +63,7 @@
     TEXT(payByCreditCard, "Pay by Credit Card") \
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
     TEXT(phoneNumber, "Phone Number") \
+    TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
     TEXT(save, "Save") \
@@ -96,6 +101,7 @@
     TEXT(thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest, "This setting is set by admin and it indicates wether the payment is live or test") \
     PARAM(timeToStartYourOrder, m1, "Time to start your order ") \
     TEXT(toAccessThisPagePleaseEnterTheAccessCode, "To Access this page please enter the access code") \
+    TEXT(tryAgain, "Try Again") \
     TEXT(userNumber, "User Number") \
     TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
     TEXT(weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance, "We are sorry but we could not start the machine, please contact the administrator for assistance") \

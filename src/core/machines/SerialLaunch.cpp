@@ -2,17 +2,60 @@
 #include "machines/SerialLauncherConfig.h"
 #include "machines/SerialPortAccess.h"
 
+#include <QCoroFuture>
 #include <QCoroProcess>
+#include <QDebug>
 #include <QProcess>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
+#include <memory>
 #include <stdexcept>
+
+namespace {
+// The shell's own statuses for a command it could not run: found but not executable, not found.
+constexpr int kShellCannotExecute = 126;
+constexpr int kShellNotFound = 127;
+
+// What an in-app launch hands back from its worker thread: the write result or the error raised.
+struct LaunchOutcome
+{
+    int result = 0;
+    std::exception_ptr error;
+};
+
+// In-app launches wait on their serial lines here. A pool of their own: a few stalled lines
+// must neither hold up other background work nor be held up by it.
+QThreadPool &launchThreads()
+{
+    static QThreadPool pool;
+    return pool;
+}
+} // namespace
 
 QCoro::Task<int> SerialLauncherConfig::launchSerial(SerialStartingMode mode, DeviceSerial machine) const
 {
     if (this->mode != SerialConnectionMode::inApp)
         co_return co_await ScriptLauncherRepo().startScript(*this, std::move(machine), std::move(mode));
+    // A stalled line holds the write and the close for up to their time limits: off the UI thread,
+    // so the screens stay live meanwhile. The worker gets copies: the caller's record may go.
     // The line speed is always 9600: the machine's baud text is for scripts only.
-    co_return launchFromInApp(QString::number(mode.startingValue), machine.serialPort);
+    // Everything is built before the co_await: g++ 12 destroys temporaries of a co_await
+    // operand twice.
+    auto outcome = std::make_shared<LaunchOutcome>();
+    auto launch = [outcome, config = *this, value = QString::number(mode.startingValue), port = machine.serialPort] {
+        try {
+            outcome->result = config.launchFromInApp(value, port);
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    };
+    QFuture<void> done = QtConcurrent::run(&launchThreads(), std::move(launch));
+    co_await done;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return outcome->result;
 }
 
 int SerialLauncherConfig::launchFromInApp(const QString &value, const QString &port) const
@@ -47,5 +90,14 @@ QCoro::Task<int> SerialLauncherConfig::launchScript(QStringList flags) const
     // No time limit: a launch lasts as long as the operator's script.
     co_await qCoro(process).waitForFinished(-1);
     // A shell that was killed reports no status of its own; any non-zero value counts as started.
-    co_return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (process.exitStatus() != QProcess::NormalExit)
+        co_return -1;
+    // The script never ran (a wrong path or launcher, a file without execute permission): that
+    // started nothing, whatever the rule for the statuses of scripts that did run.
+    const int status = process.exitCode();
+    if (status == kShellCannotExecute || status == kShellNotFound) {
+        qDebug().noquote() << "The launch script did not run, shell status" << status;
+        co_return 0;
+    }
+    co_return status;
 }

@@ -63,11 +63,14 @@ public:
     QString scriptCommandLine(const QStringList &flags) const;
 
     // Starts the machine in the mode by the configured method; the integer is the write
-    // result or the script's exit status, non-zero meaning started.
+    // result or the script's exit status, non-zero meaning started. An in-app launch runs
+    // on a worker thread and is delivered back on the caller's event loop.
     QCoro::Task<int> launchSerial(SerialStartingMode mode, DeviceSerial machine) const;
-    // Writes the ASCII value to the port at 9600 8N1 and returns the write result.
+    // Writes the ASCII value to the port at 9600 8N1 and returns the write result (0 when it
+    // failed). Blocks for as long as the line takes, up to its time limits.
     int launchFromInApp(const QString &value, const QString &port) const;
-    // Runs the script with the flags and returns its exit status.
+    // Runs the script with the flags and returns its exit status; 0 when the shell could not
+    // run it at all (its statuses 126 and 127).
     QCoro::Task<int> launchScript(QStringList flags) const;
 };
 

@@ -17,8 +17,9 @@ public:
     virtual QStringList getAllAvailablePorts() = 0;
 
     // Opens the port at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control,
-    // writes every byte, drains and closes it. Returns the write result: the number of
-    // bytes written, 0 or less on failure. Throws std::exception when the port cannot be opened.
+    // writes every byte, drains and closes it, each within a time limit. Returns the number of
+    // bytes written when all went out, and 0 when the write failed or the line stalled.
+    // Throws std::exception when the port cannot be opened. Called from worker threads.
     virtual int writeToPort(const QString &portName, const QByteArray &bytes) = 0;
 };
 

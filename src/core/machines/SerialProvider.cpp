@@ -92,9 +92,12 @@ QCoro::Task<void> SerialProvider::updateSerialConnectionMode(SerialConnectionMod
 
 void SerialProvider::updateScript(std::optional<QString> command, std::optional<QString> path)
 {
-    // A later call replaces both members: a launcher edit followed by a path choice keeps only the path.
-    m_pendingLauncher = std::move(command);
-    m_pendingPath = std::move(path);
+    // A member a later call leaves absent keeps its pending value: typing a launcher and then
+    // picking a file within the delay saves both, not only the file.
+    if (command)
+        m_pendingLauncher = std::move(command);
+    if (path)
+        m_pendingPath = std::move(path);
     m_scriptSaveTimer.start(); // restarting cancels the pending save
 }
 
@@ -102,6 +105,8 @@ void SerialProvider::_saveScript()
 {
     const SerialLauncherConfig config =
         m_launcherConfig.copyWith({.scriptPath = m_pendingPath, .scriptLauncher = m_pendingLauncher});
+    m_pendingLauncher.reset();
+    m_pendingPath.reset();
     startDetached(saveConfig(config), "SerialProvider.updateScript");
 }
 
@@ -131,7 +136,7 @@ QCoro::Task<void> SerialProvider::loadSerialsFromDB()
     setLoadingSerials(false);
 }
 
-void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(kStatusWatchMs); }
+void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(m_statusWatchMs); }
 
 void SerialProvider::autoCheckFromDBEvery(int periodMs)
 {
@@ -233,6 +238,9 @@ QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
         if (!isNumber)
             throw std::invalid_argument(("Invalid number: " + data).toStdString());
         const int result = co_await m_launcherConfig.launchSerial(SerialStartingMode{{}, value}, machine);
+        if (result == 0) // the launch's own "not started": a failed write or a script that said no
+            throw std::runtime_error(
+                S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance().toStdString());
         ToastTypeEx::showFromText(ToastType::success, QStringLiteral("Searial test success with %1").arg(result));
     } catch (...) {
         ToastTypeEx::show(ToastType::error, QStringLiteral("Error"),

@@ -46,7 +46,8 @@ public:
     QCoro::Task<void> loadConfig();
     QCoro::Task<void> saveConfig(SerialLauncherConfig config);
     QCoro::Task<void> updateSerialConnectionMode(SerialConnectionMode mode);
-    // Debounced: only the last call within the delay is saved; an absent member keeps its value.
+    // Debounced: the members that stood still for the delay are saved together; a member no
+    // call gave keeps its stored value.
     void updateScript(std::optional<QString> command, std::optional<QString> path);
 
     // Replaces the port list with a fresh listing; a listing error passes on.
@@ -55,6 +56,7 @@ public:
     void autoRefresh();
     // Reloads the machines of the held device. On failure the list stays and so does the flag.
     QCoro::Task<void> loadSerialsFromDB();
+    // Starts the periodic reload (every 10 minutes unless set otherwise); never stopped.
     void initCnecingStatusWatcher();
     void autoCheckFromDBEvery(int periodMs);
 
@@ -93,6 +95,8 @@ public:
     void setPortRefreshInterval(int milliseconds) { m_portRefreshTimer.setInterval(milliseconds); }
     void setScriptSaveDelay(int milliseconds) { m_scriptSaveTimer.setInterval(milliseconds); }
     bool isScriptSavePending() const { return m_scriptSaveTimer.isActive(); }
+    void setStatusWatchInterval(int milliseconds) { m_statusWatchMs = milliseconds; }
+    bool isStatusWatchActive() const { return m_statusWatchTimer.isActive(); }
 
 signals:
     void launcherConfigChanged();
@@ -115,6 +119,7 @@ private:
 
     QTimer m_portRefreshTimer;
     QTimer m_statusWatchTimer;
+    int m_statusWatchMs = kStatusWatchMs;
     QTimer m_scriptSaveTimer;
     std::optional<QString> m_pendingLauncher;
     std::optional<QString> m_pendingPath;

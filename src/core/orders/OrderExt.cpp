@@ -1,19 +1,36 @@
 #include "orders/OrderExt.h"
 
 #include "app/ServiceRegistry.h"
+#include "http/HttpManager.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
+
+#include <QDebug>
+
+#include <exception>
 
 namespace OrderSerialRepoExt {
 QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
 {
     const SerialLauncherConfig config = ServiceRegistry::instance().get<SerialProvider>().launcherConfig();
-    const int result = co_await config.launchSerial(std::move(mode), std::move(machine));
-    co_return result != 0;
+    try {
+        const int result = co_await config.launchSerial(std::move(mode), std::move(machine));
+        co_return result != 0;
+    } catch (const std::exception &error) {
+        // A port that cannot be opened, or a script that cannot start, started nothing: the order
+        // flow shows its failure and offers the retry, rather than keeping silent about an error.
+        qWarning().noquote() << "The machine did not start:" << error.what();
+        co_return false;
+    }
 }
 } // namespace OrderSerialRepoExt
 
 namespace OrderExt {
+QString qrCodeData(const OrderObject &order)
+{
+    return HttpManager::instance().baseUrl().toString() + QStringLiteral("/client-orders/") + order.id;
+}
+
 QCoro::Task<bool> launchOrderMachine(OrderObject order)
 {
     const DeviceSerial machine = ServiceRegistry::instance().get<SerialProvider>().getSerialById(order.serialId);

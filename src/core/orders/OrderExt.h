@@ -7,11 +7,15 @@
 
 namespace OrderSerialRepoExt {
 // Launches the machine in the mode by the held configuration; started when the launch
-// result is non-zero (a written byte count, or a script's non-zero exit status).
+// result is non-zero (a written byte count, or a script's non-zero exit status). A launch
+// that raises (the port cannot be opened, the shell cannot start) is "not started" too.
 QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode);
 } // namespace OrderSerialRepoExt
 
 namespace OrderExt {
+// What the payment QR code encodes: the backend address as the client is configured with it,
+// "/client-orders/" and the order's id, nothing added.
+QString qrCodeData(const OrderObject &order);
 // Starts the paid order's machine in its mode, both looked up in the held machine list.
 QCoro::Task<bool> launchOrderMachine(OrderObject order);
 } // namespace OrderExt

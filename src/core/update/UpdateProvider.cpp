@@ -33,6 +33,10 @@ QCoro::Task<void> UpdateProvider::checkForUpdates()
     if (needUpdate()) {
         qDebug() << "Update available. Updating app...";
         co_await updateApp();
+    } else {
+        // Newer only in its build number: not worth a download and a restart.
+        qDebug().noquote() << QStringLiteral("No update: published %1 is not newer than the running %2")
+                                  .arg(m_remoteVersion->toString(), m_localVersion->toString());
     }
 }
 

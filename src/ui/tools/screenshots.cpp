@@ -7,6 +7,7 @@
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "notify/Notifier.h"
+#include "update/BuildSettings.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -45,7 +46,7 @@ bool save(QQuickWindow *window, const QString &folder, const QString &name)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationVersion(QStringLiteral(QUILLOMAT_VERSION));
+    QGuiApplication::setApplicationVersion(buildVersionText());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(folder);

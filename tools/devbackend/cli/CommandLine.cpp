@@ -16,7 +16,8 @@ namespace {
 
 const char *const kHelp = R"(Commands:
   serve --db FILE [--port P] [--seed-demo] [--auto-pay SECONDS] [--builds DIR]
-  simulate                      a pseudo-terminal per machine; prints the starts that arrive
+  simulate [--lines-file FILE]  a pseudo-terminal per machine; prints the starts that arrive;
+                                FILE receives the terminals' paths, colon-separated
   seed-demo | devices | machines | orders | routes | clear-faults
   pay ORDER | refund ORDER | fail ORDER          ORDER: id or order number
   activate DEVICE | deactivate DEVICE | live DEVICE | test DEVICE
@@ -62,11 +63,15 @@ int serve(const QCommandLineParser &args, quint16 port)
     return QCoreApplication::exec();
 }
 
-int simulate(quint16 port)
+int simulate(quint16 port, const QString &linesFile)
 {
     MachineSimulator simulator(port);
     if (!simulator.start())
         return 1;
+    if (!linesFile.isEmpty() && !simulator.writeLinesFile(linesFile)) {
+        qCritical().noquote() << msg::cannotWriteLinesFile(linesFile);
+        return 1;
+    }
     return QCoreApplication::exec();
 }
 
@@ -174,6 +179,7 @@ int runCommandLine(const QStringList &arguments)
         {QStringLiteral("name"), QStringLiteral("Full name of a user number"), QStringLiteral("text")},
         {QStringLiteral("phone"), QStringLiteral("Phone of a user number"), QStringLiteral("text")},
         {QStringLiteral("email"), QStringLiteral("Email of a user number"), QStringLiteral("text")},
+        {QStringLiteral("lines-file"), QStringLiteral("Where simulate writes its terminals' paths"), QStringLiteral("file")},
     });
     args.process(arguments);
     QStringList positional = args.positionalArguments();
@@ -184,6 +190,6 @@ int runCommandLine(const QStringList &arguments)
     if (command == u"serve")
         return serve(args, port);
     if (command == u"simulate")
-        return simulate(port);
+        return simulate(port, args.value(QStringLiteral("lines-file")));
     return operate(command, positional, args, port);
 }

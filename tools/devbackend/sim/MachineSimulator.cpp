@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "api/Shapes.h"
 
+#include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -71,6 +72,15 @@ bool MachineSimulator::start()
         m_lines << line;
     }
     return true;
+}
+
+bool MachineSimulator::writeLinesFile(const QString &path) const
+{
+    QStringList paths;
+    for (const auto &line : m_lines)
+        paths << QString::fromLocal8Bit(ttyname(line->terminal));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(paths.join(QLatin1Char(':')).toLocal8Bit()) >= 0 && file.commit();
 }
 
 void MachineSimulator::read(Line &line)

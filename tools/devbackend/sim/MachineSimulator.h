@@ -23,6 +23,9 @@ public:
 
     // Makes the lines; false, with the reason printed, when the backend cannot be reached.
     bool start();
+    // Writes the lines' terminal paths, colon-separated, in one step (a reader never sees half
+    // of them): the console's port listing does not find pseudo-terminals by itself.
+    bool writeLinesFile(const QString &path) const;
 
     // Bytes that arrive within this time of each other are one starting value.
     static constexpr int kQuietMs = 150;

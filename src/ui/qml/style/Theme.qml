@@ -19,6 +19,11 @@ QtObject {
     readonly property color shadowColor: Qt.rgba(0.678, 0.678, 0.678, 0.4 * 0.2)
     readonly property int shadowBlur: 20
 
+    // The settings screen's states and launch methods.
+    readonly property color activeGreen: "#4CAF50"
+    readonly property color warningAmber: "#FFA000"
+    readonly property color launchBlue: "#2196F3"
+
     // Toast kinds.
     readonly property var toastColors: ({
         "success": "#2E7D32",

@@ -1,0 +1,27 @@
+#pragma once
+
+// Waits of the customer journey. One set for the process; tests shorten them so they never
+// sit out real seconds, and reset() puts the defaults back.
+struct JourneyTimings
+{
+    static constexpr int kContactSaveDelayMs = 2000;     // contact details saved after the last change
+    static constexpr int kPaymentPollMs = 3000;          // next payment status request after a reply
+    static constexpr int kAutoStartMs = 10000;           // machine started when the customer does nothing
+    static constexpr int kStartFailureNoticeMs = 4000;   // apology shown after a failed start
+    static constexpr int kFollowUpLimitMs = 15 * 60000;  // a left payment is followed this long at most
+    static constexpr int kMinuteMs = 60000;              // one minute of a machine's expected running time
+
+    int contactSaveDelayMs = kContactSaveDelayMs;
+    int paymentPollMs = kPaymentPollMs;
+    int autoStartMs = kAutoStartMs;
+    int startFailureNoticeMs = kStartFailureNoticeMs;
+    int followUpLimitMs = kFollowUpLimitMs;
+    int minuteMs = kMinuteMs;
+
+    static JourneyTimings &current()
+    {
+        static JourneyTimings timings;
+        return timings;
+    }
+    static void reset() { current() = JourneyTimings{}; }
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "records/OrderObject.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+// Starts the machine of a paid order, once: 10 s after the completion screen opens, or
+// earlier from its button. A start reports the machine running (on the console and at the
+// backend), reloads the machine list, reports it idle after the order's expected minutes and
+// goes home. A failed start, an error inside the launch included, is an error toast at once
+// and the apology 4 s later; the button then retries. A start requested while a launch of
+// this order is in flight is ignored.
+class OrderPaymentCompleteProvider : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(OrderObject order READ order CONSTANT)
+    Q_PROPERTY(bool machineStarted READ machineStarted NOTIFY machineStartedChanged)
+    Q_PROPERTY(bool startFailed READ startFailed NOTIFY startFailedChanged)
+    // A launch is in flight: the start button shows busy and further presses are ignored.
+    Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+
+public:
+    explicit OrderPaymentCompleteProvider(OrderObject order, QObject *parent = nullptr);
+
+    const OrderObject &order() const { return m_order; }
+    bool machineStarted() const { return m_machineStarted; }
+    bool startFailed() const { return m_startFailed; }
+    bool isStarting() const { return m_isStarting; }
+
+    // Resolves true when the machine runs. `navigate`: go home after a successful start.
+    QCoro::Task<bool> startMachine(bool navigate = true);
+    // Arms the automatic start: after the delay it starts the machine, going home only if the
+    // completion screen is still the current one. The wait dies with this holder.
+    void startMachineAfterDuration();
+
+    // The start button.
+    Q_INVOKABLE void startNow();
+    // "Go to Home Page".
+    Q_INVOKABLE void goHome();
+
+signals:
+    void machineStartedChanged();
+    void startFailedChanged();
+    void isStartingChanged();
+
+private:
+    void setStarting(bool starting);
+    void setStartFailed();
+    void startAutomatically();
+
+    OrderObject m_order;
+    bool m_machineStarted = false;
+    bool m_startFailed = false;
+    bool m_isStarting = false;
+    QTimer m_failureNoticeTimer;
+    QTimer m_autoStartTimer;
+};
+
+// What follows a successful start, none of it waited for and none of it tied to a screen:
+// the machine shown running at once, the backend told (the list reloaded once it has heard),
+// and the machine reported idle again after the order's expected minutes.
+void reportMachineStarted(const OrderObject &order);

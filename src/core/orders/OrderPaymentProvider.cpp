@@ -1,0 +1,149 @@
+#include "orders/OrderPaymentProvider.h"
+
+#include "app/Async.h"
+#include "notify/Notifier.h"
+#include "orders/JourneyTimings.h"
+#include "orders/OrderProvider.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+// The enumeration's text form, as the debug lines print it: "PaymentStatus.paid".
+QString statusText(PaymentStatus status)
+{
+    return QStringLiteral("PaymentStatus.") + paymentStatusName(status);
+}
+} // namespace
+
+OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, QObject *parent)
+    : QObject(parent)
+    , m_order(std::move(order))
+    , m_source(source)
+    , m_paymentStatus(m_order ? m_order->paymentStatusEnum() : PaymentStatus::pending)
+{
+}
+
+void OrderPaymentProvider::start()
+{
+    if (m_looping || !m_order)
+        return;
+    startDetached(checkPaymentStatus(), "OrderPaymentProvider.checkPaymentStatus");
+}
+
+QCoro::Task<void> OrderPaymentProvider::checkPaymentStatus()
+{
+    QPointer<OrderPaymentProvider> self(this);
+    m_looping = true;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_looping = false;
+    });
+    // The next request leaves a full period after the reply or the failure, never while one
+    // is in flight, so a slow backend stretches the period instead of piling requests up.
+    while (self && m_isActive && m_order && m_paymentStatus == PaymentStatus::pending) {
+        co_await _checkPaymentStatus();
+        if (!self)
+            co_return;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::current().paymentPollMs));
+    }
+}
+
+QCoro::Task<void> OrderPaymentProvider::_checkPaymentStatus()
+{
+    QPointer<OrderPaymentProvider> self(this);
+    // The order is kept alive by this frame even if the holder goes meanwhile.
+    const std::shared_ptr<OrderObject> order = m_order;
+    qDebug().noquote() << QStringLiteral("Checking payment status for order id: ") + order->id;
+    setChecking(true);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setChecking(false);
+    });
+    try {
+        const QString status = co_await paymentRepo.getPaymentStatus(order->id);
+        qDebug().noquote() << QStringLiteral("Payment status: ") + status;
+        order->paymentStatus = status;
+        if (!self)
+            co_return;
+        qDebug().noquote() << QStringLiteral("Payment status enum: ") + statusText(m_paymentStatus);
+        if (order->paymentStatusEnum() == PaymentStatus::paid)
+            order->status = orderStatusName(OrderStatus::checkedIn);
+        setPaymentStatus(paymentStatusFromName(status));
+    } catch (...) {
+        logError(std::current_exception());
+    }
+}
+
+void OrderPaymentProvider::dispose()
+{
+    if (!m_isActive)
+        return;
+    m_isActive = false;
+    emit isActiveChanged();
+}
+
+void OrderPaymentProvider::retryOrder()
+{
+    if (m_isRetrying)
+        return;
+    startDetached(_retryOrder(), "OrderPaymentProvider.retryOrder");
+}
+
+QCoro::Task<void> OrderPaymentProvider::_retryOrder()
+{
+    QPointer<OrderPaymentProvider> self(this);
+    setRetrying(true);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setRetrying(false);
+    });
+    if (!m_source) {
+        logError(QStringLiteral("The order can no longer be created here"));
+        co_return;
+    }
+    QPointer<OrderProvider> source = m_source;
+    co_await source->generateOrder();
+    if (self && source && source->orderPtr() && source->orderPtr() != m_order) {
+        adopt(source->orderPtr());
+        start();
+    }
+}
+
+void OrderPaymentProvider::adopt(std::shared_ptr<OrderObject> order)
+{
+    m_order = std::move(order);
+    emit hasOrderChanged();
+    setPaymentStatus(m_order->paymentStatusEnum());
+}
+
+void OrderPaymentProvider::setPaymentStatus(PaymentStatus status)
+{
+    if (m_paymentStatus == status)
+        return;
+    m_paymentStatus = status;
+    qDebug().noquote() << QStringLiteral("Payment status changed: ") + statusText(status);
+    emit paymentStatusChanged();
+    if (status == PaymentStatus::paid)
+        emit paid(*m_order);
+}
+
+void OrderPaymentProvider::setChecking(bool checking)
+{
+    if (m_isChecking == checking)
+        return;
+    m_isChecking = checking;
+    emit isCheckingChanged();
+}
+
+void OrderPaymentProvider::setRetrying(bool retrying)
+{
+    if (m_isRetrying == retrying)
+        return;
+    m_isRetrying = retrying;
+    emit isRetryingChanged();
+}

@@ -1,0 +1,270 @@
+#include "orders/OrderProvider.h"
+
+#include "app/Async.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
+#include "l10n/LanguageProvider.h"
+#include "l10n/S.h"
+#include "notify/Notifier.h"
+#include "orders/JourneyTimings.h"
+#include "orders/OrderExt.h"
+#include "records/FormatPrice.h"
+#include "screens/StartingModeTitle.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <QVariantMap>
+
+#include <stdexcept>
+
+namespace {
+// Sends the order with the contact values written in and shows a failure; touches no holder,
+// so it can run on after the holder is gone.
+QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email, QString fullName, QString phone)
+{
+    try {
+        if (!order)
+            throw std::runtime_error(S::current().orderNotCreated().toStdString());
+        // Written into the held order in place, without a notification.
+        order->userFullName = fullName;
+        order->phone = phone;
+        order->email = email;
+        co_await OrderRepo().updateContactInfo(*order);
+    } catch (...) {
+        logError(std::current_exception());
+    }
+}
+} // namespace
+
+OrderProvider::OrderProvider(DeviceSerial serial, QObject *parent)
+    : QObject(parent)
+    , m_serial(std::move(serial))
+{
+    m_contactUpdateTimer.setSingleShot(true);
+    connect(&m_contactUpdateTimer, &QTimer::timeout, this, [this] {
+        startDetached(_sendContact(m_pendingEmail, m_pendingFullName, m_pendingPhone), "OrderProvider.updateContactInfo");
+    });
+    if (auto *language = ServiceRegistry::instance().find<LanguageProvider>()) {
+        connect(language, &LanguageProvider::changed, this, &OrderProvider::modeTilesChanged);
+        connect(language, &LanguageProvider::changed, this, &OrderProvider::startingModeTitleChanged);
+    }
+}
+
+OrderProvider::~OrderProvider()
+{
+    // The customer left the journey within the delay: the last values still reach the order.
+    if (m_contactUpdateTimer.isActive())
+        startDetached(saveContact(m_order, m_pendingEmail, m_pendingFullName, m_pendingPhone),
+                      "OrderProvider.updateContactInfo");
+}
+
+QVariantList OrderProvider::modeTiles() const
+{
+    QVariantList tiles;
+    if (!m_serial)
+        return tiles;
+    for (qsizetype i = 0; i < m_serial->modes.size(); ++i) {
+        const SerialStartingMode &mode = m_serial->modes[i];
+        tiles.append(QVariantMap{{QStringLiteral("index"), int(i)},
+                                 {QStringLiteral("title"), ::startingModeTitle(mode)},
+                                 {QStringLiteral("startingValue"), QString::number(mode.startingValue)}});
+    }
+    return tiles;
+}
+
+QString OrderProvider::startingModeTitle() const
+{
+    return m_startingMode ? ::startingModeTitle(*m_startingMode) : QString();
+}
+
+QString OrderProvider::priceText() const
+{
+    return m_priceCategory ? formatPrice(m_priceCategory->price) : QStringLiteral("FREE");
+}
+
+QString OrderProvider::qrCodeData() const
+{
+    return m_order ? OrderExt::qrCodeData(*m_order) : QString();
+}
+
+void OrderProvider::setStartingMode(const SerialStartingMode &mode)
+{
+    if (m_startingMode == mode)
+        return;
+    const bool couldPay = canPay();
+    m_startingMode = mode;
+    emit startingModeChanged();
+    emit startingModeTitleChanged();
+    if (couldPay != canPay())
+        emit canPayChanged();
+}
+
+QCoro::Task<void> OrderProvider::generateOrder()
+{
+    QPointer<OrderProvider> self(this);
+    setCreatingOrder(true);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setCreatingOrder(false);
+    });
+    try {
+        if (!m_serial || !m_startingMode)
+            throw std::runtime_error("Choose a machine and a starting mode before creating the order");
+        const OrderObject created = co_await repo.createOrder(*m_serial, *m_startingMode);
+        if (self)
+            setOrder(created);
+    } catch (...) {
+        logError(std::current_exception());
+    }
+}
+
+void OrderProvider::updateContactInfo(const QString &email, const QString &fullName, const QString &phone)
+{
+    setUpdatingContact(true);
+    m_pendingEmail = email;
+    m_pendingFullName = fullName;
+    m_pendingPhone = phone;
+    // start() on a running timer cancels the pending save and schedules a new one.
+    m_contactUpdateTimer.start(JourneyTimings::current().contactSaveDelayMs);
+}
+
+QCoro::Task<void> OrderProvider::_sendContact(QString email, QString fullName, QString phone)
+{
+    QPointer<OrderProvider> self(this);
+    ++m_contactSendsInFlight;
+    const auto done = qScopeGuard([self] {
+        if (!self)
+            return;
+        // A newer change still waiting, or another save still on the wire, keeps the flag up.
+        if (--self->m_contactSendsInFlight == 0 && !self->m_contactUpdateTimer.isActive())
+            self->setUpdatingContact(false);
+    });
+    co_await saveContact(m_order, email, fullName, phone);
+}
+
+QCoro::Task<void> OrderProvider::setUserFromNumber(QString userNumber)
+{
+    QPointer<OrderProvider> self(this);
+    try {
+        if (!m_order)
+            throw std::runtime_error(S::current().orderNotCreated().toStdString());
+        const OrderObject attached = co_await repo.setUserContactByUserNumber(m_order->deviceId, m_order->id, userNumber);
+        if (self)
+            setOrder(attached);
+    } catch (...) {
+        logError(std::current_exception());
+    }
+}
+
+QCoro::Task<void> OrderProvider::getPriceCategory(QString deviceId)
+{
+    QPointer<OrderProvider> self(this);
+    setLoadingPrice(true);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setLoadingPrice(false);
+    });
+    try {
+        if (!m_serial)
+            throw std::runtime_error("No machine to price");
+        const PriceCategory category = co_await repo.getPriceCategory(m_serial->id, deviceId);
+        if (self)
+            setPriceCategory(category);
+    } catch (...) {
+        logError(std::current_exception());
+    }
+}
+
+void OrderProvider::createOrder() { startDetached(generateOrder(), "OrderProvider.generateOrder"); }
+
+void OrderProvider::loadPrice()
+{
+    const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
+    if (!devices || !devices->device()) {
+        logError(QStringLiteral("No device is registered"));
+        return;
+    }
+    startDetached(getPriceCategory(devices->device()->id), "OrderProvider.getPriceCategory");
+}
+
+void OrderProvider::chooseMode(int index)
+{
+    if (!m_serial || index < 0 || index >= m_serial->modes.size())
+        return;
+    navigateToOrderContactPage(m_serial->modes[index]);
+}
+
+void OrderProvider::applyUserNumber(const QString &userNumber)
+{
+    startDetached(_applyUserNumber(userNumber), "OrderProvider.applyUserNumber");
+}
+
+QCoro::Task<void> OrderProvider::_applyUserNumber(QString userNumber)
+{
+    QPointer<OrderProvider> self(this);
+    setLoadingUserNumber(true);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setLoadingUserNumber(false);
+    });
+    co_await setUserFromNumber(userNumber);
+    // Without an order there is nothing to fill from: what the customer typed stays.
+    if (self && m_order)
+        emit contactFilled(m_order->userFullName, m_order->phone, m_order->email);
+}
+
+void OrderProvider::setOrder(const OrderObject &order)
+{
+    // A new object, not an edit: a payment follow-up of the previous order keeps its own.
+    m_order = std::make_shared<OrderObject>(order);
+    emit orderChanged();
+}
+
+void OrderProvider::setPriceCategory(const PriceCategory &category)
+{
+    if (m_priceCategory == category)
+        return;
+    m_priceCategory = category;
+    emit priceCategoryChanged();
+}
+
+void OrderProvider::setLoadingPrice(bool loading)
+{
+    if (m_isLoadingPrice == loading)
+        return;
+    m_isLoadingPrice = loading;
+    emit isLoadingPriceChanged();
+    emit canPayChanged();
+}
+
+void OrderProvider::setCreatingOrder(bool creating)
+{
+    if (m_isCreatingOrder == creating)
+        return;
+    m_isCreatingOrder = creating;
+    emit isCreatingOrderChanged();
+}
+
+void OrderProvider::setUpdatingContact(bool updating)
+{
+    if (m_isUpdatingContact == updating)
+        return;
+    m_isUpdatingContact = updating;
+    emit isUpdatingContactChanged();
+}
+
+void OrderProvider::setLoadingUserNumber(bool loading)
+{
+    if (m_isLoadingUserNumber == loading)
+        return;
+    m_isLoadingUserNumber = loading;
+    emit isLoadingUserNumberChanged();
+}
+
+void navigateToOrderContactPage(const SerialStartingMode &mode)
+{
+    if (auto *provider = ServiceRegistry::instance().find<OrderProvider>())
+        provider->setStartingMode(mode);
+    mainRouter().push(RoutesEx::getRoute(Routes::orderContactPage));
+}

@@ -1,0 +1,79 @@
+#include "screens/DeviceSettingsState.h"
+
+#include "app/Async.h"
+#include "app/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
+#include "notify/Notifier.h"
+
+#include <QPointer>
+
+DeviceSettingsState::DeviceSettingsState(QObject *parent)
+    : QObject(parent), m_devices(ServiceRegistry::instance().get<DeviceProvider>())
+{
+    connect(&m_devices, &DeviceProvider::deviceChanged, this, [this] {
+        takeRecordName();
+        emit deviceChanged();
+    });
+    connect(&m_devices, &DeviceProvider::isLoadingChanged, this, &DeviceSettingsState::isLoadingChanged);
+    takeRecordName();
+}
+
+bool DeviceSettingsState::isLoading() const { return m_devices.isLoading(); }
+bool DeviceSettingsState::hasDevice() const { return m_devices.hasDevice(); }
+QString DeviceSettingsState::deviceId() const { return m_devices.deviceOrEmpty().id; }
+QString DeviceSettingsState::localName() const { return m_devices.deviceOrEmpty().localName; }
+QString DeviceSettingsState::localId() const { return m_devices.deviceOrEmpty().localId; }
+
+void DeviceSettingsState::setNameText(const QString &text)
+{
+    m_typed = true;
+    if (text != m_nameText) {
+        m_nameText = text;
+        emit nameTextChanged();
+    }
+    m_devices.updateDeviceName(text);
+}
+
+// The field starts with the record's name; once the operator has typed, a returning rename
+// (which may carry an older text than the field holds now) leaves the field alone.
+void DeviceSettingsState::takeRecordName()
+{
+    if (m_typed || !m_devices.hasDevice())
+        return;
+    const QString name = m_devices.device()->name;
+    if (name == m_nameText)
+        return;
+    m_nameText = name;
+    emit nameTextChanged();
+}
+
+void DeviceSettingsState::copyDeviceId() const { copyText(deviceId()); }
+void DeviceSettingsState::copyLocalId() const { copyText(localId()); }
+
+PaymentDeviceState::PaymentDeviceState(QObject *parent)
+    : QObject(parent), m_devices(ServiceRegistry::instance().get<DeviceProvider>())
+{
+    connect(&m_devices, &DeviceProvider::isLivePaymentChanged, this, &PaymentDeviceState::isLivePaymentChanged);
+    connect(&m_devices, &DeviceProvider::deviceChanged, this, &PaymentDeviceState::refresh);
+    refresh();
+}
+
+bool PaymentDeviceState::isLivePayment() const { return m_devices.isLivePayment(); }
+
+void PaymentDeviceState::refresh()
+{
+    QPointer<PaymentDeviceState> self(this);
+    if (m_running++ == 0)
+        emit queryingChanged();
+    // Only the process-wide holder is touched after the wait; this chip may be gone by then.
+    auto query = [](QPointer<PaymentDeviceState> self, DeviceProvider &devices) -> QCoro::Task<void> {
+        try {
+            co_await devices.checkIfSetOnProduction();
+        } catch (...) {
+            // Not reported: the chip keeps the last known answer.
+        }
+        if (self && --self->m_running == 0)
+            emit self->queryingChanged();
+    };
+    startDetached(query(self, m_devices), "PaymentDeviceState.refresh");
+}

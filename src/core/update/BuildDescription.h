@@ -1,0 +1,26 @@
+#pragma once
+
+#include "update/MyAppVersion.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// The published build description, read only after its signature checked out:
+//   {"version": "1.2.0+7", "url": "quillomat-1.2.0+7.tar.gz", "size": 1234, "sha256": "<64 hex>"}
+// "url" may be relative to the description's own address.
+struct BuildDescription
+{
+    QString version;
+    MyAppVersion parsedVersion;
+    QUrl url;
+    qint64 size = 0;
+    QByteArray sha256; // 32 raw bytes
+
+    // Throws UpdateError naming the member that is missing or wrong.
+    static BuildDescription parse(const QByteArray &json, const QUrl &descriptionUrl);
+};
+
+// a.b.c+d including the build number, so 1.4.2+30 is newer than 1.4.2+5. Whether that is
+// worth an update is UpdateProvider's decision, which ignores the build number.
+bool publishedIsNewer(const MyAppVersion &published, const MyAppVersion &running);

@@ -1,0 +1,78 @@
+#include "update/SelfUpdateSetup.h"
+
+#include "update/BuildSettings.h"
+#include "update/InstallLayout.h"
+#include "update/NoUpdateSource.h"
+#include "update/SignedUpdater.h"
+#include "update/UpdateError.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::unique_ptr<SelfUpdater> off(const QString &why)
+{
+    qDebug().noquote() << QStringLiteral("Self-update off: ") + why;
+    return std::make_unique<NoUpdateSource>();
+}
+
+// ROOT/versions/V/bin -> V
+QString runningFolderVersion()
+{
+    return QFileInfo(QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath()).dir().dirName();
+}
+
+} // namespace
+
+std::optional<QString> installRootOfRunningBuild()
+{
+    QDir dir(QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath()); // ROOT/versions/V/bin
+    if (dir.dirName() != u"bin" || !dir.cdUp() || !dir.cdUp() || dir.dirName() != QLatin1String(install_layout::kVersions)
+        || !dir.cdUp())
+        return std::nullopt;
+    if (!QFileInfo(dir.filePath(QLatin1String(install_layout::kCurrent))).isSymLink())
+        return std::nullopt;
+    return dir.absolutePath();
+}
+
+std::unique_ptr<SelfUpdater> makeSelfUpdater(const QString &descriptionAddress, const QStringList &publicKeys)
+{
+    if (descriptionAddress.isEmpty())
+        return off(QStringLiteral("no build description address"));
+    if (publicKeys.isEmpty())
+        return off(QStringLiteral("no trusted public key"));
+    const std::optional<QString> root = installRootOfRunningBuild();
+    if (!root)
+        return off(QStringLiteral("not started from an installed tree (ROOT/versions/VERSION/bin)"));
+    SignedUpdaterSettings settings;
+    settings.descriptionUrl = QUrl(descriptionAddress);
+    settings.installRoot = *root;
+    settings.runningVersion = QCoreApplication::applicationVersion();
+    try {
+        for (const QString &key : publicKeys)
+            settings.trustedKeys << MinisignPublicKey::parse(key.toLatin1());
+    } catch (const UpdateError &error) {
+        return off(QString::fromUtf8(error.what()));
+    }
+    return std::make_unique<SignedUpdater>(std::move(settings));
+}
+
+std::unique_ptr<SelfUpdater> makeSelfUpdater()
+{
+    return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
+}
+
+void reportHealthyStart()
+{
+    const std::optional<QString> root = installRootOfRunningBuild();
+    if (!root)
+        return;
+    const QString folder = *root + u'/' + QLatin1String(install_layout::kHealthy);
+    QFile marker(folder + u'/' + runningFolderVersion());
+    if (!QDir().mkpath(folder) || !marker.open(QIODevice::WriteOnly))
+        qWarning().noquote() << "Cannot report a healthy start at" << marker.fileName();
+}

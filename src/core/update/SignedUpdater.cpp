@@ -1,0 +1,253 @@
+#include "update/SignedUpdater.h"
+
+#include "update/InstallLayout.h"
+#include "update/TarGzUnpacker.h"
+#include "update/UpdateError.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
+// Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
+QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, int timeoutMs, QString what,
+                          std::function<void(const QByteArray &)> sink)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
+    qint64 received = 0;
+    QString refusal;
+    // Aborted from the event loop, not from inside readyRead: the abort finishes the reply,
+    // which resumes this coroutine, and that must not happen under the signal's feet.
+    const auto refuse = [&](const QString &why) {
+        refusal = why;
+        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    const auto drain = [&] {
+        if (!refusal.isEmpty())
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != 200)
+            return; // reported below, with the transport's error
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            return refuse(QStringLiteral("announces %1 bytes, more than the %2 allowed").arg(length.toLongLong()).arg(cap));
+        const QByteArray chunk = reply->read(cap - received + 1);
+        received += chunk.size();
+        if (received > cap)
+            return refuse(QStringLiteral("is longer than the %1 bytes allowed").arg(cap));
+        sink(chunk);
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    co_await reply.get();
+    drain();
+    if (!refusal.isEmpty())
+        throw UpdateError(QStringLiteral("%1 (%2) %3").arg(what, url.toString(), refusal));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        throw UpdateError(QStringLiteral("%1 (%2) could not be read: HTTP %3, %4")
+                              .arg(what, url.toString())
+                              .arg(status)
+                              .arg(reply->errorString()));
+    co_return received;
+}
+
+void removeTree(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(path);
+    else if (info.isDir())
+        QDir(path).removeRecursively();
+}
+
+QString canonicalTarget(const QString &link) { return QFileInfo(link).symLinkTarget(); }
+
+} // namespace
+
+SignedUpdater::SignedUpdater(SignedUpdaterSettings settings) : m_settings(std::move(settings)) {}
+
+SignedUpdater::~SignedUpdater() = default;
+
+QString SignedUpdater::path(const char *relative) const
+{
+    return m_settings.installRoot + u'/' + QString::fromLatin1(relative);
+}
+
+QStringList SignedUpdater::badVersions() const
+{
+    QFile file(path(install_layout::kBadVersions));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList versions;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            versions << QString::fromUtf8(line.trimmed());
+    }
+    return versions;
+}
+
+QCoro::Task<QByteArray> SignedUpdater::fetchSmall(QUrl url, qint64 cap, QString what)
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QByteArray body;
+    co_await fetch(*m_network, url, cap, m_settings.transferTimeoutMs, what,
+                   [&body](const QByteArray &chunk) { body += chunk; });
+    co_return body;
+}
+
+QCoro::Task<void> SignedUpdater::checkPublishedVersion()
+{
+    m_found.reset();
+    const QUrl descriptionUrl = m_settings.descriptionUrl;
+    const QUrl signatureUrl(descriptionUrl.toString() + QStringLiteral(".minisig"));
+    const QByteArray description
+        = co_await fetchSmall(descriptionUrl, m_settings.maxDescriptionBytes, QStringLiteral("build description"));
+    const QByteArray signature
+        = co_await fetchSmall(signatureUrl, m_settings.maxSignatureBytes, QStringLiteral("signature"));
+    // Nothing of the description is read before this line passes.
+    verifyMinisign(description, signature, m_settings.trustedKeys);
+    BuildDescription build = BuildDescription::parse(description, descriptionUrl);
+
+    const MyAppVersion running = MyAppVersion::fromString(m_settings.runningVersion);
+    if (badVersions().contains(build.version)) {
+        qDebug().noquote() << QStringLiteral("Published build %1 was rolled back on this kiosk; not installing it again")
+                                  .arg(build.version);
+        co_return;
+    }
+    if (!publishedIsNewer(build.parsedVersion, running)) {
+        qDebug().noquote() << QStringLiteral("Published build %1 is not newer than the running %2")
+                                  .arg(build.version, m_settings.runningVersion);
+        co_return;
+    }
+    qDebug().noquote() << QStringLiteral("Published build %1 found (running %2)").arg(build.version, m_settings.runningVersion);
+    m_found = std::move(build);
+}
+
+std::optional<QString> SignedUpdater::publishedVersion() const
+{
+    return m_found ? std::optional(m_found->version) : std::nullopt;
+}
+
+QCoro::Task<void> SignedUpdater::downloadPackage(const BuildDescription &build, QString file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw UpdateError(QStringLiteral("cannot write %1").arg(file));
+    QCryptographicHash sha256(QCryptographicHash::Sha256);
+    bool written = true;
+    const qint64 received
+        = co_await fetch(*m_network, build.url, build.size, m_settings.transferTimeoutMs, QStringLiteral("package"),
+                         [&](const QByteArray &chunk) {
+                             sha256.addData(chunk);
+                             written = written && out.write(chunk) == chunk.size();
+                         });
+    if (!out.flush() || !written)
+        throw UpdateError(QStringLiteral("cannot write %1 (disk full?)").arg(file));
+    out.close();
+    if (received != build.size)
+        throw UpdateError(QStringLiteral("package (%1) is truncated: %2 of the %3 signed bytes arrived")
+                              .arg(build.url.toString())
+                              .arg(received)
+                              .arg(build.size));
+    if (sha256.result() != build.sha256)
+        throw UpdateError(QStringLiteral("package (%1) does not match the signed SHA-256").arg(build.url.toString()));
+}
+
+QCoro::Task<void> SignedUpdater::downloadUpdate()
+{
+    if (!m_found)
+        throw UpdateError(QStringLiteral("no published build to download"));
+    const BuildDescription build = *m_found;
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+
+    // The staging folder is ours alone: whatever an earlier attempt left there goes.
+    const QString staging = path(install_layout::kStaging);
+    removeTree(staging);
+    if (!QDir().mkpath(staging) || !QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                       | QFileDevice::ExeOwner))
+        throw UpdateError(QStringLiteral("cannot create the staging folder %1").arg(staging));
+    const QString archive = staging + QStringLiteral("/package.tar.gz");
+    qDebug().noquote() << QStringLiteral("Downloading build %1 from %2").arg(build.version, build.url.toString());
+    try {
+        co_await downloadPackage(build, archive);
+        install(build, archive);
+    } catch (...) {
+        removeTree(staging);
+        throw;
+    }
+    removeTree(staging);
+}
+
+void SignedUpdater::install(const BuildDescription &build, const QString &archive)
+{
+    const QString unpacked = path(install_layout::kStaging) + QStringLiteral("/unpacked");
+    unpackTarGz(archive, unpacked);
+    const QFileInfo console(unpacked + u'/' + QLatin1String(install_layout::kConsole));
+    if (!console.isFile() || console.isSymLink() || !console.isExecutable())
+        throw UpdateError(QStringLiteral("package has no executable %1").arg(QLatin1String(install_layout::kConsole)));
+
+    const QString versions = path(install_layout::kVersions);
+    const QString folder = versions + u'/' + build.version;
+    if (canonicalTarget(path(install_layout::kCurrent)) == QFileInfo(folder).absoluteFilePath())
+        throw UpdateError(QStringLiteral("build %1 is already the current one").arg(build.version));
+    // A folder of the same version can only be left over from an attempt that never switched.
+    removeTree(folder);
+    if (!QDir().mkpath(versions) || ::rename(QFile::encodeName(unpacked), QFile::encodeName(folder)) != 0)
+        throw UpdateError(QStringLiteral("cannot move the unpacked build to %1").arg(folder));
+    switchCurrentTo(build.version);
+}
+
+// `previous` first, then `current`: each link is replaced by one rename(2), so a crash at any
+// point leaves both links whole, and the launcher finds either the old or the new build.
+void SignedUpdater::switchCurrentTo(const QString &version)
+{
+    const auto replaceLink = [this](const char *name, const QByteArray &target) {
+        const QByteArray link = QFile::encodeName(path(name));
+        const QByteArray fresh = link + ".new";
+        ::unlink(fresh.constData());
+        if (::symlink(target.constData(), fresh.constData()) != 0 || ::rename(fresh.constData(), link.constData()) != 0)
+            throw UpdateError(QStringLiteral("cannot switch the link %1").arg(QFile::decodeName(link)));
+    };
+    const QByteArray old = QFile::encodeName(QFile::symLinkTarget(path(install_layout::kCurrent)));
+    const QString oldVersion = QFileInfo(QFile::decodeName(old)).fileName();
+    if (!old.isEmpty())
+        replaceLink(install_layout::kPrevious,
+                    QByteArray::fromStdString(install_layout::versionLink(oldVersion.toStdString())));
+    replaceLink(install_layout::kCurrent, QByteArray::fromStdString(install_layout::versionLink(version.toStdString())));
+    ::sync();
+    // Two builds are enough: the new one and the one to go back to.
+    const QDir versions(path(install_layout::kVersions));
+    for (const QString &name : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (name != version && name != oldVersion)
+            QDir(versions.filePath(name)).removeRecursively();
+    }
+    qDebug().noquote() << QStringLiteral("Switched to build %1; the previous build %2 is kept").arg(version, oldVersion);
+}
+
+void SignedUpdater::restartApplication()
+{
+    qDebug() << "Restarting into the new build";
+    QCoreApplication::exit(0);
+}

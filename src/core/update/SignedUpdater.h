@@ -1,0 +1,60 @@
+#pragma once
+
+#include "update/BuildDescription.h"
+#include "update/Minisign.h"
+#include "update/SelfUpdater.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+struct SignedUpdaterSettings
+{
+    // The build description; its minisign signature is read from the same address + ".minisig".
+    QUrl descriptionUrl;
+    QList<MinisignPublicKey> trustedKeys;
+    // The kiosk's folder (see InstallLayout.h).
+    QString installRoot;
+    // The running build, a.b.c+d.
+    QString runningVersion;
+    qint64 maxDescriptionBytes = 64 * 1024;
+    qint64 maxSignatureBytes = 4 * 1024;
+    int transferTimeoutMs = 60000;
+};
+
+// Installs signed builds side by side: the description is believed only once its signature
+// checks out against a key built into the console, the package only once its size and
+// SHA-256 match the description, and the switch to it is one rename of the `current` link.
+// Every refusal throws UpdateError with the reason; the running build is left as it was.
+class SignedUpdater : public SelfUpdater
+{
+public:
+    explicit SignedUpdater(SignedUpdaterSettings settings);
+    ~SignedUpdater() override;
+
+    QCoro::Task<void> checkPublishedVersion() override;
+    std::optional<QString> publishedVersion() const override;
+    // Downloads, checks, unpacks into versions/<version> and switches `current` to it.
+    QCoro::Task<void> downloadUpdate() override;
+    // Ends the process; the launcher starts what `current` now points to.
+    void restartApplication() override;
+
+    // Versions the launcher rolled back on this kiosk.
+    QStringList badVersions() const;
+
+private:
+    QString path(const char *relative) const;
+    QCoro::Task<QByteArray> fetchSmall(QUrl url, qint64 cap, QString what);
+    QCoro::Task<void> downloadPackage(const BuildDescription &build, QString file);
+    void install(const BuildDescription &build, const QString &archive);
+    void switchCurrentTo(const QString &version);
+
+    SignedUpdaterSettings m_settings;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::optional<BuildDescription> m_found;
+};

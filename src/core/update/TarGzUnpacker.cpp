@@ -1,0 +1,345 @@
+#include "update/TarGzUnpacker.h"
+
+#include "update/UpdateError.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 512;
+// Extension records (pax, GNU long names) are small; anything bigger is a damaged archive.
+constexpr qint64 kMaxExtensionBytes = 64 * 1024;
+
+[[noreturn]] void refuse(const QString &why) { throw UpdateError(QStringLiteral("archive refused: ") + why); }
+[[noreturn]] void refuseEntry(const std::string &name, const char *why)
+{
+    refuse(QStringLiteral("entry \"%1\" %2").arg(QString::fromStdString(name), QLatin1String(why)));
+}
+
+// The gzip stream as exact reads of the uncompressed bytes.
+class GzipReader
+{
+public:
+    explicit GzipReader(const QString &path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            refuse(QStringLiteral("cannot open %1").arg(path));
+        if (inflateInit2(&m_z, 15 + 16) != Z_OK)
+            refuse(QStringLiteral("cannot start decompression"));
+    }
+    ~GzipReader() { inflateEnd(&m_z); }
+
+    // Fills `out` completely, or returns false at a clean end of the stream before any byte.
+    bool read(char *out, size_t bytes)
+    {
+        m_z.next_out = reinterpret_cast<Bytef *>(out);
+        m_z.avail_out = uInt(bytes);
+        while (m_z.avail_out > 0) {
+            if (m_ended) {
+                if (m_z.avail_out == bytes)
+                    return false;
+                refuse(QStringLiteral("the archive ends inside an entry"));
+            }
+            if (m_z.avail_in == 0) {
+                const qint64 got = m_file.read(m_in.data(), qint64(m_in.size()));
+                if (got < 0)
+                    refuse(QStringLiteral("cannot read the archive"));
+                m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
+                m_z.avail_in = uInt(got);
+                if (got == 0) {
+                    m_ended = true;
+                    continue;
+                }
+            }
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                m_ended = true;
+            else if (status != Z_OK && status != Z_BUF_ERROR)
+                refuse(QStringLiteral("damaged compressed data"));
+        }
+        return true;
+    }
+
+private:
+    QFile m_file;
+    z_stream m_z{};
+    std::array<char, 64 * 1024> m_in{};
+    bool m_ended = false;
+};
+
+std::string field(const char *header, int offset, int length)
+{
+    const char *start = header + offset;
+    return std::string(start, strnlen(start, size_t(length)));
+}
+
+qint64 octal(const char *header, int offset, int length, const char *what)
+{
+    qint64 value = 0;
+    bool digits = false;
+    for (int i = 0; i < length; ++i) {
+        const char c = header[offset + i];
+        if (c == ' ' && !digits)
+            continue;
+        if (c == '\0' || c == ' ')
+            break;
+        if (c < '0' || c > '7' || value > (qint64(1) << 40))
+            refuse(QStringLiteral("damaged header (%1)").arg(QLatin1String(what)));
+        value = value * 8 + (c - '0');
+        digits = true;
+    }
+    return value;
+}
+
+void checkHeaderSum(const char *header)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < kBlock; ++i)
+        sum += (i >= 148 && i < 156) ? ' ' : static_cast<unsigned char>(header[i]);
+    if (sum != octal(header, 148, 8, "checksum"))
+        refuse(QStringLiteral("damaged header (checksum)"));
+}
+
+// "./a//b/" -> "a/b"; refuses absolute names and ".." steps. Empty for the archive's own top.
+std::string cleanName(const std::string &name)
+{
+    if (name.empty() || name.front() == '/')
+        refuseEntry(name, "has an absolute path");
+    std::string clean;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..")
+            refuseEntry(name, "steps out with \"..\"");
+        if (!part.empty() && part != ".")
+            clean += (clean.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return clean;
+}
+
+// A symbolic link at `entry` pointing to `target` must stay inside the folder.
+void checkLinkStaysInside(const std::string &entry, const std::string &target)
+{
+    if (target.empty() || target.front() == '/')
+        refuseEntry(entry, "is a link to an absolute path");
+    int depth = int(std::count(entry.begin(), entry.end(), '/')); // folders above the link
+    size_t start = 0;
+    while (start <= target.size()) {
+        size_t end = target.find('/', start);
+        if (end == std::string::npos)
+            end = target.size();
+        const std::string part = target.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                refuseEntry(entry, "is a link pointing out of its folder");
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+}
+
+// pax records: "LEN key=value\n"...
+void readPax(const std::string &data, std::optional<std::string> &path, std::optional<std::string> &linkPath,
+             std::optional<qint64> &size)
+{
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t space = data.find(' ', at);
+        if (space == std::string::npos)
+            refuse(QStringLiteral("damaged pax header"));
+        const size_t length = size_t(std::strtoull(data.c_str() + at, nullptr, 10));
+        if (length <= space - at || at + length > data.size() || data[at + length - 1] != '\n')
+            refuse(QStringLiteral("damaged pax header"));
+        const std::string record = data.substr(space + 1, at + length - space - 2);
+        const size_t equals = record.find('=');
+        if (equals == std::string::npos)
+            refuse(QStringLiteral("damaged pax header"));
+        const std::string key = record.substr(0, equals);
+        const std::string value = record.substr(equals + 1);
+        if (key == "path")
+            path = value;
+        else if (key == "linkpath")
+            linkPath = value;
+        else if (key == "size")
+            size = qint64(std::strtoll(value.c_str(), nullptr, 10));
+        at += length;
+    }
+}
+
+class Extractor
+{
+public:
+    Extractor(const QString &archive, const QString &destination)
+        : m_gzip(archive), m_root(QFile::encodeName(destination).toStdString())
+    {
+        if (::mkdir(m_root.c_str(), 0755) != 0)
+            refuse(QStringLiteral("cannot create %1").arg(destination));
+    }
+
+    void run()
+    {
+        std::optional<std::string> longName, longLink, paxPath, paxLink;
+        std::optional<qint64> paxSize;
+        std::array<char, kBlock> header{};
+        int zeroBlocks = 0;
+        while (m_gzip.read(header.data(), kBlock)) {
+            if (std::all_of(header.begin(), header.end(), [](char c) { return c == 0; })) {
+                if (++zeroBlocks == 2)
+                    return;
+                continue;
+            }
+            zeroBlocks = 0;
+            checkHeaderSum(header.data());
+            const char type = header[156];
+            qint64 size = paxSize.value_or(octal(header.data(), 124, 12, "size"));
+            if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
+                if (size > kMaxExtensionBytes)
+                    refuse(QStringLiteral("an extension header is too large"));
+                std::string data = readData(size);
+                if (type == 'x')
+                    readPax(data, paxPath, paxLink, paxSize);
+                else if (type == 'L')
+                    longName = std::string(data.c_str());
+                else if (type == 'K')
+                    longLink = std::string(data.c_str());
+                continue; // 'g' (global pax) carries nothing we use
+            }
+            std::string name = field(header.data(), 0, 100);
+            if (std::memcmp(header.data() + 257, "ustar", 5) == 0 && header[345] != '\0')
+                name = field(header.data(), 345, 155) + "/" + name;
+            name = paxPath.value_or(longName.value_or(name));
+            const std::string link = paxLink.value_or(longLink.value_or(field(header.data(), 157, 100)));
+            const int mode = int(octal(header.data(), 100, 8, "mode"));
+            longName.reset(), longLink.reset(), paxPath.reset(), paxLink.reset(), paxSize.reset();
+            extract(type, name, link, mode, size);
+        }
+        refuse(QStringLiteral("the archive has no end marker"));
+    }
+
+private:
+    std::string readData(qint64 size)
+    {
+        std::string data(size_t(size), '\0');
+        if (size > 0 && !m_gzip.read(data.data(), data.size()))
+            refuse(QStringLiteral("the archive ends inside an entry"));
+        skipPadding(size);
+        return data;
+    }
+    void skipPadding(qint64 size)
+    {
+        std::array<char, kBlock> pad{};
+        const qint64 rest = (kBlock - size % kBlock) % kBlock;
+        if (rest > 0 && !m_gzip.read(pad.data(), size_t(rest)))
+            refuse(QStringLiteral("the archive ends inside an entry"));
+    }
+
+    // Every folder on the way must be a real folder made by this archive: nothing is
+    // written through a link, even one that points inside.
+    void makeParents(const std::string &name)
+    {
+        size_t slash = 0;
+        while ((slash = name.find('/', slash)) != std::string::npos) {
+            makeFolder(name, name.substr(0, slash));
+            ++slash;
+        }
+    }
+    void makeFolder(const std::string &entry, const std::string &folder)
+    {
+        const std::string path = m_root + "/" + folder;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                refuseEntry(entry, "would be written through a link or a file");
+            return;
+        }
+        if (::mkdir(path.c_str(), 0755) != 0)
+            refuseEntry(entry, "cannot be created");
+    }
+
+    void extract(char type, const std::string &rawName, const std::string &link, int mode, qint64 size)
+    {
+        const std::string name = cleanName(rawName);
+        const bool hasData = type == '0' || type == '\0' || type == '7';
+        if (name.empty()) { // the archive's "./" itself
+            if (type != '5')
+                refuseEntry(rawName, "has no name");
+            return;
+        }
+        makeParents(name);
+        const std::string path = m_root + "/" + name;
+        switch (type) {
+        case '5':
+            makeFolder(rawName, name);
+            return;
+        case '2':
+            checkLinkStaysInside(name, link);
+            if (::symlink(link.c_str(), path.c_str()) != 0)
+                refuseEntry(rawName, "cannot be created (duplicate?)");
+            return;
+        case '1': {
+            const std::string target = cleanName(link);
+            struct stat st{};
+            if (target.empty() || ::lstat((m_root + "/" + target).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                refuseEntry(rawName, "is a hard link to something other than an earlier file");
+            if (::link((m_root + "/" + target).c_str(), path.c_str()) != 0)
+                refuseEntry(rawName, "cannot be created (duplicate?)");
+            return;
+        }
+        default:
+            if (!hasData)
+                refuseEntry(rawName, "is a device or another special file");
+        }
+        writeFile(rawName, path, mode, size);
+    }
+
+    void writeFile(const std::string &rawName, const std::string &path, int mode, qint64 size)
+    {
+        // O_EXCL and O_NOFOLLOW: never reuse or follow what an earlier entry left there.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0755) | 0600);
+        if (fd < 0)
+            refuseEntry(rawName, "cannot be created (duplicate?)");
+        std::array<char, 64 * 1024> buffer{};
+        qint64 left = size;
+        bool written = true;
+        while (left > 0 && written) {
+            const size_t chunk = size_t(std::min<qint64>(left, qint64(buffer.size())));
+            if (!m_gzip.read(buffer.data(), chunk)) {
+                ::close(fd);
+                refuse(QStringLiteral("the archive ends inside an entry"));
+            }
+            written = ::write(fd, buffer.data(), chunk) == ssize_t(chunk);
+            left -= qint64(chunk);
+        }
+        if (::close(fd) != 0 || !written)
+            refuseEntry(rawName, "could not be written (disk full?)");
+        skipPadding(size);
+    }
+
+    GzipReader m_gzip;
+    std::string m_root;
+};
+
+} // namespace
+
+void unpackTarGz(const QString &archive, const QString &destination)
+{
+    Extractor(archive, destination).run();
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillomat
+
+// The unlocked settings, top to bottom: device, launch method, machines, process test. The
+// list scrolls even when it all fits, so a finger never meets a list that will not move.
+Flickable {
+    id: list
+    objectName: "settingsSections"
+    property bool deviceActive: false
+    signal editRequested(string port)
+    signal testRequested(string port)
+    // Section tops, for scrolling to them.
+    readonly property var sectionTops: ({
+        "device": deviceHeading.y,
+        "launch": launchHeading.y,
+        "serials": serialsHeading.y,
+        "process": processTest.y
+    })
+
+    function scrollToSection(name) {
+        contentY = Math.max(0, Math.min(sectionTops[name] - Theme.infoBoxPadding, contentHeight - height))
+    }
+
+    clip: true
+    contentWidth: width
+    contentHeight: Math.max(column.implicitHeight + Theme.infoBoxPadding * 4, height + 1)
+    boundsBehavior: Flickable.DragOverBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    ColumnLayout {
+        id: column
+        x: Theme.infoBoxPadding * 2
+        y: Theme.infoBoxPadding
+        width: list.width - Theme.infoBoxPadding * 4
+        spacing: Theme.infoBoxPadding
+
+        RowLayout {
+            id: deviceHeading
+            Layout.fillWidth: true
+            SectionHeading {
+                Layout.fillWidth: true
+                text: Catalogue.text("deviceSettings")
+            }
+            AppText {
+                objectName: "deviceStateText"
+                text: list.deviceActive ? Catalogue.text("active") : Catalogue.text("inactive")
+                textStyle: ({ size: Theme.titleMedium.size, weight: Font.DemiBold,
+                              color: list.deviceActive ? Theme.activeGreen : Theme.redErrorColor })
+            }
+        }
+        SectionBox {
+            Layout.fillWidth: true
+            DeviceSettingsWidget {}
+        }
+        SectionHeading {
+            id: launchHeading
+            Layout.fillWidth: true
+            text: Catalogue.text("laucnhMachinesWith")
+        }
+        SectionBox {
+            Layout.fillWidth: true
+            LaunchSerialConfig {}
+        }
+        SectionHeading {
+            id: serialsHeading
+            Layout.fillWidth: true
+            text: Catalogue.text("serialList")
+        }
+        SectionBox {
+            Layout.fillWidth: true
+            SerialsListSettings {
+                onEditRequested: port => list.editRequested(port)
+                onTestRequested: port => list.testRequested(port)
+            }
+        }
+        TestProcessWidget {
+            id: processTest
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.infoBoxPadding / 2
+        }
+    }
+}

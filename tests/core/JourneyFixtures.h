@@ -1,0 +1,96 @@
+#pragma once
+
+#include "MachineFixtures.h"
+#include "app/Router.h"
+#include "orders/JourneyTimings.h"
+#include "records/OrderObject.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+// Journey waits short enough for tests, long enough to tell the steps apart on a loaded machine.
+inline void useShortJourneyTimings()
+{
+    JourneyTimings &timings = JourneyTimings::current();
+    timings.contactSaveDelayMs = 150;
+    timings.paymentPollMs = 120;
+    timings.autoStartMs = 600;
+    timings.startFailureNoticeMs = 200;
+    timings.followUpLimitMs = 60000;
+    timings.minuteMs = 100;
+}
+
+inline LanguageObject named(const char *name, const char *language)
+{
+    return LanguageObject{QString::fromUtf8(name), QString::fromLatin1(language)};
+}
+
+// The machine "s1" of device "d-42" on `port`, with two modes.
+inline DeviceSerial journeyMachine(const QString &port)
+{
+    return storedMachine(QStringLiteral("s1"), port, true, QStringLiteral("idle"),
+                         {SerialStartingMode{{named("Cold", "en"), named("Fría", "es")}, 12},
+                          SerialStartingMode{{named("Hot", "en")}, 40}});
+}
+
+// The order the backend answers for the machine "s1" in mode 12.
+inline OrderObject createdOrder(const QString &id = QStringLiteral("o1"))
+{
+    OrderObject order;
+    order.id = id;
+    order.deviceId = QStringLiteral("d-42");
+    order.serialId = QStringLiteral("s1");
+    order.startingModeValue = 12;
+    order.orderNumber = QStringLiteral("N-") + id;
+    order.paymentStatus = QStringLiteral("pending");
+    order.expectedTimeToBeReadyInMinutes = 1;
+    return order;
+}
+
+inline OrderObject paidOrder(const QString &id = QStringLiteral("o1"))
+{
+    OrderObject order = createdOrder(id);
+    order.paymentStatus = QStringLiteral("paid");
+    order.status = QStringLiteral("checkedIn");
+    return order;
+}
+
+inline QByteArray statusPath(const QString &orderId)
+{
+    return "/orders/" + orderId.toUtf8() + "/payment-status";
+}
+
+inline ScriptedAnswer statusAnswer(const char *word) { return ScriptedAnswer::json(200, Json{{"status", word}}); }
+
+// The requests with this method and path so far.
+inline int countRequests(const FakeHttpServer &server, const QByteArray &method, const QByteArray &path)
+{
+    int count = 0;
+    for (const RecordedRequest &request : server.requests())
+        count += request.method == method && request.path == path ? 1 : 0;
+    return count;
+}
+
+// The titles of the error toasts raised so far, taken from the queue.
+inline QStringList takeErrorToasts()
+{
+    QStringList titles;
+    for (const Toast &toast : Notifier::instance().takePending()) {
+        if (toast.type == ToastType::error)
+            titles.append(toast.title);
+    }
+    return titles;
+}
+
+// Lets released holders go (they leave with deleteLater) and idle coroutines finish their waits.
+inline void settle(int milliseconds = 0)
+{
+    QTest::qWait(milliseconds);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline QString startingModeLocation(const DeviceSerial &machine)
+{
+    return locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, machine.toJson(), QueryEncoding::component);
+}

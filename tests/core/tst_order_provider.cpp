@@ -1,0 +1,290 @@
+// The order in progress of a journey against a real server on 127.0.0.1: creation, the
+// debounced contact save and its flag, the user number, the price and the texts it shows.
+#include "JourneyFixtures.h"
+#include "l10n/S.h"
+#include "orders/OrderProvider.h"
+#include "screens/CountdownTimer.h"
+#include "screens/StartingModeTitle.h"
+
+#include <QLocale>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestOrderProvider : public QObject
+{
+    Q_OBJECT
+
+    ConsoleFixture console;
+    std::unique_ptr<FakeHttpServer> &server = console.server;
+    std::unique_ptr<OrderProvider> provider;
+
+    // A provider for the machine with its first mode chosen.
+    void makeProvider()
+    {
+        provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")));
+        provider->setStartingMode(provider->serial()->modes.first());
+    }
+
+    void createTheOrder()
+    {
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()));
+        waitForTask(provider->generateOrder());
+        QVERIFY(provider->hasOrder());
+        server->clearRequests();
+    }
+
+private slots:
+    void init()
+    {
+        useShortJourneyTimings();
+        console.setUp();
+        mainRouter().reset();
+        makeProvider();
+    }
+    void cleanup()
+    {
+        provider.reset();
+        settle(50);
+        console.tearDown();
+        JourneyTimings::reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void creationRaisesItsFlagAndKeepsTheOrder()
+    {
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(100));
+        QSignalSpy flag(provider.get(), &OrderProvider::isCreatingOrderChanged);
+        auto task = provider->generateOrder();
+        QVERIFY(provider->isCreatingOrder()); // at once, so the first frame shows the loading view
+        waitForTask(std::move(task));
+        QVERIFY(!provider->isCreatingOrder());
+        QCOMPARE(flag.count(), 2);
+        QCOMPARE(provider->orderOrEmpty(), createdOrder());
+        QCOMPARE(server->lastRequest().body, QByteArray(R"({"startingModeValue":"12","serialId":"s1"})"));
+    }
+
+    // Each failure is a toast; the order stays as it was and the flag falls.
+    void creationFailures_data()
+    {
+        QTest::addColumn<bool>("withMode");
+        QTest::addColumn<QByteArray>("answer"); // empty: no request may leave
+        QTest::addColumn<QString>("toast");
+        Json textValue = createdOrder().toMap();
+        textValue["startingModeValue"] = "12";
+        QTest::newRow("no mode chosen") << false << QByteArray() << "Choose a machine and a starting mode before creating the order";
+        QTest::newRow("starting value as a text") << true << QByteArray(textValue.dump().c_str()) << QString();
+        QTest::newRow("backend message") << true << QByteArray(R"({"message":"Machine busy"})") << "Machine busy";
+    }
+    void creationFailures()
+    {
+        QFETCH(bool, withMode);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, toast);
+        if (!withMode)
+            provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")));
+        if (!answer.isEmpty()) {
+            const int status = toast.isEmpty() ? 200 : 500;
+            server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::text(status, answer, "application/json"));
+        }
+        waitForTask(provider->generateOrder());
+        QVERIFY(!provider->hasOrder());
+        QVERIFY(!provider->isCreatingOrder());
+        QCOMPARE(server->requestCount(), answer.isEmpty() ? 0 : 1);
+        const QStringList toasts = takeErrorToasts();
+        QCOMPARE(toasts.size(), 1);
+        if (!toast.isEmpty())
+            QCOMPARE(toasts.first(), toast);
+    }
+
+    void contactChangesWithinTheDelaySendOnce()
+    {
+        createTheOrder();
+        server->script("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(100));
+        QSignalSpy flag(provider.get(), &OrderProvider::isUpdatingContactChanged);
+        provider->updateContactInfo("a@x.org", "Ana", "1");
+        QVERIFY(provider->isUpdatingContact());
+        QTest::qWait(50);
+        provider->updateContactInfo("ana@x.org", "Ana B", "12");
+        QTest::qWait(50);
+        provider->updateContactInfo("ana@x.org", "Ana Bel", "123");
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(flag.count(), 2); // up once at the first change, down once after the one save
+        QCOMPARE(server->requestCount(), 1);
+        OrderObject expected = createdOrder();
+        expected.userFullName = "Ana Bel";
+        expected.phone = "123";
+        expected.email = "ana@x.org";
+        QCOMPARE(server->lastRequest().body, expected.toJson().toUtf8());
+        QCOMPARE(provider->orderOrEmpty(), expected); // written into the held order
+    }
+
+    void changesAfterTheDelaySendTwice()
+    {
+        createTheOrder();
+        server->script("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200));
+        provider->updateContactInfo("", "Ana", "");
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        provider->updateContactInfo("", "Ana B", "");
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(countRequests(*server, "PUT", "/devices/d-42/orders/o1"), 2);
+        QVERIFY(server->lastRequest().json()["userFullName"] == "Ana B");
+    }
+
+    // The first save comes back while a newer change still waits for its own: the flag stays up
+    // until that later save has finished.
+    void flagStaysUpForAChangeDuringASave()
+    {
+        JourneyTimings::current().contactSaveDelayMs = 300;
+        createTheOrder();
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
+        QList<bool> flagAtArrival;
+        const auto listening = connect(server.get(), &FakeHttpServer::requestReceived, this,
+                                       [&](const RecordedRequest &) { flagAtArrival.append(provider->isUpdatingContact()); });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
+        provider->updateContactInfo("", "Ana", "");
+        QVERIFY(server->waitForRequests(1, 3000));
+        provider->updateContactInfo("", "Ana B", ""); // while the first save is on the wire
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(flagAtArrival, QList<bool>({true, true}));
+    }
+
+    void pendingSaveRunsAfterTheScreensAreGone()
+    {
+        createTheOrder();
+        server->script("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200));
+        provider->updateContactInfo("e@x.org", "Eve", "5");
+        provider.reset(); // the customer went back past the starting-mode screen at once
+        QVERIFY(server->waitForRequests(1, 3000));
+        QVERIFY(server->lastRequest().json()["userFullName"] == "Eve");
+    }
+
+    void contactSaveWithoutOrderIsAToast()
+    {
+        provider->updateContactInfo("", "Ana", "");
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderNotCreated()});
+    }
+
+    void userNumberTravelsAsOneSegment()
+    {
+        createTheOrder();
+        OrderObject withUser = createdOrder();
+        withUser.userFullName = "Sam";
+        withUser.phone = "0600";
+        withUser.email = "sam@x.org";
+        withUser.userNumber = QStringLiteral("12/34?x");
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/12%2F34%3Fx", ScriptedAnswer::json(200, withUser.toMap()));
+        QSignalSpy filled(provider.get(), &OrderProvider::contactFilled);
+        provider->applyUserNumber(QStringLiteral("12/34?x"));
+        QVERIFY(provider->isLoadingUserNumber());
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
+        QCOMPARE(server->lastRequest().segments(), QStringList({"devices", "d-42", "orders", "o1", "setuser", "12/34?x"}));
+        QCOMPARE(provider->orderOrEmpty(), withUser);
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(filled.first(), QVariantList({"Sam", "0600", "sam@x.org"}));
+        QCOMPARE(countRequests(*server, "PUT", "/devices/d-42/orders/o1"), 0); // the fill-in saves nothing
+    }
+
+    void rejectedUserNumberKeepsTheOrder()
+    {
+        createTheOrder();
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/999",
+                           ScriptedAnswer::json(404, Json{{"message", "Unknown user"}}));
+        QSignalSpy filled(provider.get(), &OrderProvider::contactFilled);
+        provider->applyUserNumber(QStringLiteral("999"));
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
+        QCOMPARE(provider->orderOrEmpty(), createdOrder());
+        QCOMPARE(takeErrorToasts(), QStringList{"Unknown user"});
+        QCOMPARE(filled.count(), 1); // the fields show the order's values again
+    }
+
+    void userNumberWithoutOrderChangesNothing()
+    {
+        QSignalSpy filled(provider.get(), &OrderProvider::contactFilled);
+        provider->applyUserNumber(QStringLiteral("42"));
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
+        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(filled.count(), 0); // what the customer typed stays
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderNotCreated()});
+    }
+
+    void priceAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("with price") << 200 << QByteArray(R"({"id":"p1","name":"Std","price":1234.5})") << "MAD1,234.50" << 0;
+        QTest::newRow("without price") << 200 << QByteArray(R"({"id":"p1","name":"Std"})") << "MAD0.00" << 0;
+        QTest::newRow("price as text") << 200 << QByteArray(R"({"id":"p1","price":"25"})") << "FREE" << 1;
+        QTest::newRow("failure") << 500 << QByteArray(R"({"message":"No price"})") << "FREE" << 1;
+    }
+    void priceAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        QFETCH(int, toasts);
+        server->scriptOnce("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::text(status, answer, "application/json").after(50));
+        provider->loadPrice(); // the device the console registered as
+        QVERIFY(provider->isLoadingPrice());
+        QVERIFY(!provider->canPay());
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingPrice(), 3000);
+        QVERIFY(provider->canPay());
+        QCOMPARE(provider->priceText(), shown);
+        QCOMPARE(takeErrorToasts().size(), toasts);
+    }
+
+    void choosingAModeOpensTheContactPage()
+    {
+        auto &registered = ServiceRegistry::instance().registerSingleton(
+            std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null"))));
+        registered.chooseMode(1);
+        QCOMPARE(registered.startingModeOrEmpty().startingValue, qint64(40));
+        QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/order-contact-page"));
+        QCOMPARE(registered.startingModeTitle(), QStringLiteral("Hot"));
+    }
+
+    void modeTitles_data()
+    {
+        QTest::addColumn<QList<LanguageObject>>("names");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("chosen language") << QList<LanguageObject>{named("Cold", "en"), named("Fría", "es")} << "es" << "Fría";
+        QTest::newRow("other language") << QList<LanguageObject>{named("Froide", "fr")} << "es" << "Froide";
+        QTest::newRow("empty in the chosen language") << QList<LanguageObject>{named("", "es"), named("Cold", "en")} << "es" << "Cold";
+        QTest::newRow("no name at all") << QList<LanguageObject>{named("", "es")} << "es" << "Starting Value: 1234";
+        QTest::newRow("no names") << QList<LanguageObject>{} << "ar" << "Starting Value: 1234";
+    }
+    void modeTitles()
+    {
+        QFETCH(QList<LanguageObject>, names);
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QCOMPARE(startingModeTitle(SerialStartingMode{names, 1234}, code), title);
+    }
+
+    // Arabic as Qt's default locale must not turn any number on screen into Arabic-Indic digits.
+    void numbersStayWesternInArabic()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        QVERIFY(QLocale().toString(10) != QStringLiteral("10")); // the locale would change them
+        DeviceSerial machine = journeyMachine(QStringLiteral("/dev/null"));
+        machine.modes.append(SerialStartingMode{{}, 1234});
+        OrderProvider arabic(machine);
+        QCOMPARE(arabic.modeTiles().last().toMap().value("title").toString(), QStringLiteral("Starting Value: 1234"));
+        QCOMPARE(arabic.modeTiles().last().toMap().value("startingValue").toString(), QStringLiteral("1234"));
+        QCOMPARE(arabic.priceText(), QStringLiteral("FREE"));
+        QCOMPARE(CountdownTimer::formatDuration(10000), QStringLiteral("00:10"));
+        server->scriptOnce("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 1234.5}}));
+        waitForTask(arabic.getPriceCategory(QStringLiteral("d-42")));
+        QCOMPARE(arabic.priceText(), QStringLiteral("MAD1,234.50"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderProvider)
+#include "tst_order_provider.moc"

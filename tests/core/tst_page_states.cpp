@@ -1,0 +1,275 @@
+// The journey's page states as the router's stack moves: the registered order holder, the
+// payment follow-up with its polling, and a payment followed on after its screen was left.
+#include "JourneyFixtures.h"
+#include "orders/OrderPaymentCompleteProvider.h"
+#include "orders/OrderPaymentProvider.h"
+#include "orders/OrderProvider.h"
+#include "screens/PageStates.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestPageStates : public QObject
+{
+    Q_OBJECT
+
+    ConsoleFixture console;
+    std::unique_ptr<FakeHttpServer> &server = console.server;
+    std::unique_ptr<PageStates> states;
+    Router &router = mainRouter();
+
+    quint64 topKey() const { return router.stack().last().key; }
+
+    OrderProvider *registered() const { return ServiceRegistry::instance().find<OrderProvider>(); }
+
+    // Home, machines, the machine's modes, the first mode: the contact page with its order.
+    void reachContactPage(const QString &orderId = QStringLiteral("o1"))
+    {
+        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        QVERIFY(registered());
+        registered()->chooseMode(0);
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder(orderId).toMap()));
+        waitForTask(registered()->generateOrder());
+        QVERIFY(registered()->hasOrder());
+    }
+
+    // ... then the door and the payment page; returns the payment page's holder.
+    OrderPaymentProvider *reachPaymentPage()
+    {
+        navigateToCloseTheDoorPage();
+        navigateToPaymentPage();
+        return states->paymentFor(topKey());
+    }
+
+private slots:
+    void init()
+    {
+        useShortJourneyTimings();
+        JourneyTimings::current().autoStartMs = 60000; // no start here: the completion tests own that
+        console.setUp();
+        router.reset();
+        states = std::make_unique<PageStates>(router);
+        server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
+        server->script("GET", statusPath("o1"), statusAnswer("pending"));
+    }
+    void cleanup()
+    {
+        router.reset();
+        settle(3 * JourneyTimings::current().paymentPollMs);
+        states.reset();
+        settle(3 * JourneyTimings::current().paymentPollMs); // loops of released holders see them gone
+        console.tearDown();
+        JourneyTimings::reset();
+    }
+
+    void orderProviderLivesWithTheStartingModePage()
+    {
+        QSignalSpy changed(states.get(), &PageStates::orderProviderChanged);
+        router.push(RoutesEx::getRoute(Routes::machines));
+        QVERIFY(!registered());
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        QPointer<OrderProvider> first = registered();
+        QVERIFY(first);
+        QCOMPARE(states->orderProvider(), first.data());
+        QCOMPARE(states->orderProviderFor(topKey()), first.data());
+        QCOMPARE(first->serialOrEmpty(), journeyMachine(QStringLiteral("/dev/null")));
+        first->chooseMode(0); // the contact page above keeps it
+        QCOMPARE(registered(), first.data());
+        QVERIFY(router.pop());
+        QCOMPARE(registered(), first.data());
+        QVERIFY(router.pop()); // back to the machines: gone from the registry, then destroyed
+        QVERIFY(!registered());
+        settle();
+        QVERIFY(!first);
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        QVERIFY(registered());
+        QVERIFY(!registered()->hasStartingMode()); // a fresh, empty order state
+        QCOMPARE(changed.count(), 3);
+    }
+
+    // The customer leaves while the order is being created: the holder goes, the answer that
+    // arrives later finds nothing to write into (clean under AddressSanitizer).
+    void leavingWhileTheOrderIsCreated()
+    {
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        registered()->chooseMode(0);
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(200));
+        QPointer<OrderProvider> provider = registered();
+        provider->createOrder();
+        QVERIFY(provider->isCreatingOrder());
+        router.go(RoutesEx::getRoute(Routes::home));
+        settle();
+        QVERIFY(!provider);
+        QVERIFY(server->waitForRequests(1));
+        settle(400);
+        QVERIFY(!registered());
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // Each row: the status answers in turn (a standing "pending" follows), the page the
+    // journey ends on, and how many requests and error toasts it took.
+    void polling_data()
+    {
+        QTest::addColumn<QList<ScriptedAnswer>>("answers");
+        QTest::addColumn<QString>("endsOn");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("toasts");
+        const ScriptedAnswer pending = statusAnswer("pending"), paid = statusAnswer("paid");
+        QTest::newRow("pending twice, then paid") << QList{pending, pending, paid} << "/payment-complete-page" << 3 << 0;
+        QTest::newRow("paid at once") << QList{paid} << "/payment-complete-page" << 1 << 0;
+        QTest::newRow("refunded stops") << QList{pending, statusAnswer("refunded")} << "/payment-page" << 2 << 0;
+        QTest::newRow("failed stops") << QList{statusAnswer("failed")} << "/payment-page" << 1 << 0;
+        QTest::newRow("other letter case is pending") << QList{statusAnswer("Paid"), paid} << "/payment-complete-page" << 2 << 0;
+        QTest::newRow("server error: toast and retry")
+            << QList{ScriptedAnswer::json(500, Json{{"message", "Down"}}), paid} << "/payment-complete-page" << 2 << 1;
+        QTest::newRow("no status: toast and retry")
+            << QList{ScriptedAnswer::json(200, Json::object()), paid} << "/payment-complete-page" << 2 << 1;
+        QTest::newRow("malformed body: toast and retry")
+            << QList{ScriptedAnswer::text(200, "{status", "application/json"), paid} << "/payment-complete-page" << 2 << 1;
+    }
+    void polling()
+    {
+        QFETCH(QList<ScriptedAnswer>, answers);
+        QFETCH(QString, endsOn);
+        QFETCH(int, requests);
+        QFETCH(int, toasts);
+        reachContactPage();
+        for (const ScriptedAnswer &answer : answers)
+            server->scriptOnce("GET", statusPath("o1"), answer);
+        Notifier::instance().takePending();
+        OrderPaymentProvider *payment = reachPaymentPage();
+        QVERIFY(payment);
+        QVERIFY(payment->isChecking()); // the first request leaves at once
+        QTRY_COMPARE_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")), requests, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), endsOn, 3000);
+        settle(4 * JourneyTimings::current().paymentPollMs);
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), requests); // and no more
+        QCOMPARE(takeErrorToasts().size(), toasts);
+        if (endsOn == QStringLiteral("/payment-complete-page")) {
+            QCOMPARE(router.depth(), 1); // the history is replaced
+            QVERIFY(!registered());
+            const OrderObject carried = OrderObject::fromJson(router.queryParameter(kOrderParameter));
+            QCOMPARE(carried, paidOrder());
+            QVERIFY(states->completionFor(topKey()));
+        }
+    }
+
+    // A slow reply delays the next request: it leaves a full period after the reply, never
+    // while one is in flight.
+    void slowReplyStretchesThePeriod()
+    {
+        reachContactPage();
+        const int slow = 400;
+        server->scriptOnce("GET", statusPath("o1"), statusAnswer("pending").after(slow));
+        QElapsedTimer clock;
+        QList<qint64> arrivals;
+        const auto listening = connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
+            if (request.path == statusPath("o1"))
+                arrivals.append(clock.elapsed());
+        });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
+        clock.start();
+        OrderPaymentProvider *payment = reachPaymentPage();
+        QTRY_VERIFY_WITH_TIMEOUT(arrivals.size() >= 2, 5000);
+        QVERIFY2(arrivals[1] - arrivals[0] >= slow + JourneyTimings::current().paymentPollMs - 20,
+                 qPrintable(QStringLiteral("second request %1 ms after the first").arg(arrivals[1] - arrivals[0])));
+        QVERIFY(payment);
+    }
+
+    void noOrderOffersARetry()
+    {
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        registered()->chooseMode(0);
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(500, Json{{"message", "Down"}}));
+        waitForTask(registered()->generateOrder());
+        OrderPaymentProvider *payment = reachPaymentPage();
+        QVERIFY(payment && !payment->hasOrder());
+        settle(2 * JourneyTimings::current().paymentPollMs);
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), 0); // nothing to follow
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()));
+        server->scriptOnce("GET", statusPath("o1"), statusAnswer("paid"));
+        payment->retryOrder();
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"), 5000);
+        QCOMPARE(countRequests(*server, "POST", "/devices/d-42/orders"), 2);
+    }
+
+    // Back from the payment screen while pending: the order is still followed, and once paid
+    // the completion page replaces whatever customer screen shows.
+    void leftPaymentTurnsPaid_data()
+    {
+        QTest::addColumn<bool>("settingsOpen");
+        QTest::newRow("customer screen") << false;
+        QTest::newRow("settings open: the completion waits under it") << true;
+    }
+    void leftPaymentTurnsPaid()
+    {
+        QFETCH(bool, settingsOpen);
+        reachContactPage();
+        QPointer<OrderPaymentProvider> payment = reachPaymentPage();
+        QVERIFY(server->waitForRequests(server->requestCount() + 1));
+        router.go(RoutesEx::getRoute(Routes::home)); // back all the way, or another customer
+        router.push(RoutesEx::getRoute(Routes::machines));
+        QVERIFY(states->isFollowingInBackground());
+        QVERIFY(!registered());
+        if (settingsOpen)
+            router.push(RoutesEx::getRoute(Routes::settings));
+        const int before = countRequests(*server, "GET", statusPath("o1"));
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 2, 5000); // same loop
+        server->scriptOnce("GET", statusPath("o1"), statusAnswer("paid"));
+        QTRY_VERIFY_WITH_TIMEOUT(!states->isFollowingInBackground(), 5000);
+        QCOMPARE(router.depth(), settingsOpen ? 2 : 1);
+        QCOMPARE(router.stack().first().path, QStringLiteral("/payment-complete-page"));
+        QCOMPARE(router.locationRouterOriginal(), settingsOpen ? QStringLiteral("/settings") : QStringLiteral("/payment-complete-page"));
+        QCOMPARE(OrderObject::fromJson(router.stack().first().query.value(kOrderParameter)), paidOrder());
+        QVERIFY(states->completionFor(router.stack().first().key));
+        settle();
+        QVERIFY(!payment);
+    }
+
+    // The follow-up ends without a word: status out of pending, a new order, a new payment
+    // screen, or its time limit.
+    void followUpEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("refunded") << "refunded";
+        QTest::newRow("a new order") << "new order";
+        QTest::newRow("the payment screen again") << "payment again";
+        QTest::newRow("time limit") << "limit";
+    }
+    void followUpEnds()
+    {
+        QFETCH(QString, how);
+        reachContactPage();
+        reachPaymentPage();
+        QVERIFY(router.pop()); // back to the door
+        QVERIFY(states->isFollowingInBackground());
+        if (how == "refunded") {
+            server->scriptOnce("GET", statusPath("o1"), statusAnswer("refunded"));
+        } else if (how == "new order") {
+            QVERIFY(router.pop()); // the contact page opens again and creates another order
+            server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder("o2").toMap()));
+            waitForTask(registered()->generateOrder());
+        } else if (how == "payment again") {
+            navigateToPaymentPage();
+        } else {
+            JourneyTimings::current().followUpLimitMs = 1; // applies to the next follow-up
+            navigateToPaymentPage();
+            QVERIFY(router.pop());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!states->isFollowingInBackground(), 5000);
+        settle(2 * JourneyTimings::current().paymentPollMs);
+        const int requests = countRequests(*server, "GET", statusPath("o1"));
+        settle(4 * JourneyTimings::current().paymentPollMs);
+        // Only the payment page on screen may still ask.
+        const bool onScreen = router.locationRouterOriginal() == QStringLiteral("/payment-page");
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")) > requests, onScreen);
+        QCOMPARE(router.locationRouterOriginal() == QStringLiteral("/payment-complete-page"), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageStates)
+#include "tst_page_states.moc"

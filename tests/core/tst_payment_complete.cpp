@@ -1,0 +1,259 @@
+// The completion page's machine start, with writes on a real pseudo-terminal and reports to a
+// real server on 127.0.0.1: the automatic start, the button, failures and their retry, the
+// settings screen on top, one launch per order, and the countdown.
+#include "JourneyFixtures.h"
+#include "orders/OrderPaymentCompleteProvider.h"
+#include "screens/CountdownTimer.h"
+#include "screens/PageStates.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestPaymentComplete : public QObject
+{
+    Q_OBJECT
+
+    ConsoleFixture console;
+    std::unique_ptr<FakeHttpServer> &server = console.server;
+    SerialProvider *&serials = console.provider;
+    std::unique_ptr<PageStates> states;
+    std::unique_ptr<PtyPair> pty;
+    Router &router = mainRouter();
+
+    void loadMachines(const QList<DeviceSerial> &machines)
+    {
+        server->scriptOnce("GET", "/devices/d-42/serials", ScriptedAnswer::json(200, machineList(machines)));
+        waitForTask(serials->loadSerialsFromDB());
+        server->clearRequests();
+    }
+
+    // The completion page for the order, as the payment follow-up opens it.
+    OrderPaymentCompleteProvider *openCompletion(const OrderObject &order = paidOrder())
+    {
+        navigateToOrderCompletePage(order);
+        return states->completionFor(router.stack().first().key);
+    }
+
+    QStringList machineStatusReports() const
+    {
+        QStringList reported;
+        for (const RecordedRequest &request : server->requests()) {
+            if (request.method == "PATCH" && request.path == "/orders/o1/machine-status")
+                reported.append(QString::fromStdString(request.json()["orderMachineStatus"].get<std::string>()));
+        }
+        return reported;
+    }
+
+    // A script launch that appends a line per run to a file and answers with `status` after
+    // `seconds`.
+    QString useScript(int status, const char *seconds = "0")
+    {
+        const QString runs = console.dir.filePath(QStringLiteral("runs.txt"));
+        QFile::remove(runs); // the folder outlives each case
+        const QString path = console.dir.filePath(QStringLiteral("start.sh"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(QByteArray("echo run >> '") + runs.toLocal8Bit() + "'\nsleep " + seconds + "\nexit "
+                   + QByteArray::number(status) + "\n");
+        file.close();
+        waitForTask(serials->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, QStringLiteral("/bin/sh")}));
+        return runs;
+    }
+
+    static int lineCount(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+
+private slots:
+    void init()
+    {
+        useShortJourneyTimings();
+        console.setUp();
+        router.reset();
+        pty = std::make_unique<PtyPair>();
+        states = std::make_unique<PageStates>(router);
+        server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(200, Json::object()));
+        loadMachines({journeyMachine(pty->terminalPath())});
+        DeviceSerial running = journeyMachine(pty->terminalPath());
+        running.status = QStringLiteral("running");
+        server->script("GET", "/devices/d-42/serials", ScriptedAnswer::json(200, machineList({running})));
+    }
+    void cleanup()
+    {
+        router.reset();
+        settle(100);
+        states.reset();
+        pty.reset();
+        console.tearDown();
+        JourneyTimings::reset();
+    }
+
+    // No touch: the start after the delay, the machine shown running, the backend told, the
+    // list reloaded, home again, and the machine idle after the order's expected minutes.
+    void startsByItself()
+    {
+        JourneyTimings::current().minuteMs = 500; // the idle report comes well after the list reload
+        QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
+        QVERIFY(completion);
+        QCOMPARE(router.depth(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 5000);
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("running"));
+        QVERIFY(serials->getAvailableSerialDevices().isEmpty()); // no longer offered to customers
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", "/devices/d-42/serials") == 1, 3000);
+        settle();
+        QVERIFY(!completion); // left with its page
+        // One minute of the order later (shortened), the idle report and the list follow.
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), (QStringList{"running", "idle"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(serials->getSerialById("s1").status, QStringLiteral("idle"), 3000);
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // The button after a while: the machine starts at once; the automatic start later does
+    // nothing more.
+    void buttonBeforeTheAutomaticStart()
+    {
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        QTest::qWait(JourneyTimings::current().autoStartMs * 3 / 10);
+        QVERIFY(waitForTask(completion->startMachine()));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        settle(JourneyTimings::current().autoStartMs);
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QCOMPARE(machineStatusReports().count("running"), 1);
+    }
+
+    // Every way a launch can go wrong is a failed start: toast at once, apology later, no report.
+    void failedStarts_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("machine no longer listed") << "machine";
+        QTest::newRow("no mode with the value") << "mode";
+        QTest::newRow("port cannot open") << "port";
+        QTest::newRow("script says not started") << "script";
+    }
+    void failedStarts()
+    {
+        QFETCH(QString, why);
+        OrderObject order = paidOrder();
+        if (why == "machine")
+            order.serialId = QStringLiteral("s9");
+        else if (why == "mode")
+            order.startingModeValue = 99;
+        else if (why == "port")
+            loadMachines({journeyMachine(console.dir.filePath(QStringLiteral("no-such-tty")))});
+        else
+            useScript(0);
+        OrderPaymentCompleteProvider *completion = openCompletion(order);
+        QSignalSpy apology(completion, &OrderPaymentCompleteProvider::startFailedChanged);
+        QVERIFY(!waitForTask(completion->startMachine()));
+        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        QVERIFY(!completion->startFailed()); // not yet: the apology comes later
+        QVERIFY(!completion->machineStarted());
+        QVERIFY(!completion->isStarting());
+        QVERIFY(apology.wait(3000));
+        QVERIFY(completion->startFailed());
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
+        QCOMPARE(machineStatusReports(), QStringList());
+        QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("idle")); // the list is not touched
+    }
+
+    void failureThenASuccessfulRetry()
+    {
+        loadMachines({journeyMachine(console.dir.filePath(QStringLiteral("no-such-tty")))});
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        QVERIFY(!waitForTask(completion->startMachine()));
+        QTRY_VERIFY_WITH_TIMEOUT(completion->startFailed(), 3000);
+        loadMachines({journeyMachine(pty->terminalPath())}); // the operator fixed the port
+        QVERIFY(waitForTask(completion->startMachine()));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+    }
+
+    // The settings screen is current when the delay is over: the machine starts, the console
+    // stays; back on the completion page the button does nothing more.
+    void settingsCurrentAtTheAutomaticStart()
+    {
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        router.push(RoutesEx::getRoute(Routes::settings));
+        QTRY_VERIFY_WITH_TIMEOUT(completion->machineStarted(), 5000);
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/settings"));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        QVERIFY(router.pop());
+        QCOMPARE(states->completionFor(router.stack().last().key), completion); // unchanged
+        QVERIFY(waitForTask(completion->startMachine())); // already running: no launch, no move
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QCOMPARE(machineStatusReports().count("running"), 1);
+    }
+
+    // One payment, one start: presses while the launch is in flight are ignored.
+    void doublePressLaunchesOnce()
+    {
+        const QString runs = useScript(1, "0.3");
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        completion->startNow();
+        QVERIFY(completion->isStarting());
+        completion->startNow();
+        QVERIFY(!waitForTask(completion->startMachine())); // ignored, not a second launch
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 5000);
+        settle(JourneyTimings::current().autoStartMs);
+        QCOMPARE(lineCount(runs), 1);
+        QCOMPARE(machineStatusReports().count("running"), 1);
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    void unpaidOrderIsNotStarted()
+    {
+        OrderPaymentCompleteProvider *completion = openCompletion(createdOrder());
+        QVERIFY(!waitForTask(completion->startMachine()));
+        QCOMPARE(takeErrorToasts(), QStringList{"Payment not completed for order o1"});
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QVERIFY(!completion->isStarting());
+    }
+
+    void countdownTicksDownToZero()
+    {
+        CountdownTimer countdown;
+        countdown.setTickInterval(20);
+        QSignalSpy ticks(&countdown, &CountdownTimer::ticked);
+        QStringList texts;
+        QList<double> progress;
+        connect(&countdown, &CountdownTimer::remainingChanged, this, [&] {
+            texts.append(countdown.text());
+            progress.append(countdown.progress());
+        });
+        countdown.setDuration(3000);
+        QVERIFY(countdown.running());
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown.running(), 3000);
+        QCOMPARE(texts, QStringList({"00:03", "00:02", "00:01", "00:00"}));
+        QCOMPARE(progress.first(), 0.0);
+        QCOMPARE(progress.last(), 1.0);
+        QCOMPARE(ticks.count(), 3); // the fourth tick ends it without a pulse
+    }
+
+    void durationTexts_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ten seconds") << qint64(10000) << "00:10";
+        QTest::newRow("fraction dropped") << qint64(9999) << "00:09";
+        QTest::newRow("minutes") << qint64(65000) << "01:05";
+        QTest::newRow("hours") << qint64(3909000) << "01:05:09";
+        QTest::newRow("zero") << qint64(0) << "00:00";
+    }
+    void durationTexts()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, text);
+        QCOMPARE(CountdownTimer::formatDuration(milliseconds), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaymentComplete)
+#include "tst_payment_complete.moc"

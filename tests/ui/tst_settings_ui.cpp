@@ -1,0 +1,151 @@
+// The settings screen in a real window: the code form masks, keeps what was typed after a
+// refusal and opens on an accepted code; the sections, the machine editor and the mode dialog
+// build without a warning and every control in them is named for assistive technology.
+#include "UiFixture.h"
+
+#include "FakeHttpServer.h"
+#include "../core/PtySerialPortAccess.h"
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "http/HttpManager.h"
+#include "machines/SerialProvider.h"
+#include "notify/Notifier.h"
+
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+const QByteArray kAuth = "/devices/dev-1/auth";
+
+Json deviceRecord(bool active)
+{
+    return Json{{"id", "dev-1"}, {"name", "Front"}, {"active", active}, {"localName", ""}, {"localId", ""}};
+}
+
+// Every pressable and editable element that nobody named.
+QStringList unnamedControls(const UiFixture &ui)
+{
+    QStringList unnamed;
+    for (QAccessible::Role role : {QAccessible::Button, QAccessible::EditableText, QAccessible::CheckBox,
+                                   QAccessible::ComboBox, QAccessible::RadioButton}) {
+        for (QAccessibleInterface *element : ui.accessible(role, QString()))
+            unnamed << QStringLiteral("role %1 at %2").arg(int(role)).arg(element->rect().topLeft().x());
+    }
+    return unnamed;
+}
+} // namespace
+
+class TestSettingsUi : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<UiFixture> ui;
+    PtyPair pty;
+    PtySerialPortAccess *access = nullptr;
+
+    void openSettings()
+    {
+        mainRouter().push(QStringLiteral("/settings"));
+        QTRY_VERIFY(ui->item(QStringLiteral("settingsPage")));
+    }
+
+    QQuickItem *visibleItem(const QString &name) const
+    {
+        for (QQuickItem *item : ui->items(name))
+            if (item->isVisible())
+                return item;
+        return nullptr;
+    }
+
+    void typeInto(QQuickItem *field, const QString &text)
+    {
+        field->forceActiveFocus();
+        QTest::keyClicks(ui->window(), text);
+    }
+
+    void listPorts() { QCoro::waitFor(ServiceRegistry::instance().get<SerialProvider>().loadConnecedDevices()); }
+
+private slots:
+    void init()
+    {
+        auto ptyAccess = std::make_unique<PtySerialPortAccess>();
+        access = ptyAccess.get();
+        access->ports = {pty.terminalPath()};
+        setSerialPortAccess(std::move(ptyAccess));
+        ui = std::make_unique<UiFixture>();
+        QVERIFY(ui->window());
+        listPorts();
+        Notifier::instance().takePending();
+        UiFixture::clearWarnings();
+    }
+    void cleanup()
+    {
+        ui.reset();
+        setSerialPortAccess(nullptr);
+    }
+
+    void codeFormMasksAndKeepsTheTypedText()
+    {
+        ui->backend().script("POST", "/devices/register", ScriptedAnswer::json(200, deviceRecord(true)));
+        ui->backend().script("GET", kAuth, ScriptedAnswer::json(401, Json{{"message", "wrong"}}));
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+        QQuickItem *field = visibleItem(QStringLiteral("accessCodeField"));
+        QVERIFY(field);
+        QCOMPARE(QQmlProperty::read(field, "echoMode").toInt(), 2); // TextInput.Password
+        typeInto(field, QStringLiteral("4711"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("4711"));
+        QVERIFY(!field->property("displayText").toString().contains(QStringLiteral("4711")));
+
+        ui->backend().clearRequests();
+        QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
+        UiFixture::settle(100);
+        QCOMPARE(ui->backend().requestCount(), 0);
+
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QVERIFY(ui->backend().waitForRequests(1));
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeEnter"))->isEnabled());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("4711")); // the refusal keeps the text
+        QVERIFY(Notifier::instance().pending().isEmpty());
+
+        ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-1"));
+        QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Active"));
+
+        mainRouter().pop(); // the back arrow
+        QTRY_VERIFY(!HttpManager::instance().authHeader());
+        UiFixture::settle(400);
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    void sectionsEditorAndModeDialogBuildClean()
+    {
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        UiFixture::settle(300);
+        QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Inactive"));
+        QTRY_VERIFY(visibleItem(QStringLiteral("serialRow")));
+        QVERIFY(visibleItem(QStringLiteral("createMachine")));
+        QVERIFY2(unnamedControls(*ui).isEmpty(), qPrintable(unnamedControls(*ui).join(", ")));
+
+        // The machine editor, titled with the port, and a new mode in it.
+        QVERIFY(UiFixture::press(ui->accessible(QAccessible::Button, QStringLiteral("Set on Database")).value(0)));
+        QTRY_VERIFY(visibleItem(QStringLiteral("serialEditor")));
+        QCOMPARE(visibleItem(QStringLiteral("dialogTitle"))->property("text").toString(), pty.terminalPath());
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Add"))));
+        QTRY_VERIFY(visibleItem(QStringLiteral("modeTile")));
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Click to Edit"))));
+        QTRY_VERIFY(visibleItem(QStringLiteral("modeEditor")));
+        QCOMPARE(visibleItem(QStringLiteral("modeEditor"))->width(), 300.0);
+        QCOMPARE(visibleItem(QStringLiteral("modeLanguage"))->property("displayText").toString(), QStringLiteral("العربية"));
+        UiFixture::settle(400);
+        QVERIFY2(unnamedControls(*ui).isEmpty(), qPrintable(unnamedControls(*ui).join(", ")));
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+};
+
+QTEST_MAIN(TestSettingsUi)
+#include "tst_settings_ui.moc"

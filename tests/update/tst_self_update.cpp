@@ -1,0 +1,349 @@
+// The self-update end to end, as a kiosk meets it: the launcher runs the build that ROOT/current
+// points to, the build checks the development backend's published builds (signed by
+// scripts/publish with minisign), installs a newer one side by side and restarts into it.
+//
+// The packages are small trees (a stand-in console, the launcher and a VERSION file) rather
+// than two `make package` runs of the whole console, which would take minutes on CI; the
+// update logic they run is the console's own.
+#include "Backend.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kRunning = QStringLiteral("1.0.0+0");
+const QString kNewer = QStringLiteral("1.1.0+0");
+constexpr int kWaitMs = 30000;
+
+QString sourceDir() { return qEnvironmentVariable("QUILLOMAT_SOURCE_DIR"); }
+
+// Runs a command to its end; returns its output, or fails the test with it.
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+                    && process.exitCode() == 0;
+    const QString text = QString::fromUtf8(process.readAll());
+    if (output)
+        *output = text;
+    if (!ok)
+        qWarning().noquote() << program << arguments.join(u' ') << "failed:" << text;
+    return ok;
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What is done to a published build before the kiosk looks at it.
+enum class Publish {
+    TamperedArchive,
+    TamperedDescription,
+    WrongKey,
+    MissingSignature,
+    BrokenSignature,
+    TamperedTrustedComment,
+    OversizedDescription,
+    TruncatedDownload,
+    LongerDownload,
+    EntryWithDotDot,
+    EntryWithAbsolutePath,
+    LinkPointingOut,
+    OlderVersion,
+    SameVersionHigherBuild,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Publish)
+
+class TestSelfUpdate : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_keys;
+    QString m_secretKey;
+    QString m_otherSecretKey;
+    QByteArray m_publicKey; // the base64 line
+
+    // Per test: a kiosk folder, a published-builds folder and the backend serving it.
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_builds;
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<QProcess> m_launcher;
+    QString m_log;
+
+    QString rootPath(const QString &relative) const { return m_root + u'/' + relative; }
+    QString outsidePath() const { return m_dir->filePath(QStringLiteral("escaped")); }
+    QString descriptionUrl() const { return m_backend->baseUrl() + QStringLiteral("/builds/quillomat.json"); }
+    QString currentLink() const { return QFile::symLinkTarget(rootPath(QStringLiteral("current"))); }
+    QString versionFolder(const QString &version) const { return rootPath(QStringLiteral("versions/") + version); }
+
+    // A build's tree: the stand-in console as bin/quillomat, the launcher, VERSION, probe.conf.
+    bool makeTree(const QString &tree, const QString &version, bool neverHealthy = false)
+    {
+        const QString bin = tree + QStringLiteral("/bin");
+        if (!QDir().mkpath(bin)
+            || !QFile::copy(qEnvironmentVariable("QUILLOMAT_UPDATE_PROBE"), bin + QStringLiteral("/quillomat"))
+            || !QFile::copy(qEnvironmentVariable("QUILLOMAT_LAUNCHER"), bin + QStringLiteral("/quillomat-launch"))
+            || !writeFile(tree + QStringLiteral("/VERSION"), version.toUtf8() + '\n')
+            || !writeFile(tree + QStringLiteral("/probe.conf"), descriptionUrl().toUtf8() + '\n' + m_publicKey + '\n'))
+            return false;
+        return !neverHealthy || writeFile(tree + QStringLiteral("/NEVER_HEALTHY"), {});
+    }
+
+    // A package of `version` in the way `make package` lays one out.
+    QString makePackage(const QString &version, bool neverHealthy = false)
+    {
+        const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
+        const QString archive = m_dir->filePath(QStringLiteral("quillomat-%1.tar.gz").arg(version));
+        if (!makeTree(tree, version, neverHealthy) || !run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}))
+            return {};
+        return archive;
+    }
+
+    bool publish(const QString &archive, const QString &key)
+    {
+        return run(sourceDir() + QStringLiteral("/scripts/publish"), {archive, key, m_builds});
+    }
+
+    bool sign(const QString &file, const QString &key)
+    {
+        QFile::remove(file + QStringLiteral(".minisig"));
+        return run(QStringLiteral("minisign"), {"-S", "-s", key, "-m", file});
+    }
+
+    // The published package file named in the description.
+    QString publishedPackage(const QString &version) const
+    {
+        return m_builds + QStringLiteral("/quillomat-%1.tar.gz").arg(version);
+    }
+
+    void startLauncher(int healthTimeoutSeconds = 60)
+    {
+        m_launcher = std::make_unique<QProcess>();
+        m_launcher->setProcessChannelMode(QProcess::MergedChannels);
+        connect(m_launcher.get(), &QProcess::readyRead, this,
+                [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
+        m_launcher->start(rootPath(QStringLiteral("current/bin/quillomat-launch")),
+                          {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds)});
+    }
+
+    // Spins the event loop (the backend lives in this process) until the log says `line`.
+    bool logSays(const QString &line, int timeoutMs = kWaitMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_log.contains(line) && !deadline.hasExpired() && m_launcher
+               && m_launcher->state() != QProcess::NotRunning)
+            QTest::qWait(50);
+        m_log += QString::fromUtf8(m_launcher ? m_launcher->readAll() : QByteArray());
+        return m_log.contains(line);
+    }
+
+    void stopLauncher()
+    {
+        if (!m_launcher)
+            return;
+        m_launcher->terminate();
+        if (!m_launcher->waitForFinished(10000))
+            m_launcher->kill();
+        m_log += QString::fromUtf8(m_launcher->readAll());
+        m_launcher.reset();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("minisign")).isEmpty(),
+                 "minisign is missing (scripts/install-deps)");
+        // Key pairs made here, without a password; nothing secret is kept in the repository.
+        m_secretKey = m_keys.filePath(QStringLiteral("trusted.key"));
+        m_otherSecretKey = m_keys.filePath(QStringLiteral("other.key"));
+        QVERIFY(run(QStringLiteral("minisign"), {"-G", "-W", "-p", m_keys.filePath("trusted.pub"), "-s", m_secretKey}));
+        QVERIFY(run(QStringLiteral("minisign"), {"-G", "-W", "-p", m_keys.filePath("other.pub"), "-s", m_otherSecretKey}));
+        m_publicKey = readFile(m_keys.filePath(QStringLiteral("trusted.pub"))).trimmed().split('\n').last();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = m_dir->filePath(QStringLiteral("kiosk"));
+        m_builds = m_dir->filePath(QStringLiteral("builds"));
+        QVERIFY(QDir().mkpath(m_builds));
+        m_log.clear();
+        BackendOptions options;
+        options.databasePath = m_dir->filePath(QStringLiteral("backend.sqlite"));
+        options.buildsDir = m_builds;
+        m_backend = std::make_unique<Backend>(options);
+        QVERIFY(m_backend->listen(0));
+        // The kiosk as first installed: build 1.0.0+0, already known healthy.
+        QVERIFY(makeTree(versionFolder(kRunning), kRunning));
+        QVERIFY(QFile::link(QStringLiteral("versions/") + kRunning, rootPath(QStringLiteral("current"))));
+    }
+
+    void cleanup()
+    {
+        stopLauncher();
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << "launcher and console log:\n" << m_log;
+        m_backend.reset();
+        m_dir.reset();
+    }
+
+    void goodUpdateSwitchesAndRestartsIntoTheNewBuild()
+    {
+        QVERIFY(publish(makePackage(kNewer), m_secretKey));
+        // A build from before the running one: neither current nor previous after the switch.
+        QVERIFY(makeTree(versionFolder(QStringLiteral("0.9.0+0")), QStringLiteral("0.9.0+0")));
+        startLauncher();
+        QVERIFY(logSays(QStringLiteral("Probe build 1.1.0+0 started")));
+        QVERIFY(logSays(QStringLiteral("Published build 1.1.0+0 is not newer than the running 1.1.0+0")));
+        QVERIFY(m_log.contains(QStringLiteral("Update available. Updating app...")));
+        QVERIFY(m_log.contains(QStringLiteral("Switched to build 1.1.0+0; the previous build 1.0.0+0 is kept")));
+        QVERIFY(logSays(QStringLiteral("build 1.1.0+0 is healthy")));
+        QCOMPARE(currentLink(), versionFolder(kNewer));
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), versionFolder(kRunning));
+        QCOMPARE(readFile(versionFolder(kNewer) + QStringLiteral("/VERSION")), QByteArray("1.1.0+0\n"));
+        QVERIFY(QFileInfo(versionFolder(kRunning) + QStringLiteral("/bin/quillomat")).isExecutable());
+        QVERIFY(!QFileInfo::exists(versionFolder(QStringLiteral("0.9.0+0"))));
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
+    }
+
+    void refusedBuildLeavesTheRunningOneUntouched_data()
+    {
+        QTest::addColumn<Publish>("publishing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tampered archive") << Publish::TamperedArchive << "does not match the signed SHA-256";
+        QTest::newRow("tampered description")
+            << Publish::TamperedDescription << "bad signature: the description does not match its signature";
+        QTest::newRow("wrong key") << Publish::WrongKey << "which this build does not trust";
+        QTest::newRow("missing signature") << Publish::MissingSignature << "quillomat.json.minisig) could not be read: HTTP 404";
+        QTest::newRow("broken signature") << Publish::BrokenSignature << "broken signature: the signature is not valid base64";
+        QTest::newRow("tampered trusted comment")
+            << Publish::TamperedTrustedComment << "bad signature: the trusted comment does not match its signature";
+        QTest::newRow("oversized description") << Publish::OversizedDescription << "more than the 65536 allowed";
+        QTest::newRow("truncated download") << Publish::TruncatedDownload << "is truncated";
+        QTest::newRow("download longer than signed") << Publish::LongerDownload << ".tar.gz) announces";
+        QTest::newRow("entry with ..") << Publish::EntryWithDotDot << "steps out with \"..\"";
+        QTest::newRow("entry with an absolute path") << Publish::EntryWithAbsolutePath << "has an absolute path";
+        QTest::newRow("link pointing out") << Publish::LinkPointingOut << "is a link pointing out of its folder";
+        QTest::newRow("older version") << Publish::OlderVersion << "Published build 0.9.0+0 is not newer than the running 1.0.0+0";
+        QTest::newRow("same version, higher build number")
+            << Publish::SameVersionHigherBuild << "No update: published 1.0.0+5 is not newer than the running 1.0.0+0";
+    }
+    void refusedBuildLeavesTheRunningOneUntouched()
+    {
+        QFETCH(Publish, publishing);
+        QFETCH(QString, reason);
+        QString version = kNewer;
+        if (publishing == Publish::OlderVersion)
+            version = QStringLiteral("0.9.0+0");
+        else if (publishing == Publish::SameVersionHigherBuild)
+            version = QStringLiteral("1.0.0+5");
+
+        QString archive = makePackage(version);
+        QVERIFY(!archive.isEmpty());
+        const QMap<Publish, QString> hostile{{Publish::EntryWithDotDot, QStringLiteral("dotdot")},
+                                             {Publish::EntryWithAbsolutePath, QStringLiteral("absolute")},
+                                             {Publish::LinkPointingOut, QStringLiteral("link-out")}};
+        if (hostile.contains(publishing)) {
+            const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
+            QVERIFY(run(QStringLiteral("python3"), {sourceDir() + QStringLiteral("/tests/update/make_hostile_archive.py"),
+                                                    tree, archive, hostile[publishing], outsidePath()}));
+        }
+        QVERIFY(publish(archive, publishing == Publish::WrongKey ? m_otherSecretKey : m_secretKey));
+
+        const QString description = m_builds + QStringLiteral("/quillomat.json");
+        const QString signature = description + QStringLiteral(".minisig");
+        const QString package = publishedPackage(version);
+        QByteArray bytes;
+        switch (publishing) {
+        case Publish::TamperedArchive:
+            bytes = readFile(package);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+            QVERIFY(writeFile(package, bytes));
+            break;
+        case Publish::TamperedDescription:
+            QVERIFY(writeFile(description, readFile(description).replace("1.1.0+0\"", "1.2.0+0\"")));
+            break;
+        case Publish::MissingSignature:
+            QVERIFY(QFile::remove(signature));
+            break;
+        case Publish::BrokenSignature: {
+            QList<QByteArray> lines = readFile(signature).split('\n');
+            lines[1] = lines[1].left(lines[1].size() - 8) + "!!!!!!!!";
+            QVERIFY(writeFile(signature, lines.join('\n')));
+            break;
+        }
+        case Publish::TamperedTrustedComment:
+            QVERIFY(writeFile(signature, readFile(signature).replace("trusted comment: quillomat", "trusted comment: QUILLOMAT")));
+            break;
+        case Publish::OversizedDescription:
+            QVERIFY(writeFile(description, readFile(description) + QByteArray(70000, ' ')));
+            QVERIFY(sign(description, m_secretKey));
+            break;
+        case Publish::TruncatedDownload:
+            QVERIFY(writeFile(package, readFile(package).chopped(100)));
+            break;
+        case Publish::LongerDownload:
+            QVERIFY(writeFile(package, readFile(package) + QByteArray(100, 'x')));
+            break;
+        default:
+            break;
+        }
+
+        startLauncher();
+        QVERIFY(logSays(reason));
+        // The check is over: it stopped quietly or its error was reported; nothing restarted.
+        QVERIFY(logSays(QStringLiteral("Checking for updates...")));
+        QTest::qWait(300);
+        stopLauncher();
+        QCOMPARE(m_log.count(QStringLiteral("Probe build 1.0.0+0 started")), 1);
+        QVERIFY(!m_log.contains(QStringLiteral("Switched to build")));
+        QCOMPARE(currentLink(), versionFolder(kRunning));
+        QVERIFY(!QFileInfo::exists(versionFolder(version)));
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("previous"))));
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
+        QVERIFY(!QFileInfo::exists(outsidePath()));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("kiosk/staging/escaped"))));
+    }
+
+    void buildThatNeverComesUpIsRolledBackAndNotOfferedAgain()
+    {
+        QVERIFY(publish(makePackage(kNewer, /*neverHealthy=*/true), m_secretKey));
+        startLauncher(/*healthTimeoutSeconds=*/1);
+        QVERIFY(logSays(QStringLiteral("rolled back from build 1.1.0+0 to 1.0.0+0")));
+        QVERIFY(logSays(QStringLiteral("Published build 1.1.0+0 was rolled back on this kiosk; not installing it again")));
+        QCOMPARE(m_log.count(QStringLiteral("Probe build 1.1.0+0 started")), 3);
+        QVERIFY(m_log.contains(QStringLiteral("did not report a healthy start within 1 s (3 of 3)")));
+        QCOMPARE(currentLink(), versionFolder(kRunning));
+        QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), QByteArray("1.1.0+0\n"));
+        // The roll-back leaves the good build running: it starts once more and stays.
+        QTest::qWait(1500);
+        QCOMPARE(m_log.count(QStringLiteral("Probe build 1.1.0+0 started")), 3);
+        QCOMPARE(m_log.count(QStringLiteral("Switched to build")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelfUpdate)
+#include "tst_self_update.moc"
