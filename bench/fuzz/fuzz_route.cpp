@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)router.locationRouter();
     (void)router.locationRouterOriginal();
     for (int navigator = 0; navigator < 2; ++navigator)
-        (void)router.pages(navigator);
+        (void)router.pages(NavigatorIds::Value(navigator));
     // The screens decode their argument from the query; a bad one is refused, never a crash.
     try {
         (void)DeviceSerial::fromJson(router.queryParameter(QStringLiteral("deviceSerial")));
