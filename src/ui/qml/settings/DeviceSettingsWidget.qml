@@ -37,7 +37,7 @@ Item {
             spacing: 8
             TintedIcon {
                 Layout.alignment: Qt.AlignHCenter
-                name: "error"
+                iconName: "error"
                 color: Theme.redErrorColor
                 size: 40
             }
