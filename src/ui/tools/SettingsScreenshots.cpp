@@ -78,6 +78,11 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     HttpManager::instance().setBaseUrl(backend.baseUrl());
     setSerialPortAccess(std::make_unique<ListedPorts>());
     auto &registry = ServiceRegistry::instance();
+    // The journey's scenes may have registered their own against another backend: set them
+    // aside (alive, views may still point at them) and register this backend's.
+    static std::unique_ptr<DeviceProvider> earlierDevice = registry.take<DeviceProvider>();
+    static std::unique_ptr<SerialProvider> earlierSerials = registry.take<SerialProvider>();
+    static std::unique_ptr<MyAppAuthProvider> earlierAuth = registry.take<MyAppAuthProvider>();
     registry.registerSingleton(std::make_unique<DeviceProvider>());
     auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
     auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
@@ -95,12 +100,12 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     if (!sections)
         return false;
     for (const char *section : {"device", "launch", "serials", "process"}) {
-        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QString::fromLatin1(section)));
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QString::fromLatin1(section)));
         wait(600);
         ok &= save(window, folder, QStringLiteral("settings-") + QString::fromLatin1(section));
     }
 
-    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QStringLiteral("serials")));
+    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
     QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
     if (!edit)
         return false;
