@@ -52,8 +52,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 8000)
 
 QQuickItem *find(QQuickWindow *window, const QString &name)
 {
-    // Dialogs live in the window's overlay, beside the content item.
-    for (QQuickItem *top : window->contentItem()->parentItem()->childItems()) {
+    // Dialogs live in the window's overlay: search from the topmost item, which holds both
+    // (the content item has no parent in some windows).
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    for (QQuickItem *top : root->childItems()) {
         if (top->objectName() == name && top->isVisible())
             return top;
         for (QQuickItem *item : top->findChildren<QQuickItem *>(name))
