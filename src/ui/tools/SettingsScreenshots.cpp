@@ -1,4 +1,5 @@
 #include "SettingsScreenshots.h"
+#include "ShotSupport.h"
 
 #include "FakeHttpServer.h"
 #include "app/Router.h"
@@ -19,6 +20,8 @@
 #include <stdexcept>
 
 namespace {
+using shots::save;
+using shots::wait;
 // Names two ports and refuses to write: a picture never sends a byte anywhere.
 class ListedPorts : public SerialPortAccess
 {
@@ -26,21 +29,6 @@ public:
     QStringList getAllAvailablePorts() override { return {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}; }
     int writeToPort(const QString &, const QByteArray &) override { throw std::runtime_error("not while taking pictures"); }
 };
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QQuickWindow *window, const QString &folder, const QString &name)
-{
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = window->grabWindow().save(path);
-    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
-    return ok;
-}
 
 QQuickItem *findVisible(QQuickItem *root, const QString &name)
 {
