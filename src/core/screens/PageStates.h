@@ -14,7 +14,7 @@
 class Router;
 
 // The state of the journey's screens, living exactly as long as their pages on the router's
-// stack. It follows Router::stackChanged: a page that appears gets its holder, a page that
+// stack. It follows Router::stackAboutToChange, ahead of every view: a page that appears gets its holder, a page that
 // leaves releases it.
 //   starting-mode page -> an OrderProvider for the machine of its "deviceSerial", registered
 //                         in the service registry while the page lives

@@ -11,8 +11,8 @@ void prepareUiEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
-    // The page holders follow the router before any view does, so a page finds its holder
-    // the moment the view builds it.
+    // The page holders exist from the start: a page shown first (a restored stack) finds its
+    // holder too.
     pageStates();
 }
 
