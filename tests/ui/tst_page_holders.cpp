@@ -61,6 +61,35 @@ private slots:
         if (!shownPart.isEmpty())
             QTRY_VERIFY(ui->item(shownPart) && ui->item(shownPart)->isVisible());
     }
+
+    // The dialogs the journey pages open are built by the dialog, outside the page's own
+    // context: a page whose components are bound to it cannot have them built there, and the
+    // dialog opened empty.
+    void pageDialogsShowTheirContent_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("QR code") << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "showPaymentQrCode"
+                                 << "paymentQrCode";
+        QTest::newRow("user number") << RoutesEx::getRoute(Routes::orderContactPage) << "contactPage"
+                                     << "askUserNumber" << "userNumberField";
+    }
+    void pageDialogsShowTheirContent()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, content);
+        UiFixture::clearWarnings();
+        mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page));
+        QVERIFY(QMetaObject::invokeMethod(ui->item(page), opener.toLatin1().constData()));
+        QTRY_VERIFY(ui->item(QStringLiteral("dialogContent")));
+        QTRY_VERIFY2(ui->item(content) && ui->item(content)->isVisible(), qPrintable(UiFixture::warnings().join('\n')));
+        QVERIFY(ui->item(content)->height() > 0);
+    }
 };
 
 QTEST_MAIN(TestPageHolders)

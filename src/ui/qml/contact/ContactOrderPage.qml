@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not a bound-component document: its dialog builder is built by the dialog, outside this
+// file's context, which a bound component refuses.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -55,7 +56,7 @@ ShellScreen {
     Component {
         id: userNumberDialog
         UserNumberInputWidget {
-            initialNumber: screen.userNumberText
+            initialNumber: screen.userNumberText // qmllint disable unqualified
         }
     }
 

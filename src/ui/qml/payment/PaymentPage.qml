@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not a bound-component document: its dialog builder is built by the dialog, outside this
+// file's context, which a bound component refuses.
 import QtQuick
 import QtQuick.Layouts
 import Quillomat
@@ -99,8 +100,8 @@ ShellScreen {
                 objectName: "payWith_" + modelData.key
                 text: modelData.title
                 iconName: modelData.icon
-                enabled: screen.orderProvider ? screen.orderProvider.canPay : false
-                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
+                enabled: screen.orderProvider ? screen.orderProvider.canPay : false // qmllint disable unqualified
+                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode() // qmllint disable unqualified
             }
         }
         Item { Layout.fillHeight: true }
