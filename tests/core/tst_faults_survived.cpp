@@ -149,7 +149,7 @@ private slots:
     {
         settle(100); // answers still on their way land before their holders go
         ServiceRegistry::instance().clear();
-        settle(20);
+        settle(3 * kRetryMs); // a start-up retry loop asleep wakes, finds its holders gone and ends
         server.reset();
         dir.reset();
         HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
