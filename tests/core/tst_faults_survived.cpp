@@ -30,6 +30,8 @@ namespace {
 using namespace fault_generations;
 
 constexpr int kKillRounds = 30;
+constexpr int kLeastKillRounds = 6; // however slow the machine (sanitizers, a loaded CI runner)
+constexpr int kKillBudgetMs = 5000;  // for each kind of file, beyond the least rounds
 constexpr int kRetryMs = 50;
 constexpr const char *kProbeKey = "faultProbe";
 const QByteArray kMachines = "/devices/d1/serials";
@@ -165,11 +167,15 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
+        int rounds = 0;
         for (const char *mode : {"preferences", "journal"}) {
+            QElapsedTimer modeClock;
+            modeClock.start();
             const bool preferences = QByteArray(mode) == "preferences";
             const QString path = preferences ? preferencePath() : journalPath();
             qint64 stored = -1; // the generation on disk
-            for (int round = 0; round < kKillRounds && clock.elapsed() < 30000; ++round) {
+            for (int round = 0; round < kKillRounds && (round < kLeastKillRounds || modeClock.elapsed() < kKillBudgetMs);
+                 ++round, ++rounds) {
                 const Run run = runAndKill(mode, path, stored + 1, random);
                 QVERIFY2(run.wroteAtAll, "the writer did not get to write after the previous one was killed");
                 const qint64 finished = run.finished.isEmpty() ? stored : run.finished.last();
@@ -193,9 +199,9 @@ private slots:
                          qPrintable(QStringLiteral("generation %1 on disk after %2 finished").arg(found).arg(finished)));
                 stored = found;
             }
-            QVERIFY(stored > 0);
+            QVERIFY(stored >= kLeastKillRounds - 1); // each round finished one generation at least
         }
-        qInfo("%d kill rounds in %lld ms", 2 * kKillRounds, static_cast<long long>(clock.elapsed()));
+        qInfo("%d kill rounds in %lld ms", rounds, static_cast<long long>(clock.elapsed()));
 
         const QList<PendingIdleReport> owedReports = IdleReportJournal(journalPath()).load().reports;
         startConsole();

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int kRetryMs = 150;
-constexpr int kStartupRetryMs = 40; // registration and the first machine load tried again
+constexpr int kShortStartupRetryMs = 40; // registration and the first machine load tried again
 
 qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -88,7 +88,7 @@ private slots:
         ServiceRegistry::instance().clear();
         // A start-up retry loop still asleep ends when it wakes to find its holders gone: let
         // it, so none outlives its test (or the process, where it would count as a leak).
-        settle(3 * kStartupRetryMs);
+        settle(3 * kShortStartupRetryMs);
         server.reset();
         dir.reset();
         JourneyTimings::reset();
@@ -107,7 +107,7 @@ private slots:
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(setupApp({.retryMs = kStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
+        QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
 
         QTRY_COMPARE_WITH_TIMEOUT(statusReports(), QStringList{"o-past:idle"}, 3000);
         QVERIFY2(clock.elapsed() < 600, "the overdue report waited");
@@ -228,7 +228,7 @@ private slots:
         QFETCH(QStringList, sent);
         writeJournal(bytes);
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
-        QCoro::waitFor(setupApp({.retryMs = kStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
+        QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
         QVERIFY(ServiceRegistry::instance().isRegistered<SerialProvider>()); // start-up went on
         // Reports due together go side by side: their order of arrival is not fixed.
         auto sorted = [](QStringList list) {
