@@ -15,8 +15,10 @@
 #include "records/Json.h"
 #include "screens/PageStates.h"
 #include "screens/SettingsPageState.h"
+#include "update/BuildSettings.h"
 
 #include <QCoroNetworkReply>
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QDir>
@@ -183,6 +185,7 @@ bool SoakRig::start()
     setSerialPortAccess(std::make_unique<CountingPortAccess>());
     // The poll and request lines of a thousand journeys would drown what the run prints.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QCoreApplication::setApplicationVersion(buildVersionText()); // as main() does: the update check compares it
     HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
     shortenIntervals();
     pageStates(); // follows the router from the first page on, as the window's views do
@@ -254,14 +257,15 @@ QCoro::Task<void> SoakRig::journey(SoakFigures &figures)
     const DeviceSerial machine = serials.serials().first();
     router.home();
     router.toStartingModes(machine.toJson());
-    OrderProvider *order = pageStates().orderProvider();
+    // The page's holder dies with the page: a journey that went astray must not touch it then.
+    QPointer<OrderProvider> order = pageStates().orderProvider();
     if (!order) {
         m_failure = QStringLiteral("the starting-mode page has no order holder");
         co_return;
     }
     order->chooseMode(0);
     order->createOrder();
-    if (!co_await until([&] { return order->hasOrder(); })) {
+    if (!co_await until([&] { return order && order->hasOrder(); })) {
         m_failure = QStringLiteral("journey %1: no order was created").arg(figures.journeys + 1);
         co_return;
     }

@@ -25,7 +25,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
 console_peak=$(sed -n 's/^memory_peak_mib=//p' "$work/window.txt")
 # The bare window's high-water mark once it has shown itself and settled.
 bare_peak=$(HOME=$work XDG_RUNTIME_DIR=$work xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-  sh -c '"$0" & pid=$!; sleep "${BENCH_SETTLE_SECONDS:-5}"; sed -n "s/^VmHWM: *\([0-9]*\) kB/\1/p" /proc/$pid/status; kill $pid' "$bare")
+  sh -c '"$0" & pid=$!; sleep "${BENCH_SETTLE_SECONDS:-5}"; sed -n "s/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p" /proc/$pid/status; kill $pid' "$bare")
 python3 - "$console_peak" "$bare_peak" <<'PY'
 import sys
 console, bare = float(sys.argv[1]), float(sys.argv[2]) / 1024

@@ -9,9 +9,10 @@ measured the same way and from outside, so neither needs a hook of its own:
   Xlib a few milliseconds apart: that is the resolution). A warm-up run of each program
   fills the QML and shader caches; then runs alternate between the programs, so a change
   in the machine's load falls on both alike, and the median of each is reported.
-- ready: from the same spawn to the last change of the whole screen before it keeps still
-  for BENCH_STILL_SECONDS (1): the home screen's language buttons have finished their
-  appearing animation and are where a finger presses them.
+- ready (the console only): from the same spawn to the first capture in which the home
+  screen's four language buttons are drawn in full at their place (see buttons_shown), i.e.
+  their appearing animation is done and a finger finds them; against the bare window's first
+  frame, all it has to show.
 - peak memory: the kernel's high-water mark of resident memory (VmHWM, the figure
   /usr/bin/time -v reports as maximum resident set size), read at the end of the idle run.
 - idle CPU: user + system time the process used over IDLE seconds after it has settled,
@@ -86,7 +87,6 @@ class Screen:
 
 
 SCREEN = None
-STILL = float(os.environ.get("BENCH_STILL_SECONDS", "1"))
 
 
 def screen_painted():
@@ -123,24 +123,37 @@ def stop(proc):
         time.sleep(0.05)
 
 
-def settled(t0, timeout=TIMEOUT):
-    """Seconds from t0 to the last change of the whole screen once it has then stayed the same
-    for STILL seconds: the home screen's buttons have finished appearing and can be pressed.
-    None when the screen never keeps still."""
-    last_image, last_change = None, time.monotonic()
+# The home screen's four language buttons on the 1280x800 screen (docs/screenshots/home.png):
+# the row through the middle of each, a patch inside the white box left of its label, and the
+# label's middle.
+BUTTON_ROWS = (236, 345, 454, 563)
+
+
+def buttons_shown():
+    """True once every language button is drawn in full at its place: the box opaque white out
+    to its left part (its appearing scale has reached it) and the label dark (its fade is done).
+    Neither the background photograph's slow fade nor the frame behind has either."""
+    for y in BUTTON_ROWS:
+        box = SCREEN.pixels(400, y - 10, 20, 20)
+        label = SCREEN.pixels(540, y - 20, 200, 40)
+        # Bytes 0-2 of each 32-bit pixel are the colour; byte 3 is padding.
+        if min(min(box[c::4]) for c in range(3)) < 0xF8 or min(min(label[c::4]) for c in range(3)) > 0x40:
+            return False
+    return True
+
+
+def buttons_ready(t0, timeout=TIMEOUT):
+    """Seconds from t0 until the home screen's buttons are shown and can be pressed; None if
+    they never are."""
     while time.monotonic() - t0 < timeout:
-        image = SCREEN.pixels(0, 0, 1280, 800)
-        now = time.monotonic()
-        if image != last_image:
-            last_image, last_change = image, now
-        elif now - last_change >= STILL:
-            return last_change - t0
+        if buttons_shown():
+            return time.monotonic() - t0
         time.sleep(0.005)
     return None
 
 
 def first_frame(command, home, ready=False):
-    """Seconds to the first frame (and, with `ready`, to the settled screen), and the still
+    """Seconds to the first frame (and, with `ready`, until the home screen's buttons are shown), and the still
     running process."""
     if screen_painted():
         raise RuntimeError("the screen is not black before the start")
@@ -149,7 +162,7 @@ def first_frame(command, home, ready=False):
     while True:
         if screen_painted():
             frame = time.monotonic() - t0
-            return ((frame, settled(t0)) if ready else frame), proc
+            return ((frame, buttons_ready(t0)) if ready else frame), proc
         if proc.poll() is not None:
             raise RuntimeError(f"{command} exited with {proc.returncode} before its first frame")
         if time.monotonic() - t0 > TIMEOUT:
@@ -181,8 +194,10 @@ def start_ups(programs, home):
         warm[name], proc = first_frame(command, home)
         stop(proc)
     for _ in range(RUNS):
-        for name, command in programs:
-            (seconds, ready), proc = first_frame(command, home, ready=True)
+        for index, (name, command) in enumerate(programs):
+            # The reference has no buttons: its first frame is all it shows.
+            result, proc = first_frame(command, home, ready=index > 0)
+            seconds, ready = result if index > 0 else (result, None)
             starts[name].append(seconds)
             if ready is not None:
                 readies[name].append(ready)
@@ -230,17 +245,16 @@ def main():
                   f"idle CPU {cpu:.2f} % of one core over {IDLE:.0f} s", flush=True)
             if ready is not None:
                 print(f"{name}.ready_ms={ready * 1000:.0f}", flush=True)
-                print(f"{name}: screen settled (buttons appeared, pressable) at {ready * 1000:.0f} ms "
-                      f"(median of {len(readies[name])}, still for {STILL:.1f} s)", flush=True)
-            else:
-                print(f"{name}: the screen never kept still for {STILL:.1f} s", flush=True)
+                print(f"{name}: home screen's buttons shown in full, pressable, at {ready * 1000:.0f} ms "
+                      f"(median of {len(readies[name])})", flush=True)
     if programs:
         ref_name = programs[0][0]
         ref_start, ref_peak, ref_cpu, ref_ready = results[ref_name]
         for name, _ in programs[1:]:
             start, peak, cpu, ready = results[name]
-            if ready is not None and ref_ready:
-                print(f"{name}.ready_ratio_{ref_name}={ready / ref_ready:.2f}", flush=True)
+            if ready is not None:
+                # Against the reference's first frame: all a bare window has to show.
+                print(f"{name}.ready_ratio_{ref_name}_first_frame={ready / ref_start:.2f}", flush=True)
             print(f"{name} / {ref_name}: start-up x{start / ref_start:.2f}, peak memory x{peak / ref_peak:.2f}, "
                   f"idle CPU {cpu - ref_cpu:+.2f} percentage points", flush=True)
             print(f"{name}.first_frame_ratio_{ref_name}={start / ref_start:.2f}\n"
