@@ -1,7 +1,8 @@
 // Twenty complete journeys and settings openings against the development backend and its
 // simulated machines, with every interval shortened: each payment starts its machine exactly
 // once, the machine is reported running and idle again, no error reaches the customer, and
-// the console holds no more descriptors at the end than after its first journey.
+// the console holds no more descriptors at the end than after its first journey (give or take
+// its HTTP connections).
 #include "SoakRig.h"
 
 #include <QTest>
@@ -33,7 +34,10 @@ private slots:
         QVERIFY2(figures.errorToasts == 0, qPrintable(figures.firstErrors.join(QLatin1Char('\n'))));
         QVERIFY(figures.machineReloads > 0);
         QVERIFY(figures.portListings > 0);
-        QVERIFY2(figures.descriptorsEnd <= figures.descriptorsStart,
+        // The HTTP client keeps a few keep-alive connections, and how many are open at one moment
+        // varies by one or two; a descriptor lost per journey or opening would be twenty or forty.
+        constexpr int kConnectionSlack = 2;
+        QVERIFY2(figures.descriptorsEnd <= figures.descriptorsStart + kConnectionSlack,
                  qPrintable(QStringLiteral("%1 descriptors after the first journey, %2 at the end")
                                 .arg(figures.descriptorsStart)
                                 .arg(figures.descriptorsEnd)));
