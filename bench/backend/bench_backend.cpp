@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
     printf("answers_per_s=%.1f\nfailures=%d\nlatency_p50_ms=%.2f\nlatency_p99_ms=%.2f\n", load.answersPerSecond,
            load.failures, percentile(load.latencies, 50), percentile(load.latencies, 99));
 
-    // Part 1b: the backend's throughput, the same consoles asking again as soon as each answer is in.
+    // Then the backend's throughput: the same consoles asking again as soon as each answer is in.
     const Polling flat = poll(app, urls, 0, throughputSeconds);
     printf("%d consoles polling without a pause for %d s: %.1f answers/s, %d failures, latency p50 %.2f ms\n",
            consoles, throughputSeconds, flat.answersPerSecond, flat.failures, percentile(flat.latencies, 50));
