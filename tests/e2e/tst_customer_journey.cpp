@@ -53,14 +53,17 @@ class TestCustomerJourney : public QObject
         QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
     }
 
-    // A name typed on the contact screen; returns the time of the last keystroke.
-    qint64 typeName(const QString &name)
+    // A name typed on the contact screen; `lastKeyAt` gets the time of the last keystroke.
+    // (The QTRY_* checks leave a void function, hence no return value.)
+    void typeName(const QString &name, qint64 *lastKeyAt = nullptr)
     {
         QQuickItem *field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = rig->waitFor(QStringLiteral("fullNameField"))) != nullptr, 15000);
         QQuickItem *input = field->property("field").value<QQuickItem *>();
+        QVERIFY2(input, "the full name field has no text input");
         rig->type(input, name);
-        return rig->clock().elapsed();
+        if (lastKeyAt)
+            *lastKeyAt = rig->clock().elapsed();
     }
 
     // Continue, the door, and the payment screen with its summary (or its retry, without order).
@@ -128,7 +131,8 @@ private slots:
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
             return;
-        const qint64 lastKey = typeName(QStringLiteral("Ana Perez"));
+        qint64 lastKey = 0;
+        typeName(QStringLiteral("Ana Perez"), &lastKey);
         if (QTest::currentTestFailed())
             return;
 
