@@ -144,13 +144,13 @@ QList<JourneyRig::Seen> JourneyRig::requests(const QByteArray &method, const QSt
 QList<QQuickItem *> JourneyRig::items(const QString &objectName) const
 {
     QList<QQuickItem *> out;
-    if (m_window)
-        collect(m_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
-    // Dialogs live in the window's overlay, which is a child of the content item's parent.
-    if (m_window && out.isEmpty())
-        for (QQuickItem *top : m_window->contentItem()->parentItem()->childItems())
-            if (top != m_window->contentItem())
-                collect(top, [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
+    if (!m_window)
+        return out;
+    // The window's root item holds the pages and the overlay where dialogs live.
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    collect(root, [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
     return out;
 }
 
@@ -169,6 +169,14 @@ QQuickItem *JourneyRig::itemWithText(const QString &objectName, const QString &t
     return nullptr;
 }
 
+QStringList JourneyRig::texts(const QString &objectName) const
+{
+    QStringList out;
+    for (QQuickItem *item : items(objectName))
+        out.append(item->property("text").toString());
+    return out;
+}
+
 QQuickItem *JourneyRig::waitFor(const QString &objectName, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
@@ -184,7 +192,11 @@ QQuickItem *JourneyRig::waitFor(const QString &objectName, int timeoutMs) const
 void JourneyRig::click(QQuickItem *item) const
 {
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    // A finger rests a moment: press and release in one instant can fall between the frames
+    // of a page that is still sliding in.
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::qWait(60);
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 void JourneyRig::type(QQuickItem *field, const QString &text) const

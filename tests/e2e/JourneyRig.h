@@ -56,6 +56,8 @@ public:
     QQuickItem *item(const QString &objectName) const;
     // The visible item of that object name whose "text" (or accessible name) is `text`.
     QQuickItem *itemWithText(const QString &objectName, const QString &text) const;
+    // The texts of the visible items of that object name, for failure messages.
+    QStringList texts(const QString &objectName) const;
     // Waits until the item exists, is visible and has stopped appearing (opacity 1, scale 1).
     QQuickItem *waitFor(const QString &objectName, int timeoutMs = 10000) const;
     // A press and release at the item's centre, as a finger would.

@@ -40,15 +40,19 @@ class TestCustomerJourney : public QObject
         QVERIFY2(spanish, "no Spanish button on the home screen");
         rig->click(spanish);
         QTRY_COMPARE(location(), QStringLiteral("/machines"));
+        // The list reloads as the screen opens: its tiles are built anew once it is in.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->item(QStringLiteral("machinesLoading")), 10000);
         QQuickItem *machine = nullptr;
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
                          && machine->opacity() >= 1.0,
                      "the machine has no tile");
         rig->click(machine);
+        QTRY_VERIFY2(location() != QStringLiteral("/machines"), "the machine tile did not answer the tap");
         QQuickItem *mode = nullptr;
         QTRY_VERIFY2((mode = rig->itemWithText(QStringLiteral("modeTile"), QString::fromUtf8(JourneyRig::kSpanishMode)))
                          && mode->opacity() >= 1.0,
-                     "the mode's tile does not read its Spanish name");
+                     qPrintable(QStringLiteral("the mode's tile does not read its Spanish name; at %1 the tiles read: %2")
+                                    .arg(location(), rig->texts(QStringLiteral("modeTile")).join(u'|'))));
         rig->click(mode);
         QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
     }
