@@ -195,7 +195,7 @@ void JourneyRig::click(QQuickItem *item) const
     // A finger rests a moment: press and release in one instant can fall between the frames
     // of a page that is still sliding in.
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::qWait(60);
+    QTest::qWait(30);
     QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, centre);
 }
 

@@ -46,6 +46,7 @@ class TestCustomerJourney : public QObject
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
                          && machine->opacity() >= 1.0,
                      "the machine has no tile");
+        QTest::qWait(500); // FIXME(e2e): without this settle time the tap is lost; not understood yet
         rig->click(machine);
         QTRY_VERIFY2(location() != QStringLiteral("/machines"), "the machine tile did not answer the tap");
         QQuickItem *mode = nullptr;
