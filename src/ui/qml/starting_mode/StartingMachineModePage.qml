@@ -6,7 +6,9 @@ import Quillomat
 ShellScreen {
     id: screen
     objectName: "startingModePage"
-    readonly property OrderProvider orderProvider: PageStates.orderProviderFor(routeState.key)
+    // Read through PageStates.orderProvider so the binding runs again once the holder is
+    // registered: the page is built before that, and a bare call stayed null for good.
+    readonly property OrderProvider orderProvider: PageStates.orderProvider ? PageStates.orderProviderFor(routeState.key) : null
 
     StartingModeBodyWidget {
         anchors.fill: parent
