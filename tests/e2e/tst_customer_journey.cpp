@@ -54,6 +54,7 @@ class TestCustomerJourney : public QObject
                          && mode->opacity() >= 1.0,
                      qPrintable(QStringLiteral("the mode's tile does not read its Spanish name; at %1 the tiles read: %2")
                                     .arg(location(), rig->texts(QStringLiteral("modeTile")).join(u'|'))));
+        QTest::qWait(500); // FIXME(e2e): as for the machine tile
         rig->click(mode);
         QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
     }
