@@ -153,6 +153,9 @@ int main(int argc, char *argv[])
            "latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
            consoles, periodMs, seconds, latencies.size(), failures, double(latencies.size()) / elapsed,
            percentile(latencies, 50), percentile(latencies, 99), percentile(latencies, 100));
+    // The figures bench/run collects (bench/README.md).
+    printf("answers_per_s=%.1f\nfailures=%d\nlatency_p50_ms=%.2f\nlatency_p99_ms=%.2f\n",
+           double(latencies.size()) / elapsed, failures, percentile(latencies, 50), percentile(latencies, 99));
 
     // Part 2: one poll through the console's client, against curl on the same endpoint.
     HttpManager::instance().setBaseUrl(QUrl(base));
@@ -171,6 +174,9 @@ int main(int argc, char *argv[])
     printf("one poll, median of %d: HttpManager %.3f ms; curl %.3f ms on a new connection (ratio %.2f), "
            "%.3f ms on a reused one (ratio %.2f)\n",
            runs, consoleMedian, curlFresh, consoleMedian / curlFresh, curlReused, consoleMedian / curlReused);
+    printf("poll_ms=%.3f\npoll_curl_new_connection_ms=%.3f\npoll_curl_reused_ms=%.3f\n"
+           "poll_ratio_curl_new_connection=%.2f\npoll_ratio_curl_reused=%.2f\n",
+           consoleMedian, curlFresh, curlReused, consoleMedian / curlFresh, consoleMedian / curlReused);
 
     server.terminate();
     server.waitForFinished();

@@ -108,5 +108,8 @@ int main(int argc, char **argv)
                 median / periodMs, worst, worst / periodMs);
     std::printf("  goal: worst within one period + 100 ms (%d ms): %s\n", periodMs + 100,
                 worst <= periodMs + 100 ? "met" : "missed");
+    // The figures bench/run collects (bench/README.md).
+    std::printf("paid_to_page_ms=%.1f\npaid_to_page_worst_ms=%.1f\npaid_to_page_ratio_poll_period=%.2f\n", median,
+                worst, median / periodMs);
     return 0;
 }

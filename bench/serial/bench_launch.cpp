@@ -112,5 +112,8 @@ int main(int argc, char **argv)
     std::printf("ratio launch / write: %.1f\n", launchMedian / plainMedian);
     std::printf("start (launchSerial) to bytes on the line: median %.1f us, worst %.1f us over %d starts (goal 50000 us)\n",
                 startMedian, *std::max_element(start.begin(), start.end()), starts);
+    // The figures bench/run collects (bench/README.md).
+    std::printf("launch_us=%.1f\nplain_write_us=%.1f\nlaunch_ratio_plain_write=%.2f\nstart_to_bytes_us=%.1f\n",
+                launchMedian, plainMedian, launchMedian / plainMedian, startMedian);
     return 0;
 }

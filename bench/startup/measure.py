@@ -193,6 +193,9 @@ def main():
             cpu, peak = idle(command, home)
             start = statistics.median(starts[name])
             results[name] = (start, peak, cpu)
+            # The figures bench/run collects (bench/README.md).
+            print(f"{name}.first_frame_ms={start * 1000:.0f}\n{name}.peak_memory_mib={peak:.1f}\n"
+                  f"{name}.idle_cpu_percent={cpu:.2f}", flush=True)
             print(f"{name}: first frame {start * 1000:.0f} ms (median of {RUNS}; runs "
                   + ", ".join(f"{s * 1000:.0f}" for s in starts[name])
                   + f"; warm-up {warm[name] * 1000:.0f}), peak memory {peak:.1f} MiB, "
@@ -204,6 +207,9 @@ def main():
             start, peak, cpu = results[name]
             print(f"{name} / {ref_name}: start-up x{start / ref_start:.2f}, peak memory x{peak / ref_peak:.2f}, "
                   f"idle CPU {cpu - ref_cpu:+.2f} percentage points", flush=True)
+            print(f"{name}.first_frame_ratio_{ref_name}={start / ref_start:.2f}\n"
+                  f"{name}.peak_memory_ratio_{ref_name}={peak / ref_peak:.2f}\n"
+                  f"{name}.idle_cpu_points_over_{ref_name}={cpu - ref_cpu:+.2f}", flush=True)
     return 1 if failed else 0
 
 

@@ -3,6 +3,7 @@
 #include "UiEngine.h"
 
 #include "app/Setup.h"
+#include "app/SystemdNotifier.h"
 #include "notify/Notifier.h"
 #include "update/BuildSettings.h"
 #include "update/SelfUpdateSetup.h"
@@ -58,13 +59,16 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(appMainWidgetUrl());
-    // Start-up is done; once the window has shown its first frame the launcher may trust
-    // this build (a new build that never gets here is rolled back).
-    if (auto *window = engine.rootObjects().isEmpty() ? nullptr
-                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
-    // The kiosk's screen is the console's: the window fills it, whatever its size or shape.
-    if (auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+    // The kiosk's screen is the console's: the window fills it, whatever its size or shape. Under the
+    // kiosk's service manager (deploy/quillomat.service), say "ready" at the first frame, then keep its
+    // watchdog fed from this event loop. Start-up is done by then, so the launcher may trust this
+    // build (a new build that never gets here is rolled back).
+    SystemdNotifier serviceManager;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         window->showFullScreen();
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &serviceManager, &SystemdNotifier::notifyReady,
+                         Qt::SingleShotConnection);
+    }
     return QGuiApplication::exec();
 }

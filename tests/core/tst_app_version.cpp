@@ -4,7 +4,7 @@
 #include "update/UpdateProvider.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -19,7 +19,7 @@ public:
         calls << "check";
         baseUrlAtCheck = HttpManager::instance().baseUrl();
         if (holdCheck)
-            co_await qCoro(&release, &QTimer::timeout);
+            co_await release; // QCoro's timer awaiter: a signal awaiter on the private timeout signal trips UBSan
         calls << "checked";
     }
     std::optional<QString> publishedVersion() const override { return m_published; }

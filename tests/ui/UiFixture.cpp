@@ -10,7 +10,6 @@
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "l10n/LanguageProvider.h"
-#include "machines/SerialProvider.h"
 
 #include <QAccessible>
 #include <QCoroTask>
@@ -65,8 +64,6 @@ UiFixture::UiFixture()
     setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
     ServiceRegistry::instance().clear();
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
-    // The machine list reads it; left empty and idle here.
-    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
     QCoro::waitFor(languages.init());
     m_backend = std::make_unique<FakeHttpServer>();
     m_backend->script("POST", "/devices/register",
@@ -76,6 +73,7 @@ UiFixture::UiFixture()
     HttpManager::instance().setBaseUrl(m_backend->baseUrl());
     HttpManager::instance().updateAuthHeader();
     ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+    // The machine list and the settings screen read it; its list stays empty unless a test loads it.
     ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
     ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>());
     mainRouter().reset();

@@ -73,10 +73,13 @@ private slots:
     void shadowsFadeSoftly()
     {
         QQuickItem *page = shownPage(QStringLiteral("/settings"), QStringLiteral("settingsPage"));
-        QQuickItem *box = ui->create("Box { x: 200; y: 200; width: 300; height: 200; "
-                                     "decoration: Theme.boxDecoration; shadowColor: \"black\" }",
-                                     page);
-        QVERIFY(box);
+        // On a plain white ground of its own: the page's sections must not show through.
+        QQuickItem *ground = ui->create("Rectangle { anchors.fill: parent; z: 100; color: \"white\"; "
+                                        "Box { x: 200; y: 200; width: 300; height: 200; "
+                                        "decoration: Theme.boxDecoration; shadowColor: \"black\" } }",
+                                        page);
+        QVERIFY(ground && !ground->childItems().isEmpty());
+        QQuickItem *box = ground->childItems().first();
         UiFixture::settle(200);
         const QImage picture = ui->window()->grabWindow();
         const QPoint edge = box->mapToScene({box->width(), box->height() / 2}).toPoint();

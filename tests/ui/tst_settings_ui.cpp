@@ -61,7 +61,8 @@ class TestSettingsUi : public QObject
     void typeInto(QQuickItem *field, const QString &text)
     {
         field->forceActiveFocus();
-        QTest::keyClicks(ui->window(), text);
+        for (const QChar c : text) // QTest types whole strings into widgets only, not windows
+            QTest::keyClick(ui->window(), c.toLatin1());
     }
 
     void listPorts() { QCoro::waitFor(ServiceRegistry::instance().get<SerialProvider>().loadConnecedDevices()); }

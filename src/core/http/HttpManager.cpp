@@ -1,4 +1,5 @@
 #include "http/HttpManager.h"
+#include "http/ResponseDecoding.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -17,18 +18,8 @@ bool isJsonContentType(const QByteArray &contentType)
 
 HttpResponse readResponse(QNetworkReply *reply)
 {
-    HttpResponse response;
-    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    response.raw = reply->readAll();
-    response.body = Json(response.raw.toStdString());
-    if (isJsonContentType(response.contentType) && !response.raw.isEmpty()) {
-        // A body declared as JSON that does not parse stays text, as the client hands it over.
-        Json parsed = Json::parse(response.raw.constBegin(), response.raw.constEnd(), nullptr, false);
-        if (!parsed.is_discarded())
-            response.body = std::move(parsed);
-    }
-    return response;
+    return decodeHttpResponse(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                              reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll());
 }
 
 // Characters left as they are inside one path segment or one query value.
@@ -44,6 +35,22 @@ QString encodeSegment(const QString &value)
 }
 
 } // namespace
+
+HttpResponse decodeHttpResponse(int status, QByteArray contentType, QByteArray raw)
+{
+    HttpResponse response;
+    response.status = status;
+    response.contentType = std::move(contentType);
+    response.raw = std::move(raw);
+    response.body = Json(response.raw.toStdString());
+    if (isJsonContentType(response.contentType) && !response.raw.isEmpty()) {
+        // A body declared as JSON that does not parse stays text, as the client hands it over.
+        Json parsed = Json::parse(response.raw.constBegin(), response.raw.constEnd(), nullptr, false);
+        if (!parsed.is_discarded())
+            response.body = std::move(parsed);
+    }
+    return response;
+}
 
 HttpManager &HttpManager::instance()
 {

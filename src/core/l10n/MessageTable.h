@@ -26,6 +26,8 @@
     TEXT(contactInformation, "Contact Information") \
     TEXT(continueStr, "Continue") \
     TEXT(copy, "Copy") \
+    TEXT(copyDeviceId, "Copy Device Id") \
+    TEXT(copyLocal, "Copy Local") \
     TEXT(data, "Data") \
     TEXT(deleteMode, "Delete mode") \
     TEXT(device, "Device") \

@@ -90,7 +90,7 @@ void PageStates::pageAppeared(quint64 key)
         try {
             machine = DeviceSerial::fromJson(page->query.value(QLatin1String(kDeviceSerialParameter)));
         } catch (const std::exception &error) {
-            qWarning().noquote() << "Starting-mode page without a readable machine:" << error.what();
+            qInfo().noquote() << "Starting-mode page without a readable machine:" << error.what();
             return;
         }
         auto &registry = ServiceRegistry::instance();
@@ -121,7 +121,7 @@ void PageStates::pageAppeared(quint64 key)
         try {
             order = OrderObject::fromJson(page->query.value(QLatin1String(kOrderParameter)));
         } catch (const std::exception &error) {
-            qWarning().noquote() << "Completion page without a readable order:" << error.what();
+            qInfo().noquote() << "Completion page without a readable order:" << error.what();
             return;
         }
         auto *completion = new OrderPaymentCompleteProvider(order, this);

@@ -1,4 +1,5 @@
 #include "JourneyScenes.h"
+#include "ShotSupport.h"
 
 #include "Backend.h"
 #include "Seed.h"
@@ -26,19 +27,14 @@
 #include <functional>
 
 namespace {
+using shots::save;
+using shots::wait;
 
 class DemoKiosk : public PlatformDeviceInfo
 {
 public:
     std::optional<QString> systemGuid() const override { return QStringLiteral("GUID-screenshots"); }
 };
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 8000)
 {
@@ -52,8 +48,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 8000)
 
 QQuickItem *find(QQuickWindow *window, const QString &name)
 {
-    // Dialogs live in the window's overlay, beside the content item.
-    for (QQuickItem *top : window->contentItem()->parentItem()->childItems()) {
+    // Dialogs live in the window's overlay: search from the topmost item, which holds both
+    // (the content item has no parent in some windows).
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    for (QQuickItem *top : root->childItems()) {
         if (top->objectName() == name && top->isVisible())
             return top;
         for (QQuickItem *item : top->findChildren<QQuickItem *>(name))
@@ -61,14 +61,6 @@ QQuickItem *find(QQuickWindow *window, const QString &name)
                 return item;
     }
     return nullptr;
-}
-
-bool save(QQuickWindow *window, const QString &folder, const QString &name)
-{
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = window->grabWindow().save(path);
-    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
-    return ok;
 }
 
 } // namespace

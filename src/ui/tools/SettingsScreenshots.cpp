@@ -1,4 +1,5 @@
 #include "SettingsScreenshots.h"
+#include "ShotSupport.h"
 
 #include "FakeHttpServer.h"
 #include "app/Router.h"
@@ -19,6 +20,8 @@
 #include <stdexcept>
 
 namespace {
+using shots::save;
+using shots::wait;
 // Names two ports and refuses to write: a picture never sends a byte anywhere.
 class ListedPorts : public SerialPortAccess
 {
@@ -26,21 +29,6 @@ public:
     QStringList getAllAvailablePorts() override { return {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}; }
     int writeToPort(const QString &, const QByteArray &) override { throw std::runtime_error("not while taking pictures"); }
 };
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QQuickWindow *window, const QString &folder, const QString &name)
-{
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = window->grabWindow().save(path);
-    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
-    return ok;
-}
 
 QQuickItem *findVisible(QQuickItem *root, const QString &name)
 {
@@ -78,6 +66,11 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     HttpManager::instance().setBaseUrl(backend.baseUrl());
     setSerialPortAccess(std::make_unique<ListedPorts>());
     auto &registry = ServiceRegistry::instance();
+    // The journey's scenes may have registered their own against another backend: set them
+    // aside (alive, views may still point at them) and register this backend's.
+    static std::unique_ptr<DeviceProvider> earlierDevice = registry.take<DeviceProvider>();
+    static std::unique_ptr<SerialProvider> earlierSerials = registry.take<SerialProvider>();
+    static std::unique_ptr<MyAppAuthProvider> earlierAuth = registry.take<MyAppAuthProvider>();
     registry.registerSingleton(std::make_unique<DeviceProvider>());
     auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
     auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
@@ -95,12 +88,12 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     if (!sections)
         return false;
     for (const char *section : {"device", "launch", "serials", "process"}) {
-        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QString::fromLatin1(section)));
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QString::fromLatin1(section)));
         wait(600);
         ok &= save(window, folder, QStringLiteral("settings-") + QString::fromLatin1(section));
     }
 
-    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QVariant, QStringLiteral("serials")));
+    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
     QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
     if (!edit)
         return false;

@@ -3,6 +3,7 @@
 // large enough for 1920 pixels each way) so the pictures are what a customer sees. The customer
 // journey's screens come from JourneyScenes, the settings screen's from SettingsScreenshots.
 #include "JourneyScenes.h"
+#include "ShotSupport.h"
 #include "SettingsScreenshots.h"
 #include "UiEngine.h"
 
@@ -28,23 +29,11 @@
 Q_IMPORT_QML_PLUGIN(QuillomatPlugin)
 
 namespace {
+using shots::save;
+using shots::wait;
 // Long enough for entrances, page changes and the background's fade to finish.
 constexpr int kSettleMs = 3500;
 
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QQuickWindow *window, const QString &folder, const QString &name)
-{
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = window->grabWindow().save(path);
-    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
-    return ok;
-}
 } // namespace
 
 int main(int argc, char *argv[])

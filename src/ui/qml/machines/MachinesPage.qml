@@ -46,7 +46,7 @@ ShellScreen {
                 tileObjectName: "machineTile"
                 // A new list builds the tiles anew, with their entrance.
                 model: SerialProvider.availableSerialDevices
-                tileText: machine => machine.serialName
+                textRole: "serialName"
                 onChosen: machine => Router.toStartingModes(JourneyTexts.machineJson(machine))
             }
         }

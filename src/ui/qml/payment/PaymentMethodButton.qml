@@ -8,25 +8,23 @@ AppButton {
     property string iconName
     opacity: enabled ? 1 : 0.4
 
+    // No ids inside: the content item is a deferred property.
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 14
             SvgIcon {
-                id: icon
                 objectName: "paymentMethodIcon"
                 anchors.verticalCenter: parent.verticalCenter
-                size: label.font.pixelSize * 1.4
+                size: Math.round(button.look.size * Styling.textScale) * 1.4
                 name: button.iconName
                 // The line icons are drawn dark: keep their shape, fill it white.
                 layer.enabled: true
                 layer.effect: ColorOverlay { color: "white" }
             }
             AppText {
-                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 textStyle: TextStyle { size: button.look.size; weight: Font.Medium; color: button.look.text }

@@ -37,7 +37,7 @@ Item {
             spacing: 8
             TintedIcon {
                 Layout.alignment: Qt.AlignHCenter
-                name: "error"
+                iconName: "error"
                 color: Theme.redErrorColor
                 size: 40
             }
@@ -65,7 +65,7 @@ Item {
                 IconButton {
                     objectName: "copyDeviceId"
                     iconName: "copy"
-                    accessibleName: Catalogue.text("copy") + " " + Catalogue.text("deviceId")
+                    accessibleName: Catalogue.text("copyDeviceId")
                     onClicked: device.copyDeviceId() // qmllint disable unqualified
                 }
             }
@@ -85,7 +85,7 @@ Item {
                     objectName: "copyLocalId"
                     visible: device.localId !== "" // qmllint disable unqualified
                     iconName: "copy"
-                    accessibleName: Catalogue.text("copy") + " " + Catalogue.text("local")
+                    accessibleName: Catalogue.text("copyLocal")
                     onClicked: device.copyLocalId() // qmllint disable unqualified
                 }
             }

@@ -36,7 +36,7 @@ Box {
         width: card.width - Theme.infoBoxPadding * 2
         spacing: 6
         TintedIcon {
-            name: card.iconName
+            iconName: card.iconName
             color: card.tone
             size: 32
         }

@@ -43,7 +43,7 @@ RowLayout {
     }
     TintedIcon {
         objectName: "portWarning"
-        name: "warning"
+        iconName: "warning"
         color: Theme.warningAmber
         size: 24
         opacity: row.isSet ? 0 : 1

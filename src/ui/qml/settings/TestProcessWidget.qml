@@ -16,7 +16,7 @@ RowLayout {
     TintedIcon {
         Layout.alignment: Qt.AlignBottom
         Layout.bottomMargin: 8
-        name: "terminal"
+        iconName: "terminal"
         color: Theme.iconColor
         size: 24
     }

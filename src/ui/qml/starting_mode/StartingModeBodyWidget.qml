@@ -29,7 +29,7 @@ Item {
             tileObjectName: "modeTile"
             // [{index, title, startingValue}], titled in the chosen language.
             model: body.orderProvider ? body.orderProvider.modeTiles : []
-            tileText: tile => tile.title
+            textRole: "title"
             onChosen: tile => body.orderProvider.chooseMode(tile.index)
         }
     }

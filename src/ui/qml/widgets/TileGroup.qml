@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillomat
 
 // A centred, wrapping group of tiles, one per entry of `model`, appearing 60 ms apart.
-// `tileText(entry)` gives a tile's text; a tap reports the entry.
+// `textRole` names the entry's text; a tap reports the entry.
 Flow {
     id: group
     property var model: []
-    property var tileText: function (entry) { return String(entry) }
+    // The entry's property that a tile shows; empty: the entry itself as text.
+    property string textRole
     property string tileObjectName: "tile"
     signal chosen(var entry)
 
@@ -24,7 +26,7 @@ Flow {
             required property var modelData
             required property int index
             objectName: group.tileObjectName
-            text: group.tileText(modelData)
+            text: group.textRole ? String(modelData[group.textRole]) : String(modelData)
             appearDelay: index * 60
             onTapped: group.chosen(modelData)
         }

@@ -4,9 +4,10 @@ import Quillomat
 
 // One of the console's line icons drawn in a colour of the caller's choice.
 IconImage {
-    property string name
+    // IconImage's own `name` (a theme icon) is final: ours names a file of the console's icons.
+    property string iconName
     property real size: 24
-    source: AssetCatalog.url("icons/" + name + ".svg")
+    source: AssetCatalog.url("icons/" + iconName + ".svg")
     sourceSize.width: size
     sourceSize.height: size
     width: size
