@@ -81,14 +81,22 @@ JourneyRig::JourneyRig()
     m_engine->load(appMainWidgetUrl());
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (m_window)
+    if (m_window) {
         QTest::qWaitForWindowExposed(m_window);
+        // The kiosk's one window has the keyboard; an X server without a window manager
+        // activates nothing by itself, and keys then reach no field.
+        m_window->requestActivate();
+        QTest::qWaitForWindowActive(m_window);
+    }
 }
 
 JourneyRig::~JourneyRig()
 {
     m_engine.reset();
     QTest::qWait(0);
+    // The holders go while the application object still exists.
+    ServiceRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void JourneyRig::seed()
@@ -177,16 +185,25 @@ QStringList JourneyRig::texts(const QString &objectName) const
     return out;
 }
 
+bool JourneyRig::fullyShown(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->opacity() < 1.0 || at->scale() < 1.0)
+            return false;
+    }
+    return item && item->isVisible() && item->isEnabled();
+}
+
 QQuickItem *JourneyRig::waitFor(const QString &objectName, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             found = item(objectName);
-            return found && found->opacity() >= 1.0 && found->scale() >= 1.0 && found->isEnabled();
+            return fullyShown(found);
         },
         timeoutMs);
-    return found && found->opacity() >= 1.0 ? found : nullptr;
+    return shown ? found : nullptr;
 }
 
 void JourneyRig::click(QQuickItem *item) const
@@ -199,14 +216,18 @@ void JourneyRig::click(QQuickItem *item) const
     QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-void JourneyRig::type(QQuickItem *field, const QString &text) const
+bool JourneyRig::type(QQuickItem *field, const QString &text, qint64 *lastKeyAt) const
 {
     click(field);
-    QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000);
+    if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000))
+        return false;
     for (const QChar c : text) {
         QTest::keyClick(m_window, c.toLatin1());
+        if (lastKeyAt)
+            *lastKeyAt = m_clock.elapsed();
         QTest::qWait(30);
     }
+    return true;
 }
 
 QString JourneyRig::screenshot(const QString &name) const

@@ -46,7 +46,6 @@ class TestCustomerJourney : public QObject
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
                          && machine->opacity() >= 1.0,
                      "the machine has no tile");
-        QTest::qWait(500); // FIXME(e2e): without this settle time the tap is lost; not understood yet
         rig->click(machine);
         QTRY_VERIFY2(location() != QStringLiteral("/machines"), "the machine tile did not answer the tap");
         QQuickItem *mode = nullptr;
@@ -54,7 +53,6 @@ class TestCustomerJourney : public QObject
                          && mode->opacity() >= 1.0,
                      qPrintable(QStringLiteral("the mode's tile does not read its Spanish name; at %1 the tiles read: %2")
                                     .arg(location(), rig->texts(QStringLiteral("modeTile")).join(u'|'))));
-        QTest::qWait(500); // FIXME(e2e): as for the machine tile
         rig->click(mode);
         QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
     }
@@ -67,9 +65,7 @@ class TestCustomerJourney : public QObject
         QTRY_VERIFY_WITH_TIMEOUT((field = rig->waitFor(QStringLiteral("fullNameField"))) != nullptr, 15000);
         QQuickItem *input = field->property("field").value<QQuickItem *>();
         QVERIFY2(input, "the full name field has no text input");
-        rig->type(input, name);
-        if (lastKeyAt)
-            *lastKeyAt = rig->clock().elapsed();
+        QVERIFY2(rig->type(input, name, lastKeyAt), "the tap on the full name field gave it no keyboard focus");
     }
 
     // Continue, the door, and the payment screen with its summary (or its retry, without order).
@@ -80,6 +76,8 @@ class TestCustomerJourney : public QObject
         QVERIFY2(door, "no door confirmation");
         rig->click(door);
         QTRY_VERIFY(rig->item(QStringLiteral("paymentPage")));
+        QTest::qWait(1000);
+        { QQuickItem *pp = rig->item(QStringLiteral("paymentPage")); qDebug() << "DIAG pay" << pp->property("paymentProvider") << pp->property("orderProvider") << pp->property("hasOrder") << pp->property("routeState"); }
         // Without an order the screen says so; the customer tries again until there is one.
         for (int attempt = 0; attempt < 3; ++attempt) {
             QTRY_VERIFY_WITH_TIMEOUT(rig->item(QStringLiteral("noOrder")) || rig->item(QStringLiteral("orderSummary")), 10000);
@@ -146,8 +144,11 @@ private slots:
         QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
         const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
         QCOMPARE(saves.size(), 1);
-        QVERIFY2(saves[0].atMs - lastKey >= JourneyTimings::kContactSaveDelayMs - 50,
-                 qPrintable(QStringLiteral("saved %1 ms after the last key").arg(saves[0].atMs - lastKey)));
+        // The debounce is a coarse timer, which may fire up to 5 % early.
+        const qint64 savedAfter = saves[0].atMs - lastKey;
+        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs * 95 / 100
+                     && savedAfter <= JourneyTimings::kContactSaveDelayMs + 500,
+                 qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
         const Json sent = Json::parse(saves[0].body.toStdString());
         QCOMPARE(QString::fromStdString(sent.value("userFullName", "")), QStringLiteral("Ana Perez"));
         QVERIFY(sent.contains("phone") && sent.contains("email"));

@@ -4,6 +4,7 @@
 #include "ShadowImages.h"
 #include "screens/PageStates.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 
 void prepareUiEngine(QQmlEngine &engine)
@@ -13,7 +14,18 @@ void prepareUiEngine(QQmlEngine &engine)
     AssetCatalog::warnMissing();
     // The page holders follow the router before any view does, so a page finds its holder
     // the moment the view builds it.
-    pageStates();
+    PageStates &states = pageStates();
+    // The journey's order holder belongs to the service registry. Handed to QML through a
+    // method call, a holder without a parent would become the engine's to collect: it
+    // deleted the holder under the registry (found at the journey's end as a double free).
+    static const bool ownershipKept = [&states] {
+        QObject::connect(&states, &PageStates::orderProviderChanged, &states, [&states] {
+            if (OrderProvider *provider = states.orderProvider())
+                QJSEngine::setObjectOwnership(provider, QJSEngine::CppOwnership);
+        });
+        return true;
+    }();
+    Q_UNUSED(ownershipKept);
 }
 
 QUrl viewUrl(const QString &relativePath)
