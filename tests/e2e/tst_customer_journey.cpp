@@ -76,8 +76,6 @@ class TestCustomerJourney : public QObject
         QVERIFY2(door, "no door confirmation");
         rig->click(door);
         QTRY_VERIFY(rig->item(QStringLiteral("paymentPage")));
-        QTest::qWait(1000);
-        { QQuickItem *pp = rig->item(QStringLiteral("paymentPage")); qDebug() << "DIAG pay" << pp->property("paymentProvider") << pp->property("orderProvider") << pp->property("hasOrder") << pp->property("routeState"); }
         // Without an order the screen says so; the customer tries again until there is one.
         for (int attempt = 0; attempt < 3; ++attempt) {
             QTRY_VERIFY_WITH_TIMEOUT(rig->item(QStringLiteral("noOrder")) || rig->item(QStringLiteral("orderSummary")), 10000);

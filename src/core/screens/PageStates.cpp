@@ -77,6 +77,7 @@ void PageStates::sync()
         if (!m_holders.contains(page.key))
             pageAppeared(page.key);
     }
+    emit stackSynced();
 }
 
 void PageStates::pageAppeared(quint64 key)

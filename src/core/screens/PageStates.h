@@ -49,6 +49,11 @@ public:
 
 signals:
     void orderProviderChanged();
+    // The router's stack changed and every page on it has its holder now. Views build their
+    // pages on this rather than on Router::stackChanged: QML handlers of a signal run before
+    // any C++ slot of it, so a page built on the router's own signal would look for a
+    // holder that does not exist yet.
+    void stackSynced();
     void backgroundFollowUpChanged();
 
 private:

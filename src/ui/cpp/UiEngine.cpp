@@ -12,8 +12,7 @@ void prepareUiEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
-    // The page holders follow the router before any view does, so a page finds its holder
-    // the moment the view builds it.
+    // The page holders follow the router from the start; the views follow the page states.
     PageStates &states = pageStates();
     // The journey's order holder belongs to the service registry. Handed to QML through a
     // method call, a holder without a parent would become the engine's to collect: it

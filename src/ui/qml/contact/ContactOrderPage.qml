@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -52,6 +51,7 @@ ShellScreen {
         }
     }
 
+    // Not bound to this file's context (no such pragma here): the dialog builds it elsewhere.
     Component {
         id: userNumberDialog
         UserNumberInputWidget {

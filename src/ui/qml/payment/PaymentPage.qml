@@ -15,13 +15,10 @@ ShellScreen {
     readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
     readonly property bool hasOrder: paymentProvider ? paymentProvider.hasOrder : false
 
+    // The dialog's content is built by the dialog, outside this file's context: a component
+    // declared here would be bound to it and refuse to be built there.
     function showPaymentQrCode() {
-        DialogService.showMyDialog(screen, qrDialog)
-    }
-
-    Component {
-        id: qrDialog
-        MobileAppPaymnetMethodWidget {}
+        DialogService.showMyDialog(screen, Qt.createComponent(Qt.resolvedUrl("MobileAppPaymnetMethodWidget.qml")))
     }
 
     NavigationTitle {
