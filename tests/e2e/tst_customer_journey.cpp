@@ -40,7 +40,8 @@ class TestCustomerJourney : public QObject
         QVERIFY2(spanish, "no Spanish button on the home screen");
         rig->click(spanish);
         QTRY_COMPARE(location(), QStringLiteral("/machines"));
-        // The list reloads as the screen opens: its tiles are built anew once it is in.
+        // A failed reload of the list keeps its loading view until the status watch's next
+        // reload succeeds (shortened by the rig).
         QTRY_VERIFY_WITH_TIMEOUT(!rig->item(QStringLiteral("machinesLoading")), 10000);
         QQuickItem *machine = nullptr;
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
@@ -124,6 +125,13 @@ private slots:
         QVERIFY2(rig->window(), "the console's window did not open");
     }
     void cleanupTestCase() { rig.reset(); }
+    // A walk that failed half-way leaves the console where it stopped: the next starts at home.
+    void cleanup()
+    {
+        rig->backend().faults().clear();
+        if (QTest::currentTestFailed())
+            mainRouter().reset();
+    }
 
     void aCustomerPaysAndTheMachineStarts()
     {
