@@ -75,8 +75,6 @@ JourneyRig::JourneyRig()
     QCoro::waitFor(setupApp());
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
     QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000);
-    // The machine list's status watch, so a failed reload is mended within seconds.
-    serials.autoCheckFromDBEvery(kStatusWatchMs);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareUiEngine(*m_engine);

@@ -27,8 +27,6 @@ public:
     static constexpr double kPrice = 35.5;
     // Shortened for the test: a slow answer counts as failed after this long.
     static constexpr int kHttpTimeoutMs = 1500;
-    // Shortened: how often the machine list reloads by itself.
-    static constexpr int kStatusWatchMs = 2500;
 
     // One request the backend saw, with the time it arrived.
     struct Seen

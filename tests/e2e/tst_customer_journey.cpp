@@ -4,6 +4,8 @@
 #include "JourneyRig.h"
 
 #include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "machines/SerialProvider.h"
 #include "orders/JourneyTimings.h"
 #include "records/FormatPrice.h"
 
@@ -32,6 +34,7 @@ class TestCustomerJourney : public QObject
 
     // Where the console stands now, as its router says.
     static QString location() { return mainRouter().locationRouterOriginal(); }
+    static SerialProvider &serials() { return ServiceRegistry::instance().get<SerialProvider>(); }
 
     // Español, the machine, its mode by its Spanish name.
     void chooseMachineAndMode()
@@ -41,7 +44,7 @@ class TestCustomerJourney : public QObject
         rig->click(spanish);
         QTRY_COMPARE(location(), QStringLiteral("/machines"));
         // A failed reload of the list keeps its loading view until the status watch's next
-        // reload succeeds (shortened by the rig).
+        // reload succeeds (shortened where the list's reload is made to fail).
         QTRY_VERIFY_WITH_TIMEOUT(!rig->item(QStringLiteral("machinesLoading")), 10000);
         QQuickItem *machine = nullptr;
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
@@ -129,6 +132,7 @@ private slots:
     void cleanup()
     {
         rig->backend().faults().clear();
+        serials().autoCheckFromDBEvery(SerialProvider::kStatusWatchMs);
         if (QTest::currentTestFailed())
             mainRouter().reset();
     }
@@ -220,6 +224,9 @@ private slots:
         faultJson["route"] = route.toStdString();
         rig->backend().faults().add(route, Fault::fromJson(faultJson));
         rig->forgetRequests();
+        // Every reload rebuilds the tiles: the watch runs often only where the reload fails.
+        if (route.endsWith(u"/serials"))
+            serials().autoCheckFromDBEvery(2500);
         const QByteArray before = rig->lineReceived(50);
         QVERIFY2(before.isEmpty(), before.constData());
 
