@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 BEGIN, END = "<!-- figures:begin -->", "<!-- figures:end -->"
-UNITS = {"_ms": "ms", "_us": "µs", "_mib": "MiB", "_percent": "% of one core", "_per_s": "per second",
+UNITS = {"_mib_per_hour": "MiB per simulated hour", "_ms": "ms", "_us": "µs", "_mib": "MiB", "_percent": "% of one core", "_per_s": "per second",
          "_points_over_bare": "percentage points"}
 
 

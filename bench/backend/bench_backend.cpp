@@ -87,6 +87,34 @@ std::vector<double> curlTimes(const QString &url, int runs, bool reuseConnection
     return times;
 }
 
+struct Polling
+{
+    std::vector<double> latencies;
+    int failures = 0;
+    double answersPerSecond = 0;
+};
+
+// One console per address, each polling with `periodMs` after every answer for `seconds`.
+Polling poll(QCoreApplication &app, const std::vector<QUrl> &urls, int periodMs, int seconds)
+{
+    Polling result;
+    std::vector<std::unique_ptr<PollingConsole>> fleet;
+    for (size_t i = 0; i < urls.size(); ++i) {
+        fleet.push_back(std::make_unique<PollingConsole>(urls[i], periodMs, result.latencies, result.failures));
+        fleet.back()->start(int(i) * periodMs / int(urls.size()));
+    }
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        for (auto &console : fleet)
+            console->stop();
+        QTimer::singleShot(500, &app, &QCoreApplication::quit);
+    });
+    app.exec();
+    result.answersPerSecond = double(result.latencies.size()) / (double(wall.elapsed()) / 1000.0);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,12 +125,14 @@ int main(int argc, char *argv[])
                      {"seconds", "Polling time", "s", "60"},
                      {"consoles", "Consoles polling at once", "n", "100"},
                      {"period-ms", "Pause after each answer", "ms", "3000"},
-                     {"runs", "Single polls compared with curl", "n", "200"}});
+                     {"runs", "Single polls compared with curl", "n", "200"},
+                     {"throughput-seconds", "Polling without a pause", "s", "5"}});
     args.process(app);
     const int seconds = args.value("seconds").toInt();
     const int consoles = args.value("consoles").toInt();
     const int periodMs = args.value("period-ms").toInt();
     const int runs = args.value("runs").toInt();
+    const int throughputSeconds = args.value("throughput-seconds").toInt();
 
     QTemporaryDir dir;
     QProcess server;
@@ -132,30 +162,26 @@ int main(int argc, char *argv[])
     const QString base = client.baseUrl().toString();
 
     // Part 1: consoles polling at once, their first polls spread over one period.
-    std::vector<double> latencies;
-    int failures = 0;
-    std::vector<std::unique_ptr<PollingConsole>> fleet;
-    for (int i = 0; i < consoles; ++i) {
-        fleet.push_back(std::make_unique<PollingConsole>(QUrl(base + "/orders/" + orderIds[i] + "/payment-status"),
-                                                         periodMs, latencies, failures));
-        fleet.back()->start(i * periodMs / consoles);
-    }
-    QElapsedTimer wall;
-    wall.start();
-    QTimer::singleShot(seconds * 1000, &app, [&] {
-        for (auto &console : fleet)
-            console->stop();
-        QTimer::singleShot(500, &app, &QCoreApplication::quit);
-    });
-    app.exec();
-    const double elapsed = double(wall.elapsed()) / 1000.0;
+    const std::vector<QUrl> urls = [&] {
+        std::vector<QUrl> list;
+        for (const QString &id : orderIds)
+            list.emplace_back(base + "/orders/" + id + "/payment-status");
+        return list;
+    }();
+    const Polling load = poll(app, urls, periodMs, seconds);
     printf("%d consoles polling every %d ms for %d s: %zu answers, %d failures, %.1f answers/s, "
            "latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-           consoles, periodMs, seconds, latencies.size(), failures, double(latencies.size()) / elapsed,
-           percentile(latencies, 50), percentile(latencies, 99), percentile(latencies, 100));
+           consoles, periodMs, seconds, load.latencies.size(), load.failures, load.answersPerSecond,
+           percentile(load.latencies, 50), percentile(load.latencies, 99), percentile(load.latencies, 100));
     // The figures bench/run collects (bench/README.md).
-    printf("answers_per_s=%.1f\nfailures=%d\nlatency_p50_ms=%.2f\nlatency_p99_ms=%.2f\n",
-           double(latencies.size()) / elapsed, failures, percentile(latencies, 50), percentile(latencies, 99));
+    printf("answers_per_s=%.1f\nfailures=%d\nlatency_p50_ms=%.2f\nlatency_p99_ms=%.2f\n", load.answersPerSecond,
+           load.failures, percentile(load.latencies, 50), percentile(load.latencies, 99));
+
+    // Then the backend's throughput: the same consoles asking again as soon as each answer is in.
+    const Polling flat = poll(app, urls, 0, throughputSeconds);
+    printf("%d consoles polling without a pause for %d s: %.1f answers/s, %d failures, latency p50 %.2f ms\n",
+           consoles, throughputSeconds, flat.answersPerSecond, flat.failures, percentile(flat.latencies, 50));
+    printf("throughput_answers_per_s=%.1f\nthroughput_failures=%d\n", flat.answersPerSecond, flat.failures);
 
     // Part 2: one poll through the console's client, against curl on the same endpoint.
     HttpManager::instance().setBaseUrl(QUrl(base));
@@ -180,5 +206,5 @@ int main(int argc, char *argv[])
 
     server.terminate();
     server.waitForFinished();
-    return failures == 0 ? 0 : 1;
+    return load.failures == 0 && flat.failures == 0 ? 0 : 1;
 }

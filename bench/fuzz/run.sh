@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target for FUZZ_SECONDS (60) each and prints its executions per second.
+# Runs every libFuzzer target for FUZZ_SECONDS (60) each and prints its executions per second and
+# in all.
 # Builds the targets first in their own clang folder (FUZZ_BUILD, build-fuzz beside the source
 # tree's build folder). New inputs land in FUZZ_BUILD/corpus/<target>; a crash is written to
 # FUZZ_BUILD/crashes/ and ends the run: minimise it (see bench/README.md), keep it in
@@ -43,6 +44,7 @@ for name in "${targets[@]}"; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$name: $runs executions in ${seconds} s, corpus $(ls "$work" | wc -l) inputs"
     echo "$name.execs_per_s=$(( runs / seconds ))"
+    echo "$name.executions=$runs"
   else
     echo "$name: FAILED, see $log and $fuzz_build/crashes/"
     tail -30 "$log"

@@ -1,5 +1,6 @@
-// One in-app machine start on a pseudo-terminal, measured two ways against a plain write(2) of
-// the same bytes on a terminal already open:
+// One in-app machine start on a pseudo-terminal, measured two ways against the same open,
+// configure 9600 8N1, write, drain and close done directly in C, and against a plain write(2)
+// of the same bytes on a terminal already open:
 // - the port access alone (open, configure 8N1, write the digits, drain, close);
 // - the whole start as the start button runs it (launchSerial, which hands the write to a worker
 //   thread and delivers the result on the event loop), from the call until the bytes arrive at
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +34,23 @@ qint64 nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+// What the in-app launch does, written straight against the system: the yardstick for its cost.
+bool directWrite(const char *path, const QByteArray &bytes)
+{
+    const int fd = open(path, O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    termios line{};
+    tcgetattr(fd, &line);
+    cfmakeraw(&line);
+    cfsetspeed(&line, B9600);
+    line.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
+    line.c_cflag |= CS8 | CLOCAL | CREAD;
+    tcsetattr(fd, TCSANOW, &line);
+    const bool written = write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    tcdrain(fd);
+    return close(fd) == 0 && written;
 }
 } // namespace
 
@@ -68,7 +87,7 @@ int main(int argc, char **argv)
     setSerialPortAccess(std::move(owned));
     const QString port = QString::fromLocal8Bit(name);
     const QByteArray bytes("12");
-    std::vector<double> launch, start, plain;
+    std::vector<double> launch, start, plain, direct;
     QElapsedTimer timer;
     for (int i = 0; i < runs; ++i) {
         timer.start();
@@ -81,6 +100,10 @@ int main(int argc, char **argv)
         if (write(slave, bytes.constData(), bytes.size()) != bytes.size())
             return 1;
         plain.push_back(timer.nsecsElapsed() / 1000.0);
+        timer.start();
+        if (!directWrite(name, bytes))
+            return 1;
+        direct.push_back(timer.nsecsElapsed() / 1000.0);
     }
 
     SerialLauncherConfig inApp;
@@ -107,13 +130,18 @@ int main(int argc, char **argv)
     setSerialPortAccess(nullptr);
 
     const double launchMedian = median(launch), plainMedian = median(plain), startMedian = median(start);
+    const double directMedian = median(direct);
     std::printf("in-app launch on a pseudo-terminal: median %.1f us over %d runs\n", launchMedian, runs);
+    std::printf("open, configure, write, drain, close in C: median %.1f us (ratio launch / C %.2f)\n", directMedian,
+                launchMedian / directMedian);
     std::printf("plain write(2) on an open terminal: median %.1f us\n", plainMedian);
     std::printf("ratio launch / write: %.1f\n", launchMedian / plainMedian);
     std::printf("start (launchSerial) to bytes on the line: median %.1f us, worst %.1f us over %d starts (goal 50000 us)\n",
                 startMedian, *std::max_element(start.begin(), start.end()), starts);
     // The figures bench/run collects (bench/README.md).
-    std::printf("launch_us=%.1f\nplain_write_us=%.1f\nlaunch_ratio_plain_write=%.2f\nstart_to_bytes_us=%.1f\n",
-                launchMedian, plainMedian, launchMedian / plainMedian, startMedian);
+    std::printf("launch_us=%.1f\ndirect_c_us=%.1f\nlaunch_ratio_direct_c=%.2f\nplain_write_us=%.1f\n"
+                "launch_ratio_plain_write=%.2f\nstart_to_bytes_us=%.1f\n",
+                launchMedian, directMedian, launchMedian / directMedian, plainMedian, launchMedian / plainMedian,
+                startMedian);
     return 0;
 }

@@ -9,6 +9,10 @@ measured the same way and from outside, so neither needs a hook of its own:
   Xlib a few milliseconds apart: that is the resolution). A warm-up run of each program
   fills the QML and shader caches; then runs alternate between the programs, so a change
   in the machine's load falls on both alike, and the median of each is reported.
+- ready (the console only): from the same spawn to the first capture in which the home
+  screen's four language buttons are drawn in full at their place (see buttons_shown), i.e.
+  their appearing animation is done and a finger finds them; against the bare window's first
+  frame, all it has to show.
 - peak memory: the kernel's high-water mark of resident memory (VmHWM, the figure
   /usr/bin/time -v reports as maximum resident set size), read at the end of the idle run.
 - idle CPU: user + system time the process used over IDLE seconds after it has settled,
@@ -64,17 +68,20 @@ class Screen:
             raise RuntimeError("no X display")
         self.root = self.x.XDefaultRootWindow(self.display)
 
-    def painted(self):
-        """True once some window has drawn on the (black) screen."""
+    def pixels(self, x, y, width, height):
         z_pixmap, all_planes = 2, 0xFFFFFFFF
-        image = self.x.XGetImage(self.display, self.root, 320, 200, 640, 400, all_planes, z_pixmap)
+        image = self.x.XGetImage(self.display, self.root, x, y, width, height, all_planes, z_pixmap)
         if not image:
             raise RuntimeError("XGetImage failed")
         try:
             img = image.contents
-            pixels = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+            return ctypes.string_at(img.data, img.bytes_per_line * img.height)
         finally:
             self.x.XDestroyImage(image)
+
+    def painted(self):
+        """True once some window has drawn on the (black) screen."""
+        pixels = self.pixels(320, 200, 640, 400)
         # More than 1 % of the bytes lit: a cursor or a stray line is not a frame.
         return len(pixels) - pixels.count(0) > len(pixels) // 100
 
@@ -116,15 +123,46 @@ def stop(proc):
         time.sleep(0.05)
 
 
-def first_frame(command, home):
-    """Seconds to the first frame, and the still running process."""
+# The home screen's four language buttons on the 1280x800 screen (docs/screenshots/home.png):
+# the row through the middle of each, a patch inside the white box left of its label, and the
+# label's middle.
+BUTTON_ROWS = (236, 345, 454, 563)
+
+
+def buttons_shown():
+    """True once every language button is drawn in full at its place: the box opaque white out
+    to its left part (its appearing scale has reached it) and the label dark (its fade is done).
+    Neither the background photograph's slow fade nor the frame behind has either."""
+    for y in BUTTON_ROWS:
+        box = SCREEN.pixels(400, y - 10, 20, 20)
+        label = SCREEN.pixels(540, y - 20, 200, 40)
+        # Bytes 0-2 of each 32-bit pixel are the colour; byte 3 is padding.
+        if min(min(box[c::4]) for c in range(3)) < 0xF8 or min(min(label[c::4]) for c in range(3)) > 0x40:
+            return False
+    return True
+
+
+def buttons_ready(t0, timeout=TIMEOUT):
+    """Seconds from t0 until the home screen's buttons are shown and can be pressed; None if
+    they never are."""
+    while time.monotonic() - t0 < timeout:
+        if buttons_shown():
+            return time.monotonic() - t0
+        time.sleep(0.005)
+    return None
+
+
+def first_frame(command, home, ready=False):
+    """Seconds to the first frame (and, with `ready`, until the home screen's buttons are shown), and the still
+    running process."""
     if screen_painted():
         raise RuntimeError("the screen is not black before the start")
     t0 = time.monotonic()
     proc = spawn(command, home)
     while True:
         if screen_painted():
-            return time.monotonic() - t0, proc
+            frame = time.monotonic() - t0
+            return ((frame, buttons_ready(t0)) if ready else frame), proc
         if proc.poll() is not None:
             raise RuntimeError(f"{command} exited with {proc.returncode} before its first frame")
         if time.monotonic() - t0 > TIMEOUT:
@@ -151,16 +189,20 @@ def peak_rss_kib(pid):
 def start_ups(programs, home):
     """Median start-up of each program; runs alternate between the programs so that a change
     in the machine's load falls on both alike."""
-    warm, starts = {}, {name: [] for name, _ in programs}
+    warm, starts, readies = {}, {name: [] for name, _ in programs}, {name: [] for name, _ in programs}
     for name, command in programs:
         warm[name], proc = first_frame(command, home)
         stop(proc)
     for _ in range(RUNS):
-        for name, command in programs:
-            seconds, proc = first_frame(command, home)
+        for index, (name, command) in enumerate(programs):
+            # The reference has no buttons: its first frame is all it shows.
+            result, proc = first_frame(command, home, ready=index > 0)
+            seconds, ready = result if index > 0 else (result, None)
             starts[name].append(seconds)
+            if ready is not None:
+                readies[name].append(ready)
             stop(proc)
-    return warm, starts
+    return warm, starts, readies
 
 
 def idle(command, home):
@@ -188,11 +230,12 @@ def main():
                 print(f"{name}: not measured: {error}", flush=True)
                 failed.append(name)
         programs = [(name, command) for name, command in programs if name not in failed]
-        warm, starts = start_ups(programs, home)
+        warm, starts, readies = start_ups(programs, home)
         for name, command in programs:
             cpu, peak = idle(command, home)
             start = statistics.median(starts[name])
-            results[name] = (start, peak, cpu)
+            ready = statistics.median(readies[name]) if readies[name] else None
+            results[name] = (start, peak, cpu, ready)
             # The figures bench/run collects (bench/README.md).
             print(f"{name}.first_frame_ms={start * 1000:.0f}\n{name}.peak_memory_mib={peak:.1f}\n"
                   f"{name}.idle_cpu_percent={cpu:.2f}", flush=True)
@@ -200,11 +243,18 @@ def main():
                   + ", ".join(f"{s * 1000:.0f}" for s in starts[name])
                   + f"; warm-up {warm[name] * 1000:.0f}), peak memory {peak:.1f} MiB, "
                   f"idle CPU {cpu:.2f} % of one core over {IDLE:.0f} s", flush=True)
+            if ready is not None:
+                print(f"{name}.ready_ms={ready * 1000:.0f}", flush=True)
+                print(f"{name}: home screen's buttons shown in full, pressable, at {ready * 1000:.0f} ms "
+                      f"(median of {len(readies[name])})", flush=True)
     if programs:
         ref_name = programs[0][0]
-        ref_start, ref_peak, ref_cpu = results[ref_name]
+        ref_start, ref_peak, ref_cpu, ref_ready = results[ref_name]
         for name, _ in programs[1:]:
-            start, peak, cpu = results[name]
+            start, peak, cpu, ready = results[name]
+            if ready is not None:
+                # Against the reference's first frame: all a bare window has to show.
+                print(f"{name}.ready_ratio_{ref_name}_first_frame={ready / ref_start:.2f}", flush=True)
             print(f"{name} / {ref_name}: start-up x{start / ref_start:.2f}, peak memory x{peak / ref_peak:.2f}, "
                   f"idle CPU {cpu - ref_cpu:+.2f} percentage points", flush=True)
             print(f"{name}.first_frame_ratio_{ref_name}={start / ref_start:.2f}\n"

@@ -2,6 +2,8 @@
 #include "SoundEffects.h"
 #include "UiEngine.h"
 
+#include "app/InactivityReturn.h"
+#include "app/Router.h"
 #include "app/Setup.h"
 #include "app/SystemdNotifier.h"
 #include "notify/Notifier.h"
@@ -52,6 +54,8 @@ int main(int argc, char *argv[])
 #endif
 
     QCoro::waitFor(setupApp());
+    // A customer who walked away half-way through an order leaves the console at home.
+    InactivityReturn inactivityReturn(mainRouter());
     qDebug().noquote() << QStringLiteral("All Avaliable Ports:\n ") + portListForLog();
 
     QQmlApplicationEngine engine;

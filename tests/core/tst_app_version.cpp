@@ -19,7 +19,7 @@ public:
         calls << "check";
         baseUrlAtCheck = HttpManager::instance().baseUrl();
         if (holdCheck)
-            co_await release; // QCoro's timer awaiter: a signal awaiter on the private timeout signal trips UBSan
+            co_await release; // not qCoro(&release, &QTimer::timeout): UBSan rejects awaiting a private signal
         calls << "checked";
     }
     std::optional<QString> publishedVersion() const override { return m_published; }
@@ -124,6 +124,7 @@ private slots:
         auto *recorder = updater.get();
         recorder->holdCheck = true;
         recorder->release.setSingleShot(true);
+        recorder->release.start(60 * 1000); // running, so the check waits on it; restarted below
         AppProvider app(std::make_unique<UpdateProvider>(std::move(updater)));
         QCoro::Task<void> init = app.init();
         QCOMPARE(recorder->baseUrlAtCheck, backend);

@@ -278,7 +278,11 @@ private slots:
         provider->autoCheckFromDBEvery(30);
         QTRY_VERIFY(lines.count(done) >= 2);
         QCOMPARE(lines.first(), started);
-        QCOMPARE(lines[1], done);
+        // A slow reply lets the next tick start before the first reload ends, so the lines of
+        // two reloads may interleave; only these two lines are printed, the start first.
+        QVERIFY(lines.indexOf(done) > 0);
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(line == started || line == done, qPrintable(line));
         QCOMPARE(provider->serials().size(), 1);
 
         // A failed reload prints only the first line, and the next tick runs all the same.

@@ -81,6 +81,9 @@ private slots:
     {
         HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
         ServiceRegistry::instance().clear();
+        // A start-up retry loop still asleep notices its holders are gone when it wakes and
+        // ends; let it, so no loop outlives its test (or the process, where it would leak).
+        QTest::qWait(3 * kRetryMs);
         Notifier::instance().takePending();
     }
 
@@ -88,7 +91,7 @@ private slots:
     {
         FakeHttpServer server;
         HttpManager::instance().setBaseHostUrl(server.baseUrl());
-        QCoro::waitFor(setupApp());
+        QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = kNoReloadMs}));
         auto &registry = ServiceRegistry::instance();
         QVERIFY(registry.isRegistered<MyAppAuthProvider>());
         QVERIFY(registry.isRegistered<AppProvider>());

@@ -1,5 +1,6 @@
 #include "app/PreferenceStore.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <functional>
@@ -58,6 +59,8 @@ bool SettingsPreferenceStore::remove(const QString &key)
 {
     return d->write([&](QSettings &settings) { settings.remove(key); });
 }
+
+QString SettingsPreferenceStore::folder() const { return QFileInfo(d->settings->fileName()).absolutePath(); }
 
 namespace {
 std::unique_ptr<PreferenceStore> &storeSlot()

@@ -16,6 +16,9 @@ public:
     virtual std::optional<QString> getString(const QString &key) const = 0;
     virtual bool setString(const QString &key, const QString &value) = 0;
     virtual bool remove(const QString &key) = 0;
+    // The folder the store keeps its file in, where other small state of the console lives
+    // beside it; empty for a store without one.
+    virtual QString folder() const { return {}; }
 };
 
 // A preference that could not be written.
@@ -40,6 +43,7 @@ public:
     std::optional<QString> getString(const QString &key) const override;
     bool setString(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
+    QString folder() const override;
 
 private:
     struct Impl;

@@ -84,13 +84,13 @@ Router::Page Router::pageFor(const QString &location)
 void Router::push(const QString &location)
 {
     m_stack.append(pageFor(location));
-    emit stackChanged();
+    announceStack();
 }
 
 void Router::go(const QString &location)
 {
     m_stack = {pageFor(location)};
-    emit stackChanged();
+    announceStack();
 }
 
 void Router::goBelowSettings(const QString &location)
@@ -100,7 +100,7 @@ void Router::goBelowSettings(const QString &location)
         kept.prepend(*it);
     m_stack = {pageFor(location)};
     m_stack.append(kept);
-    emit stackChanged();
+    announceStack();
 }
 
 bool Router::pop()
@@ -108,8 +108,14 @@ bool Router::pop()
     if (!canPop())
         return false;
     m_stack.removeLast();
-    emit stackChanged();
+    announceStack();
     return true;
+}
+
+void Router::announceStack()
+{
+    emit stackAboutToChange();
+    emit stackChanged();
 }
 
 void Router::reset()

@@ -116,10 +116,16 @@ public:
     void reset();
 
 signals:
+    // Sent just before stackChanged, for the page holders that screens read. A QML handler of
+    // a signal runs before every C++ slot connected to it, whatever the order of connecting,
+    // so the holders cannot follow stackChanged itself: a page built by a view would look for
+    // a holder that did not exist yet. No view handles this one.
+    void stackAboutToChange();
     void stackChanged();
 
 private:
     Page pageFor(const QString &location);
+    void announceStack();
 
     QList<Page> m_stack;
     quint64 m_nextKey = 1;

@@ -84,6 +84,10 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     startDetached(serialProvider.loadConfig(), "loading the launch configuration");
     // Sets the backend address synchronously before anything below can send a request.
     startDetached(appProvider.init(), "checking for updates");
+    // The idle reports a previous run still owed the backend, now that it has an address.
+    IdleReports &idleReports = IdleReports::current();
+    idleReports.setRetryInterval(intervals.idleReportRetryMs);
+    idleReports.resume();
     co_await languageProvider.init();
     serialProvider.autoRefresh();
     startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider, intervals.retryMs), "loading the machines");

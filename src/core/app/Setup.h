@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/SerialProvider.h"
+#include "orders/IdleReports.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -15,6 +16,8 @@ struct SetupIntervals
     int retryMs = kStartupRetryMs;
     // The periodic reload of the machine list, started after the first load that worked.
     int machineReloadMs = SerialProvider::kStatusWatchMs;
+    // The next try of an idle report the backend did not take.
+    int idleReportRetryMs = IdleReports::kRetryMs;
 };
 
 // Builds and registers the process-wide holders, starts the background work and

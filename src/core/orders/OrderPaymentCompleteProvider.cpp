@@ -5,14 +5,17 @@
 #include "app/ServiceRegistry.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
+#include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 #include "orders/OrderMachineRepo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -23,44 +26,39 @@ void showInList(const QString &serialId, SerialMachineStatus status)
 }
 
 // The backend is told; a failure is neither retried nor shown, and the list then waits for
-// its next reload.
-QCoro::Task<void> reportRunning(QString orderId)
+// its next reload. Only a machine the backend has heard running is reported idle again, so
+// the idle report (due at once for an order without an expected time) can never overtake
+// the running one; it is kept in the journal until the backend has taken it.
+QCoro::Task<void> reportRunning(QString orderId, QString serialId, qint64 dueAtMs)
 {
     try {
         co_await OrderMachineRepo().setDeviceSerialStatus(orderId, SerialMachineStatus::running);
     } catch (const std::exception &error) {
         qDebug().noquote() << "The running report for order" << orderId << "failed:" << error.what();
+        // The backend never heard "running": nothing to undo there, but the console's own list
+        // still frees the machine when it is done.
+        QObject *context = ServiceRegistry::instance().find<SerialProvider>();
+        if (!context)
+            context = QCoreApplication::instance();
+        const qint64 delay = std::max<qint64>(dueAtMs - QDateTime::currentMSecsSinceEpoch(), 0);
+        QTimer::singleShot(std::chrono::milliseconds(delay), context,
+                           [serialId] { showInList(serialId, SerialMachineStatus::idle); });
         co_return;
     }
+    IdleReports::current().add(PendingIdleReport{orderId, serialId, dueAtMs});
     if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
         co_await serials->loadSerialsFromDB();
-}
-
-QCoro::Task<void> reportIdle(QString orderId)
-{
-    try {
-        co_await OrderMachineRepo().setDeviceSerialStatus(orderId, SerialMachineStatus::idle);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "The idle report for order" << orderId << "failed:" << error.what();
-    }
 }
 } // namespace
 
 void reportMachineStarted(const OrderObject &order)
 {
     showInList(order.serialId, SerialMachineStatus::running);
-    startDetached(reportRunning(order.id), "OrderPaymentCompleteProvider.reportRunning");
-    // Belongs to the process, not to the screen: it runs long after the screen is gone.
-    QObject *context = ServiceRegistry::instance().find<SerialProvider>();
-    if (!context)
-        context = QCoreApplication::instance();
-    const qint64 delay = order.expectedTimeToBeReadyInMinutes * JourneyTimings::current().minuteMs;
-    const QString orderId = order.id;
-    const QString serialId = order.serialId;
-    QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(delay, 0)), context, [orderId, serialId] {
-        startDetached(reportIdle(orderId), "OrderPaymentCompleteProvider.reportIdle");
-        showInList(serialId, SerialMachineStatus::idle);
-    });
+    // Counted from the start, not from the backend's answer: the machine runs from now.
+    // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
+    const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
+    const qint64 dueAtMs = QDateTime::currentMSecsSinceEpoch() + minutes * JourneyTimings::current().minuteMs;
+    startDetached(reportRunning(order.id, order.serialId, dueAtMs), "OrderPaymentCompleteProvider.reportRunning");
 }
 
 OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QObject *parent)

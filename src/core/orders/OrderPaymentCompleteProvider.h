@@ -60,5 +60,6 @@ private:
 
 // What follows a successful start, none of it waited for and none of it tied to a screen:
 // the machine shown running at once, the backend told (the list reloaded once it has heard),
-// and the machine reported idle again after the order's expected minutes.
+// and, once the backend has heard "running", the machine reported idle again after the
+// order's expected minutes (kept in the idle report journal until then, see IdleReports).
 void reportMachineStarted(const OrderObject &order);

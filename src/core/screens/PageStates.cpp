@@ -34,7 +34,7 @@ PageStates::PageStates(Router &router, QObject *parent)
         qDebug().noquote() << "Stopped following a left payment: the follow-up time is over";
         stopBackgroundFollowUp();
     });
-    connect(&router, &Router::stackChanged, this, &PageStates::sync);
+    connect(&router, &Router::stackAboutToChange, this, &PageStates::sync);
     sync();
 }
 
@@ -77,7 +77,6 @@ void PageStates::sync()
         if (!m_holders.contains(page.key))
             pageAppeared(page.key);
     }
-    emit stackSynced();
 }
 
 void PageStates::pageAppeared(quint64 key)
@@ -98,6 +97,11 @@ void PageStates::pageAppeared(quint64 key)
         if (auto previous = registry.take<OrderProvider>())
             previous.release()->deleteLater();
         auto &provider = registry.registerSingleton(std::make_unique<OrderProvider>(machine));
+        // The registry owns it; the parent only tells QML so. An object without a parent that
+        // a QML call returns (orderProviderFor) becomes the script engine's to collect, which
+        // would delete it under the registry. Deleting a child directly is safe: it leaves
+        // its parent's list.
+        provider.setParent(this);
         m_holders.insert(key, &provider);
         m_orderPageKey = key;
         watchOrders(&provider);

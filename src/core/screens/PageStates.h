@@ -14,7 +14,7 @@
 class Router;
 
 // The state of the journey's screens, living exactly as long as their pages on the router's
-// stack. It follows Router::stackChanged: a page that appears gets its holder, a page that
+// stack. It follows Router::stackAboutToChange, ahead of every view: a page that appears gets its holder, a page that
 // leaves releases it.
 //   starting-mode page -> an OrderProvider for the machine of its "deviceSerial", registered
 //                         in the service registry while the page lives
@@ -49,11 +49,6 @@ public:
 
 signals:
     void orderProviderChanged();
-    // The router's stack changed and every page on it has its holder now. Views build their
-    // pages on this rather than on Router::stackChanged: QML handlers of a signal run before
-    // any C++ slot of it, so a page built on the router's own signal would look for a
-    // holder that does not exist yet.
-    void stackSynced();
     void backgroundFollowUpChanged();
 
 private:

@@ -1,3 +1,5 @@
+// Not a bound-component document: its dialog builder is built by the dialog, outside this
+// file's context, which a bound component refuses.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -51,11 +53,10 @@ ShellScreen {
         }
     }
 
-    // Not bound to this file's context (no such pragma here): the dialog builds it elsewhere.
     Component {
         id: userNumberDialog
         UserNumberInputWidget {
-            initialNumber: screen.userNumberText
+            initialNumber: screen.userNumberText // qmllint disable unqualified
         }
     }
 

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quillomat
 
 // A StackView that shows what the router holds for one navigator. On every change of the
-// router's stack (once the page states have followed it) it compares the page keys it shows with the ones it should show: one more
+// router's stack it compares the page keys it shows with the ones it should show: one more
 // page is a push, fewer is a pop, anything else replaces the whole stack. A fresh view (the
 // first build, or a rebuild after a language change) takes the router's stack as it is; the
 // pages under its top are then built only when they show again.
@@ -43,9 +43,8 @@ StackView {
 
     Component.onCompleted: sync(true)
 
-    // After the page states: a page built now finds its holder at once.
     Connections {
-        target: PageStates
-        function onStackSynced() { view.sync(false) }
+        target: Router
+        function onStackChanged() { view.sync(false) }
     }
 }

@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not a bound-component document: its dialog builder is built by the dialog, outside this
+// file's context, which a bound component refuses.
 import QtQuick
 import QtQuick.Layouts
 import Quillomat
@@ -15,10 +16,13 @@ ShellScreen {
     readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
     readonly property bool hasOrder: paymentProvider ? paymentProvider.hasOrder : false
 
-    // The dialog's content is built by the dialog, outside this file's context: a component
-    // declared here would be bound to it and refuse to be built there.
     function showPaymentQrCode() {
-        DialogService.showMyDialog(screen, Qt.createComponent(Qt.resolvedUrl("MobileAppPaymnetMethodWidget.qml")))
+        DialogService.showMyDialog(screen, qrDialog)
+    }
+
+    Component {
+        id: qrDialog
+        MobileAppPaymnetMethodWidget {}
     }
 
     NavigationTitle {
@@ -96,8 +100,8 @@ ShellScreen {
                 objectName: "payWith_" + modelData.key
                 text: modelData.title
                 iconName: modelData.icon
-                enabled: screen.orderProvider ? screen.orderProvider.canPay : false
-                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
+                enabled: screen.orderProvider ? screen.orderProvider.canPay : false // qmllint disable unqualified
+                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode() // qmllint disable unqualified
             }
         }
         Item { Layout.fillHeight: true }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A long run of the console's core against the development backend, shared by the soak
+// benchmark (bench/soak) and its short form among the tests (tests/soak).
+//
+// The console is its start-up sequence and the state holders its screens drive, without a
+// window: the journeys move mainRouter() through the same named navigation calls the views
+// make, so the per-page holders (order, payment polling, completion and its start) are the
+// ones a customer's taps create; a settings opening is the settings screen's state holder
+// opened, locked and closed. The backend is `quillomat-devbackend serve` in a process of its
+// own (so its memory is not counted), and its machine simulator (`simulate`) plays the
+// machines on pseudo-terminals and reports every start that arrives.
+//
+// Every waiting interval is shortened by kTimeScale (port listing 3 s -> 30 ms, payment
+// polling 3 s -> 30 ms, journey waits alike); the machine reload runs every second. A
+// simulated hour is therefore 36 s: by then every periodic task has run at least as often as
+// in an hour at the kiosk (the reload six times as often).
+struct SoakOptions
+{
+    static constexpr int kTimeScale = 100;
+    static constexpr int kMachineReloadMs = 1000;
+
+    QString backendProgram;        // quillomat-devbackend
+    double simulatedHours = 72;    // the run lasts at least this long in simulated time
+    int journeys = 1000;           // complete journeys: order, payment, start, running, idle
+    int settingsOpenings = 1000;   // one after each journey while journeys remain, then the rest
+    int sampleEveryMs = 1000;      // memory and descriptor samples
+    bool progress = false;         // a line on standard output every simulated hour
+};
+
+struct SoakFigures
+{
+    int journeys = 0;
+    int settingsOpenings = 0;
+    int payments = 0;       // orders the backend marked paid
+    int starts = 0;         // starting values the simulated machines received
+    int wrongStarts = 0;    // bytes that were not the chosen mode's value
+    int runningIdle = 0;    // journeys whose machine the backend saw running, then idle
+    int errorToasts = 0;
+    QStringList firstErrors;
+    int machineReloads = 0;
+    int portListings = 0;
+    double realSeconds = 0;
+    double simulatedHours = 0;
+    int descriptorsStart = 0; // after the first journey and settings opening
+    int descriptorsEnd = 0;
+    double memoryStartMiB = 0; // Rss
+    double memoryEndMiB = 0;
+    double memoryPeakMiB = 0;  // VmHWM: resident high-water mark
+    double memorySlopeMiBPerHour = 0;
+    QString failure;          // why the run stopped early; empty when it went through
+};
+
+class SoakRig
+{
+public:
+    explicit SoakRig(SoakOptions options);
+    ~SoakRig();
+
+    // Starts the backend, the simulator and the console; false with failure() set if not.
+    bool start();
+    QCoro::Task<SoakFigures> run();
+    QString failure() const { return m_failure; }
+
+    static int openDescriptors();
+    static QCoro::Task<int> steadyDescriptors();
+    // Rss from /proc/self/smaps_rollup: unlike Pss it does not move when other processes map
+    // or drop the same libraries.
+    static double memoryMiB();
+    static double peakMemoryMiB();
+    // Least-squares slope of y over x.
+    static double slope(const std::vector<double> &x, const std::vector<double> &y);
+    // The figures as NAME=NUMBER lines (bench/README.md).
+    static QString figureLines(const SoakFigures &figures);
+
+private:
+    QCoro::Task<void> journey(SoakFigures &figures);
+    QCoro::Task<void> settingsOpening();
+    QCoro::Task<std::optional<QString>> machineStatus(const QString &machineId);
+    QCoro::Task<bool> pay(const QString &orderId);
+    double simulatedHoursNow() const;
+
+    SoakOptions m_options;
+    QTemporaryDir m_dir;
+    QProcess m_backend;
+    QProcess m_simulator;
+    QByteArray m_simulatorOutput;
+    quint16 m_port = 0;
+    QNetworkAccessManager m_operator; // pays and reads the machines' state, as the operator's tools do
+    QString m_failure;
+    qint64 m_startedMs = 0;
+    int m_starts = 0;
+    int m_wrongStarts = 0;
+    int m_errorToasts = 0;
+    QStringList m_firstErrors;
+    int m_reloads = 0;
+};

@@ -1,0 +1,90 @@
+#include "app/InactivityReturn.h"
+
+#include "app/Router.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+int InactivityReturn::buildTimeoutMs() { return QUILLOMAT_INACTIVITY_RETURN_S * 1000; }
+
+InactivityReturn::InactivityReturn(Router &router, int timeoutMs, QObject *parent)
+    : QObject(parent), m_router(router), m_timeoutMs(timeoutMs)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &InactivityReturn::returnHome);
+    connect(&m_router, &Router::stackChanged, this, &InactivityReturn::restart);
+    if (auto *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    restart();
+}
+
+InactivityReturn::~InactivityReturn()
+{
+    if (auto *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+void InactivityReturn::setTimeout(int milliseconds)
+{
+    m_timeoutMs = milliseconds;
+    restart();
+}
+
+bool InactivityReturn::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen for every event of the application: only a running count has anything to do.
+    if (m_timer.isActive() && isInput(event->type()))
+        m_timer.start(m_timeoutMs);
+    return QObject::eventFilter(watched, event);
+}
+
+bool InactivityReturn::onWatchedScreen() const
+{
+    // The top page of the whole stack: the settings screen on top hides the frame and stops the count.
+    if (m_router.stack().isEmpty())
+        return false;
+    const std::optional<Routes> route = m_router.stack().last().route;
+    if (!route)
+        return false;
+    switch (*route) {
+    case Routes::machines:
+    case Routes::machineStartingMode:
+    case Routes::orderContactPage:
+    case Routes::closeDoorPage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InactivityReturn::restart()
+{
+    if (m_timeoutMs > 0 && onWatchedScreen())
+        m_timer.start(m_timeoutMs);
+    else
+        m_timer.stop();
+}
+
+void InactivityReturn::returnHome()
+{
+    if (onWatchedScreen())
+        m_router.home();
+}

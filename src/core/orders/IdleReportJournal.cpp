@@ -1,0 +1,77 @@
+#include "orders/IdleReportJournal.h"
+
+#include "app/AtomicFile.h"
+#include "app/PreferenceStore.h"
+#include "records/Json.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
+{
+    QByteArray bytes;
+    for (const PendingIdleReport &report : reports) {
+        const Json line{{"orderId", toStd(report.orderId)},
+                        {"serialId", toStd(report.serialId)},
+                        {"dueAtMs", report.dueAtMs}};
+        bytes += QByteArray::fromStdString(line.dump()) + '\n';
+    }
+    return bytes;
+}
+
+IdleReportJournal::Contents IdleReportJournal::decode(const QByteArray &bytes)
+{
+    Contents contents;
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        try {
+            const Json map = json_read::object(Json::parse(line.toStdString()), "idle report");
+            PendingIdleReport report{json_read::text(map, "orderId"), json_read::text(map, "serialId"),
+                                     json_read::integer(map, "dueAtMs")};
+            if (report.orderId.isEmpty())
+                throw DecodeError("no order id");
+            contents.reports.append(std::move(report));
+        } catch (const std::exception &) {
+            ++contents.unreadableLines;
+        }
+    }
+    return contents;
+}
+
+IdleReportJournal::Contents IdleReportJournal::load() const
+{
+    if (m_path.isEmpty())
+        return {};
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qWarning().noquote() << "The idle report journal" << m_path << "cannot be read:" << file.errorString();
+        return {};
+    }
+    Contents contents = decode(file.readAll());
+    if (contents.unreadableLines)
+        qWarning().noquote() << "The idle report journal" << m_path << "has" << contents.unreadableLines
+                             << "damaged lines; kept the" << contents.reports.size() << "that read";
+    return contents;
+}
+
+bool IdleReportJournal::save(const QList<PendingIdleReport> &reports) const
+{
+    if (m_path.isEmpty())
+        return true;
+    QString error;
+    if (writeFileAtomically(m_path, encode(reports), &error))
+        return true;
+    qWarning().noquote() << "The idle report journal" << m_path << "could not be written:" << error;
+    return false;
+}
+
+IdleReportJournal idleReportJournalBesidePreferences()
+{
+    const QString folder = preferences().folder();
+    if (folder.isEmpty())
+        return IdleReportJournal();
+    return IdleReportJournal(QDir(folder).filePath(QString::fromLatin1(IdleReportJournal::kFileName)));
+}

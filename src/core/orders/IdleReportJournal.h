@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// An "idle" report the backend is still owed: the machine of the order was reported running
+// and is due to be reported idle at `dueAtMs` (UTC, milliseconds since the epoch).
+struct PendingIdleReport
+{
+    QString orderId;
+    QString serialId;
+    qint64 dueAtMs = 0;
+
+    bool operator==(const PendingIdleReport &) const = default;
+};
+
+// The idle reports kept on disk, so that a restart between "running" and "idle" does not
+// leave the machine busy at the backend for ever. One JSON object a line
+// ({"orderId":…,"serialId":…,"dueAtMs":…}); the whole file is replaced atomically at each
+// change. Reading keeps every line that parses: a damaged file costs the damaged lines only.
+class IdleReportJournal
+{
+public:
+    static constexpr const char *kFileName = "idle-reports.jsonl";
+
+    // No path: nothing is kept (a preference store without a folder).
+    explicit IdleReportJournal(QString path = {}) : m_path(std::move(path)) {}
+
+    struct Contents
+    {
+        QList<PendingIdleReport> reports;
+        int unreadableLines = 0;
+    };
+
+    const QString &path() const { return m_path; }
+    Contents load() const;
+    // False when the file could not be written (full disk, unwritable folder); the old
+    // file then stands.
+    bool save(const QList<PendingIdleReport> &reports) const;
+
+    static QByteArray encode(const QList<PendingIdleReport> &reports);
+    static Contents decode(const QByteArray &bytes);
+
+private:
+    QString m_path;
+};
+
+// The journal beside the preference file of the process; none when the store has no folder.
+IdleReportJournal idleReportJournalBesidePreferences();

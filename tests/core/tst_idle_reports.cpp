@@ -1,0 +1,324 @@
+// The idle reports a started machine owes the backend, kept in a journal across restarts,
+// against a real server on 127.0.0.1: what is due at start is sent, what is not yet due
+// waits, failures are tried again, a damaged journal does not stop the console, and "idle"
+// never goes before the backend has taken "running".
+#include "JourneyFixtures.h"
+#include "app/AtomicFile.h"
+#include "app/Setup.h"
+#include "orders/IdleReports.h"
+#include "orders/OrderPaymentCompleteProvider.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+constexpr int kRetryMs = 150;
+constexpr int kShortStartupRetryMs = 40; // registration and the first machine load tried again
+
+qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+PendingIdleReport owed(const char *orderId, qint64 dueAtMs)
+{
+    return PendingIdleReport{QString::fromLatin1(orderId), QStringLiteral("s1"), dueAtMs};
+}
+
+QByteArray statusPathOf(const QString &orderId) { return "/orders/" + orderId.toUtf8() + "/machine-status"; }
+} // namespace
+
+class TestIdleReports : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeHttpServer> server;
+
+    QString journalPath() const { return dir->filePath(QString::fromLatin1(IdleReportJournal::kFileName)); }
+
+    void writeJournal(const QByteArray &bytes)
+    {
+        QFile file(journalPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QList<PendingIdleReport> journalOnDisk() const { return IdleReportJournal(journalPath()).load().reports; }
+
+    // The machine-status words the backend received, in arrival order, as "order:word".
+    QStringList statusReports() const
+    {
+        QStringList reports;
+        for (const RecordedRequest &request : server->requests()) {
+            const QStringList segments = request.segments();
+            if (request.method == "PATCH" && segments.size() == 3 && segments[2] == "machine-status")
+                reports.append(segments[1] + ':'
+                               + QString::fromStdString(request.json()["orderMachineStatus"].get<std::string>()));
+        }
+        return reports;
+    }
+
+    // A holder as start-up makes it: the journal beside the preference file.
+    IdleReports &startedHolder()
+    {
+        IdleReports &reports = IdleReports::current();
+        reports.setRetryInterval(kRetryMs);
+        reports.resume();
+        return reports;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        setPreferences(std::make_unique<SettingsPreferenceStore>(dir->filePath(QStringLiteral("prefs.ini"))));
+        server = std::make_unique<FakeHttpServer>();
+        server->setFallback([](const RecordedRequest &request) {
+            return request.method == "PATCH" ? ScriptedAnswer::json(200, Json::object())
+                                             : ScriptedAnswer::json(404, Json{{"message", "not scripted"}});
+        });
+        HttpManager::instance().setBaseUrl(server->baseUrl());
+        useShortJourneyTimings();
+    }
+    void cleanup()
+    {
+        ServiceRegistry::instance().clear();
+        // A start-up retry loop still asleep ends when it wakes to find its holders gone: let
+        // it, so none outlives its test (or the process, where it would count as a leak).
+        settle(3 * kShortStartupRetryMs);
+        server.reset();
+        dir.reset();
+        JourneyTimings::reset();
+        HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
+        HttpManager::instance().setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
+        Notifier::instance().takePending();
+    }
+
+    // The console was stopped while machines ran: at the next start the reports whose time
+    // has passed go at once, the others when they are due; each leaves the journal once taken.
+    void startUpSendsWhatIsDueAndSchedulesTheRest()
+    {
+        const qint64 later = now() + 700;
+        IdleReportJournal(journalPath()).save({owed("o-past", now() - 60000), owed("o-later", later)});
+        server->script("POST", "/devices/register", ScriptedAnswer::json(503, Json{{"message", "down"}}));
+        HttpManager::instance().setBaseHostUrl(server->baseUrl());
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
+
+        QTRY_COMPARE_WITH_TIMEOUT(statusReports(), QStringList{"o-past:idle"}, 3000);
+        QVERIFY2(clock.elapsed() < 600, "the overdue report waited");
+        QTRY_COMPARE(journalOnDisk(), QList<PendingIdleReport>{owed("o-later", later)});
+        QCOMPARE(IdleReports::current().pending().size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(statusReports(), (QStringList{"o-past:idle", "o-later:idle"}), 3000);
+        QVERIFY2(clock.elapsed() >= 650, "the report went before its time");
+        QTRY_VERIFY(journalOnDisk().isEmpty());
+        QVERIFY(QFile::exists(journalPath()));
+        QVERIFY(!QFile::exists(journalPath() + ".tmp"));
+    }
+
+    // A report the backend did not take is tried again after the retry interval, and stays in
+    // the journal until it is taken; one the backend refuses for good is dropped.
+    void failedReportsAreTriedAgain_data()
+    {
+        QTest::addColumn<QList<int>>("answers"); // statuses before the report settles
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("server error, then taken") << QList<int>{500, 200} << true;
+        QTest::newRow("unavailable twice, then taken") << QList<int>{503, 503, 204} << true;
+        QTest::newRow("too many requests, then taken") << QList<int>{429, 200} << true;
+        QTest::newRow("no answer within the time-out, then taken") << QList<int>{0, 200} << true;
+        QTest::newRow("order unknown: dropped") << QList<int>{404} << false;
+    }
+    void failedReportsAreTriedAgain()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, accepted);
+        for (int status : answers) {
+            server->scriptOnce("PATCH", statusPathOf("o1"),
+                               status ? ScriptedAnswer::json(status, Json{{"message", "no"}}) : ScriptedAnswer::noAnswer());
+        }
+        if (answers.contains(0))
+            HttpManager::instance().setTransferTimeout(100);
+        QList<qint64> arrivals;
+        QElapsedTimer clock;
+        clock.start();
+        connect(server.get(), &FakeHttpServer::requestReceived, this, [&] { arrivals.append(clock.elapsed()); });
+        IdleReports &reports = startedHolder();
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        reports.add(owed("o1", now()));
+
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(settled.at(0).at(1).toBool(), accepted);
+        QCOMPARE(server->requestCount(), int(answers.size()));
+        for (int i = 1; i < arrivals.size(); ++i)
+            QVERIFY2(arrivals[i] - arrivals[i - 1] >= kRetryMs - 20, "tried again before the retry interval");
+        QVERIFY(journalOnDisk().isEmpty());
+        QVERIFY(reports.pending().isEmpty());
+        settle(kRetryMs * 2);
+        QCOMPARE(server->requestCount(), int(answers.size())); // nothing more once settled
+    }
+
+    // While a report fails it stays in the journal: a restart then still sends it.
+    void aFailingReportSurvivesARestart()
+    {
+        server->script("PATCH", statusPathOf("o1"), ScriptedAnswer::json(500, Json{{"message", "down"}}));
+        startedHolder().add(owed("o1", now()));
+        QVERIFY(server->waitForRequests(2));
+        QCOMPARE(journalOnDisk().size(), 1);
+
+        ServiceRegistry::instance().clear(); // the console stops
+        server->clearScripts();
+        server->clearRequests();
+        IdleReports &again = startedHolder();
+        QSignalSpy settled(&again, &IdleReports::reportSettled);
+        QVERIFY(settled.wait(3000));
+        QCOMPARE(statusReports(), QStringList{"o1:idle"});
+        QVERIFY(journalOnDisk().isEmpty());
+    }
+
+    // Adds and removals rewrite the whole file; what is read back is what was kept, in order,
+    // and nothing is left beside it.
+    void journalSurvivesRewrites()
+    {
+        server->script("PATCH", statusPathOf("o2"), ScriptedAnswer::json(200, Json::object()).after(200));
+        IdleReports &reports = startedHolder();
+        const qint64 later = now() + 3600000;
+        reports.add(owed("o1", later));
+        reports.add(owed("o2", now()));
+        reports.add(PendingIdleReport{QStringLiteral("o3 ü/\"x\""), QStringLiteral("s\n2"), later + 1});
+        QCOMPARE(journalOnDisk().size(), 3);
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        QVERIFY(settled.wait(3000));
+        const QList<PendingIdleReport> expected{owed("o1", later),
+                                                PendingIdleReport{QStringLiteral("o3 ü/\"x\""), QStringLiteral("s\n2"), later + 1}};
+        QCOMPARE(journalOnDisk(), expected);
+        QCOMPARE(reports.pending(), expected);
+        reports.add(owed("o1", later + 5)); // the same order again replaces its entry
+        QCOMPARE(journalOnDisk().size(), 2);
+        QCOMPARE(journalOnDisk().at(0).dueAtMs, later + 5);
+        QCOMPARE(QDir(dir->path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A damaged journal costs its damaged lines only: start-up goes on, what reads is sent,
+    // and the file is written clean again.
+    void damagedJournalIsTolerated_data()
+    {
+        const QByteArray good = IdleReportJournal::encode({owed("o1", 1000)});
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2).replace("o1", "o2") << QStringList{"o1:idle"};
+        QTest::newRow("garbage between good lines")
+            << good + QByteArray("\x00\xff{{{\n", 6) + IdleReportJournal::encode({owed("o3", 2000)})
+            << QStringList{"o1:idle", "o3:idle"};
+        QTest::newRow("wrong types") << QByteArray("{\"orderId\":7,\"serialId\":\"s1\",\"dueAtMs\":1}\n"
+                                                   "{\"orderId\":\"o4\",\"dueAtMs\":\"soon\"}\n[1,2]\n\"text\"\n")
+                                            + good
+                                     << QStringList{"o1:idle"};
+        QTest::newRow("no order id") << QByteArray("{\"serialId\":\"s1\",\"dueAtMs\":1}\n") << QStringList();
+        QTest::newRow("not text at all") << QByteArray(4096, '\0') << QStringList();
+    }
+    void damagedJournalIsTolerated()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, sent);
+        writeJournal(bytes);
+        HttpManager::instance().setBaseHostUrl(server->baseUrl());
+        QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
+        QVERIFY(ServiceRegistry::instance().isRegistered<SerialProvider>()); // start-up went on
+        // Reports due together go side by side: their order of arrival is not fixed.
+        auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sorted(statusReports()), sent, 3000);
+        QTRY_VERIFY(IdleReports::current().pending().isEmpty());
+        QFile file(journalPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray()); // rewritten from what read, then emptied by the reports
+        settle(100); // the unscripted registration answers before the registry goes
+    }
+
+    // "idle" goes only once the backend has taken "running", even for an order without an
+    // expected time (due at once); a machine the backend never heard running is not reported
+    // idle, and nothing is kept for it.
+    void idleNeverBeforeRunning_data()
+    {
+        QTest::addColumn<int>("runningStatus");
+        QTest::newRow("running taken late") << 200;
+        QTest::newRow("running refused") << 500;
+    }
+    void idleNeverBeforeRunning()
+    {
+        QFETCH(int, runningStatus);
+        IdleReports &reports = startedHolder();
+        server->scriptOnce("PATCH", statusPathOf("o1"), ScriptedAnswer::json(runningStatus, Json::object()).after(300));
+        OrderObject order = paidOrder();
+        order.expectedTimeToBeReadyInMinutes = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 idleArrival = -1;
+        connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
+            if (request.json().value("orderMachineStatus", "") == "idle")
+                idleArrival = clock.elapsed();
+        });
+        reportMachineStarted(order);
+        if (runningStatus == 200) {
+            QTRY_COMPARE_WITH_TIMEOUT(statusReports(), (QStringList{"o1:running", "o1:idle"}), 3000);
+            QVERIFY2(idleArrival >= 300, "idle arrived before running was answered");
+            QTRY_VERIFY(journalOnDisk().isEmpty());
+        } else {
+            QTRY_COMPARE(statusReports(), QStringList{"o1:running"});
+            settle(500);
+            QCOMPARE(statusReports(), QStringList{"o1:running"});
+            QVERIFY(reports.pending().isEmpty());
+            QVERIFY(journalOnDisk().isEmpty());
+        }
+    }
+
+    // The journal is written before anything is sent: a report for a machine taken "running"
+    // is on disk at once, even when it is due much later.
+    void runningTakenIsJournalledAtOnce()
+    {
+        OrderObject order = paidOrder();
+        order.expectedTimeToBeReadyInMinutes = 90;
+        JourneyTimings::current().minuteMs = 60000;
+        const qint64 before = now();
+        startedHolder();
+        reportMachineStarted(order);
+        QTRY_COMPARE(journalOnDisk().size(), 1);
+        const PendingIdleReport kept = journalOnDisk().first();
+        QCOMPARE(kept.orderId, QStringLiteral("o1"));
+        QCOMPARE(kept.serialId, QStringLiteral("s1"));
+        QVERIFY(kept.dueAtMs >= before + 90 * 60000 && kept.dueAtMs <= now() + 90 * 60000);
+        QCOMPARE(statusReports(), QStringList{"o1:running"});
+    }
+
+    // A write that fails at any step leaves the old file whole, and says why.
+    void atomicWriteKeepsTheOldFileOnFailure()
+    {
+        const QString path = dir->filePath(QStringLiteral("f.txt"));
+        QVERIFY(writeFileAtomically(path, "old\n"));
+        QString error;
+        QVERIFY(!writeFileAtomically(dir->filePath(QStringLiteral("missing/f.txt")), "x", &error));
+        QVERIFY(error.startsWith(QStringLiteral("open")));
+        // The temporary file's name is taken by a folder: nothing can be written there.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("f.txt.tmp")));
+        QVERIFY(!writeFileAtomically(path, "new\n", &error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old\n"));
+        QVERIFY(QDir(dir->path()).rmdir(QStringLiteral("f.txt.tmp")));
+        file.close();
+        QVERIFY(writeFileAtomically(path, "new\n"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("new\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIdleReports)
+#include "tst_idle_reports.moc"

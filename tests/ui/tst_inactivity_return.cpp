@@ -1,0 +1,162 @@
+// The return to the home screen after a while without input, driven by real presses, touches
+// and keys on an offscreen window: from each early customer screen, never from the payment,
+// completion or settings screens, the count restarted by input, and 0 turning it off.
+#include "app/InactivityReturn.h"
+#include "app/Router.h"
+
+#include <QElapsedTimer>
+#include <QPointingDevice>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+constexpr int kTimeoutMs = 200;
+}
+
+class TestInactivityReturn : public QObject
+{
+    Q_OBJECT
+
+    Router &router = mainRouter();
+    std::unique_ptr<QWindow> window;
+    std::unique_ptr<InactivityReturn> inactivity;
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
+
+    // A customer on the screen at `location`, reached from home as the journey does.
+    void openFromHome(const QString &location)
+    {
+        router.home();
+        if (location.startsWith(QStringLiteral("/payment-complete-page")))
+            router.go(location); // the completion stands alone
+        else if (location != QStringLiteral("/"))
+            router.push(location);
+    }
+
+    void press(const QString &kind)
+    {
+        if (kind == "mouse")
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 20));
+        else if (kind == "touch")
+        {
+            QTest::touchEvent(window.get(), touchScreen).press(0, QPoint(30, 30));
+            QTest::touchEvent(window.get(), touchScreen).release(0, QPoint(30, 30));
+        }
+        else
+            QTest::keyClick(window.get(), Qt::Key_5);
+    }
+
+private slots:
+    void init()
+    {
+        router.reset();
+        window = std::make_unique<QWindow>();
+        window->resize(200, 200);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        inactivity = std::make_unique<InactivityReturn>(router, kTimeoutMs);
+    }
+    void cleanup()
+    {
+        inactivity.reset();
+        window.reset();
+        router.reset();
+    }
+
+    void buildSettingIsTwoMinutes() { QCOMPARE(InactivityReturn::buildTimeoutMs(), 120 * 1000); }
+
+    void returnsHomeFromTheEarlyScreens_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("machine list") << "/machines";
+        QTest::newRow("starting modes") << "/machine-starting-mode?deviceSerial=%7B%22id%22%3A%22s1%22%7D";
+        QTest::newRow("contact") << "/order-contact-page";
+        QTest::newRow("door") << "/close-page";
+    }
+    void returnsHomeFromTheEarlyScreens()
+    {
+        QFETCH(QString, location);
+        router.home();
+        router.push(QStringLiteral("/machines"));
+        if (location != QStringLiteral("/machines"))
+            router.push(location);
+        QCOMPARE(router.locationRouter(), location);
+        QVERIFY(inactivity->isCounting());
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+        QVERIFY(clock.elapsed() >= kTimeoutMs - 20);
+        QCOMPARE(router.depth(), 1); // a fresh start, nothing to go back to
+        QVERIFY(!inactivity->isCounting());
+    }
+
+    void staysOnTheOtherScreens_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("home") << "/";
+        QTest::newRow("payment") << "/payment-page";
+        QTest::newRow("completion") << "/payment-complete-page?order=%7B%7D";
+        QTest::newRow("settings over the machine list") << "/settings";
+        QTest::newRow("no such page") << "/nowhere";
+    }
+    void staysOnTheOtherScreens()
+    {
+        QFETCH(QString, location);
+        router.home();
+        if (location.startsWith(QStringLiteral("/payment-complete-page"))) {
+            router.go(location);
+        } else if (location != QStringLiteral("/")) {
+            router.push(QStringLiteral("/machines"));
+            router.push(location);
+        }
+        QVERIFY(!inactivity->isCounting());
+        QTest::qWait(kTimeoutMs * 3);
+        QCOMPARE(router.stack().last().location, location);
+    }
+
+    // Leaving the settings screen back to the machine list starts the count again there.
+    void countsAgainOnceSettingsClose()
+    {
+        openFromHome(QStringLiteral("/machines"));
+        router.push(QStringLiteral("/settings"));
+        QTest::qWait(kTimeoutMs * 2);
+        QVERIFY(router.pop());
+        QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
+        QVERIFY(inactivity->isCounting());
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+    }
+
+    void inputStartsTheCountAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mouse press") << "mouse";
+        QTest::newRow("touch") << "touch";
+        QTest::newRow("key") << "key";
+    }
+    void inputStartsTheCountAgain()
+    {
+        QFETCH(QString, kind);
+        openFromHome(QStringLiteral("/order-contact-page"));
+        // Input every half of the time-out for three time-outs: the customer is still there.
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(kTimeoutMs / 2);
+            press(kind);
+        }
+        QCOMPARE(router.locationRouter(), QStringLiteral("/order-contact-page"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+    }
+
+    void zeroTurnsItOff()
+    {
+        inactivity->setTimeout(0);
+        openFromHome(QStringLiteral("/machines"));
+        QVERIFY(!inactivity->isCounting());
+        press(QStringLiteral("mouse"));
+        QTest::qWait(kTimeoutMs * 3);
+        QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
+        inactivity->setTimeout(kTimeoutMs); // on again: the count starts on the current screen
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+    }
+};
+
+QTEST_MAIN(TestInactivityReturn)
+#include "tst_inactivity_return.moc"

@@ -1,0 +1,96 @@
+#include "UiFixture.h"
+
+#include "../core/JourneyFixtures.h"
+
+#include "app/Router.h"
+
+#include <QQmlProperty>
+#include <QTest>
+
+// Each journey page reads the holder made for it as the view builds it. The holders follow the
+// router on a signal of their own: QML handlers of stackChanged (the views) run before any C++
+// slot of it, so a page built there used to find no holder and stayed empty for good.
+class TestPageHolders : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<UiFixture> ui;
+
+private slots:
+    void init()
+    {
+        useShortJourneyTimings();
+        JourneyTimings::current().autoStartMs = 60 * 60 * 1000; // no start while the page shows
+        ui = std::make_unique<UiFixture>();
+        QVERIFY(ui->window());
+    }
+    void cleanup()
+    {
+        ui.reset();
+        JourneyTimings::current() = JourneyTimings{};
+    }
+
+    void pageFindsItsHolderWhenBuilt_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("shownPart"); // a part that shows only with the holder in place
+        QTest::newRow("starting modes")
+            << locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, journeyMachine("/dev/null").toJson(),
+                                QueryEncoding::component)
+            << "startingModePage" << "orderProvider" << "";
+        QTest::newRow("payment without an order")
+            << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "paymentProvider" << "noOrder";
+        QTest::newRow("completion")
+            << locationWithJson(Routes::paymentCompletePage, kOrderParameter, paidOrder().toJson(), QueryEncoding::uri)
+            << "paymentCompletePage" << "completeProvider" << "";
+    }
+    void pageFindsItsHolderWhenBuilt()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(QString, holder);
+        QFETCH(QString, shownPart);
+        mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page));
+        // Read at once and again later: a binding evaluated once at building time must
+        // already have found the holder; nothing would make it look again.
+        QVERIFY2(QQmlProperty::read(ui->item(page), holder).value<QObject *>(), qPrintable(holder));
+        UiFixture::settle(400);
+        QVERIFY(QQmlProperty::read(ui->item(page), holder).value<QObject *>());
+        if (!shownPart.isEmpty())
+            QTRY_VERIFY(ui->item(shownPart) && ui->item(shownPart)->isVisible());
+    }
+
+    // The dialogs the journey pages open are built by the dialog, outside the page's own
+    // context: a page whose components are bound to it cannot have them built there, and the
+    // dialog opened empty.
+    void pageDialogsShowTheirContent_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("QR code") << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "showPaymentQrCode"
+                                 << "paymentQrCode";
+        QTest::newRow("user number") << RoutesEx::getRoute(Routes::orderContactPage) << "contactPage"
+                                     << "askUserNumber" << "userNumberField";
+    }
+    void pageDialogsShowTheirContent()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, content);
+        UiFixture::clearWarnings();
+        mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page));
+        QVERIFY(QMetaObject::invokeMethod(ui->item(page), opener.toLatin1().constData()));
+        QTRY_VERIFY(ui->item(QStringLiteral("dialogContent")));
+        QTRY_VERIFY2(ui->item(content) && ui->item(content)->isVisible(), qPrintable(UiFixture::warnings().join('\n')));
+        QVERIFY(ui->item(content)->height() > 0);
+    }
+};
+
+QTEST_MAIN(TestPageHolders)
+#include "tst_page_holders.moc"
