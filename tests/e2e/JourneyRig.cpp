@@ -81,14 +81,22 @@ JourneyRig::JourneyRig()
     m_engine->load(appMainWidgetUrl());
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (m_window)
+    if (m_window) {
         QTest::qWaitForWindowExposed(m_window);
+        // The kiosk's one window has the keyboard; an X server without a window manager
+        // activates nothing by itself, and keys then reach no field.
+        m_window->requestActivate();
+        QTest::qWaitForWindowActive(m_window);
+    }
 }
 
 JourneyRig::~JourneyRig()
 {
     m_engine.reset();
     QTest::qWait(0);
+    // The holders go while the application object still exists.
+    ServiceRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void JourneyRig::seed()
@@ -144,13 +152,13 @@ QList<JourneyRig::Seen> JourneyRig::requests(const QByteArray &method, const QSt
 QList<QQuickItem *> JourneyRig::items(const QString &objectName) const
 {
     QList<QQuickItem *> out;
-    if (m_window)
-        collect(m_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
-    // Dialogs live in the window's overlay, which is a child of the content item's parent.
-    if (m_window && out.isEmpty())
-        for (QQuickItem *top : m_window->contentItem()->parentItem()->childItems())
-            if (top != m_window->contentItem())
-                collect(top, [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
+    if (!m_window)
+        return out;
+    // The window's root item holds the pages and the overlay where dialogs live.
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    collect(root, [&](QQuickItem *item) { return item->objectName() == objectName; }, out);
     return out;
 }
 
@@ -169,32 +177,57 @@ QQuickItem *JourneyRig::itemWithText(const QString &objectName, const QString &t
     return nullptr;
 }
 
+QStringList JourneyRig::texts(const QString &objectName) const
+{
+    QStringList out;
+    for (QQuickItem *item : items(objectName))
+        out.append(item->property("text").toString());
+    return out;
+}
+
+bool JourneyRig::fullyShown(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->opacity() < 1.0 || at->scale() < 1.0)
+            return false;
+    }
+    return item && item->isVisible() && item->isEnabled();
+}
+
 QQuickItem *JourneyRig::waitFor(const QString &objectName, int timeoutMs) const
 {
     QQuickItem *found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             found = item(objectName);
-            return found && found->opacity() >= 1.0 && found->scale() >= 1.0 && found->isEnabled();
+            return fullyShown(found);
         },
         timeoutMs);
-    return found && found->opacity() >= 1.0 ? found : nullptr;
+    return shown ? found : nullptr;
 }
 
 void JourneyRig::click(QQuickItem *item) const
 {
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    // A finger rests a moment: press and release in one instant can fall between the frames
+    // of a page that is still sliding in.
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::qWait(30);
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-void JourneyRig::type(QQuickItem *field, const QString &text) const
+bool JourneyRig::type(QQuickItem *field, const QString &text, qint64 *lastKeyAt) const
 {
     click(field);
-    QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000);
+    if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000))
+        return false;
     for (const QChar c : text) {
         QTest::keyClick(m_window, c.toLatin1());
+        if (lastKeyAt)
+            *lastKeyAt = m_clock.elapsed();
         QTest::qWait(30);
     }
+    return true;
 }
 
 QString JourneyRig::screenshot(const QString &name) const

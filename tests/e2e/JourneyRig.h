@@ -56,11 +56,18 @@ public:
     QQuickItem *item(const QString &objectName) const;
     // The visible item of that object name whose "text" (or accessible name) is `text`.
     QQuickItem *itemWithText(const QString &objectName, const QString &text) const;
-    // Waits until the item exists, is visible and has stopped appearing (opacity 1, scale 1).
+    // The texts of the visible items of that object name, for failure messages.
+    QStringList texts(const QString &objectName) const;
+    // Whether the item shows whole: it and every item around it at full opacity and size
+    // (a page still coming in is neither), and enabled.
+    static bool fullyShown(const QQuickItem *item);
+    // Waits until the item exists and is fully shown, as a customer would before a tap.
     QQuickItem *waitFor(const QString &objectName, int timeoutMs = 10000) const;
     // A press and release at the item's centre, as a finger would.
     void click(QQuickItem *item) const;
-    void type(QQuickItem *field, const QString &text) const;
+    // Taps the field and types into it; false when the tap gave it no keyboard focus.
+    // `lastKeyAt` gets the time of the last keystroke on clock().
+    bool type(QQuickItem *field, const QString &text, qint64 *lastKeyAt = nullptr) const;
     // The window's pixels in a PNG file under the rig's folder.
     QString screenshot(const QString &name) const;
 

@@ -4,6 +4,8 @@
 #include "JourneyRig.h"
 
 #include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "machines/SerialProvider.h"
 #include "orders/JourneyTimings.h"
 #include "records/FormatPrice.h"
 
@@ -32,6 +34,7 @@ class TestCustomerJourney : public QObject
 
     // Where the console stands now, as its router says.
     static QString location() { return mainRouter().locationRouterOriginal(); }
+    static SerialProvider &serials() { return ServiceRegistry::instance().get<SerialProvider>(); }
 
     // Español, the machine, its mode by its Spanish name.
     void chooseMachineAndMode()
@@ -40,27 +43,33 @@ class TestCustomerJourney : public QObject
         QVERIFY2(spanish, "no Spanish button on the home screen");
         rig->click(spanish);
         QTRY_COMPARE(location(), QStringLiteral("/machines"));
+        // A failed reload of the list keeps its loading view until the status watch's next
+        // reload succeeds (shortened where the list's reload is made to fail).
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->item(QStringLiteral("machinesLoading")), 10000);
         QQuickItem *machine = nullptr;
         QTRY_VERIFY2((machine = rig->itemWithText(QStringLiteral("machineTile"), QString::fromUtf8(JourneyRig::kMachineName)))
                          && machine->opacity() >= 1.0,
                      "the machine has no tile");
         rig->click(machine);
+        QTRY_VERIFY2(location() != QStringLiteral("/machines"), "the machine tile did not answer the tap");
         QQuickItem *mode = nullptr;
         QTRY_VERIFY2((mode = rig->itemWithText(QStringLiteral("modeTile"), QString::fromUtf8(JourneyRig::kSpanishMode)))
                          && mode->opacity() >= 1.0,
-                     "the mode's tile does not read its Spanish name");
+                     qPrintable(QStringLiteral("the mode's tile does not read its Spanish name; at %1 the tiles read: %2")
+                                    .arg(location(), rig->texts(QStringLiteral("modeTile")).join(u'|'))));
         rig->click(mode);
         QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
     }
 
-    // A name typed on the contact screen; returns the time of the last keystroke.
-    qint64 typeName(const QString &name)
+    // A name typed on the contact screen; `lastKeyAt` gets the time of the last keystroke.
+    // (The QTRY_* checks leave a void function, hence no return value.)
+    void typeName(const QString &name, qint64 *lastKeyAt = nullptr)
     {
         QQuickItem *field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = rig->waitFor(QStringLiteral("fullNameField"))) != nullptr, 15000);
         QQuickItem *input = field->property("field").value<QQuickItem *>();
-        rig->type(input, name);
-        return rig->clock().elapsed();
+        QVERIFY2(input, "the full name field has no text input");
+        QVERIFY2(rig->type(input, name, lastKeyAt), "the tap on the full name field gave it no keyboard focus");
     }
 
     // Continue, the door, and the payment screen with its summary (or its retry, without order).
@@ -119,6 +128,14 @@ private slots:
         QVERIFY2(rig->window(), "the console's window did not open");
     }
     void cleanupTestCase() { rig.reset(); }
+    // A walk that failed half-way leaves the console where it stopped: the next starts at home.
+    void cleanup()
+    {
+        rig->backend().faults().clear();
+        serials().autoCheckFromDBEvery(SerialProvider::kStatusWatchMs);
+        if (QTest::currentTestFailed())
+            mainRouter().reset();
+    }
 
     void aCustomerPaysAndTheMachineStarts()
     {
@@ -128,7 +145,8 @@ private slots:
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
             return;
-        const qint64 lastKey = typeName(QStringLiteral("Ana Perez"));
+        qint64 lastKey = 0;
+        typeName(QStringLiteral("Ana Perez"), &lastKey);
         if (QTest::currentTestFailed())
             return;
 
@@ -136,8 +154,11 @@ private slots:
         QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
         const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
         QCOMPARE(saves.size(), 1);
-        QVERIFY2(saves[0].atMs - lastKey >= JourneyTimings::kContactSaveDelayMs - 50,
-                 qPrintable(QStringLiteral("saved %1 ms after the last key").arg(saves[0].atMs - lastKey)));
+        // The debounce is a coarse timer, which may fire up to 5 % early.
+        const qint64 savedAfter = saves[0].atMs - lastKey;
+        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs * 95 / 100
+                     && savedAfter <= JourneyTimings::kContactSaveDelayMs + 500,
+                 qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
         const Json sent = Json::parse(saves[0].body.toStdString());
         QCOMPARE(QString::fromStdString(sent.value("userFullName", "")), QStringLiteral("Ana Perez"));
         QVERIFY(sent.contains("phone") && sent.contains("email"));
@@ -203,6 +224,9 @@ private slots:
         faultJson["route"] = route.toStdString();
         rig->backend().faults().add(route, Fault::fromJson(faultJson));
         rig->forgetRequests();
+        // Every reload rebuilds the tiles: the watch runs often only where the reload fails.
+        if (route.endsWith(u"/serials"))
+            serials().autoCheckFromDBEvery(2500);
         const QByteArray before = rig->lineReceived(50);
         QVERIFY2(before.isEmpty(), before.constData());
 

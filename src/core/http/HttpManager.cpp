@@ -1,4 +1,5 @@
 #include "http/HttpManager.h"
+#include "http/DeleteLater.h"
 #include "http/ResponseDecoding.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,8 @@ QCoro::Task<HttpResponse> HttpManager::send(QByteArray verb, QString path, std::
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     }
 
-    std::unique_ptr<QNetworkReply> reply(client().sendCustomRequest(request, verb, payload));
+    // Deleted later: a reply that timed out is still in Qt's hands when this resumes.
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(client().sendCustomRequest(request, verb, payload));
     co_await reply.get();
 
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();

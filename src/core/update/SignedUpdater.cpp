@@ -1,5 +1,6 @@
 #include "update/SignedUpdater.h"
 
+#include "http/DeleteLater.h"
 #include "update/InstallLayout.h"
 #include "update/TarGzUnpacker.h"
 #include "update/UpdateError.h"
@@ -20,11 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
 // Content-Length nor the bytes that arrive may go past it. Throws UpdateError.

@@ -44,6 +44,7 @@ ShellScreen {
                 width: parent.width
                 y: Math.max(0, (body.height - height) / 2)
                 tileObjectName: "machineTile"
+                entranceAllowed: screen.pageIn
                 // A new list builds the tiles anew, with their entrance.
                 model: SerialProvider.availableSerialDevices
                 textRole: "serialName"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Quillomat
 
 // The page around one customer screen: creates the page's MyScrollController, starts it
@@ -20,6 +21,7 @@ Item {
 
     Component.onCompleted: {
         scroll.initOffset()
-        screen.setSource(screenUrl, { routeState: routeState, scrollController: scroll })
+        screen.setSource(screenUrl, { routeState: routeState, scrollController: scroll,
+                                      pageIn: Qt.binding(() => page.StackView.status === StackView.Active) })
     }
 }

@@ -7,4 +7,7 @@ import Quillomat
 Item {
     property var routeState: ({})
     property MyScrollController scrollController: null
+    // False while the page is still coming in: the navigator takes no touch until its
+    // transition ends, so whatever a customer could tap (the tiles) waits for this to show.
+    property bool pageIn: true
 }

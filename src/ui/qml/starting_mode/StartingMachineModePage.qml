@@ -13,5 +13,6 @@ ShellScreen {
     StartingModeBodyWidget {
         anchors.fill: parent
         orderProvider: screen.orderProvider
+        entranceAllowed: screen.pageIn
     }
 }

@@ -6,6 +6,7 @@ import Quillomat
 Item {
     id: body
     property OrderProvider orderProvider: null
+    property bool entranceAllowed: true
 
     NavigationTitle {
         id: title
@@ -27,6 +28,7 @@ Item {
             width: parent.width
             y: Math.max(0, (area.height - height) / 2)
             tileObjectName: "modeTile"
+            entranceAllowed: body.entranceAllowed
             // [{index, title, startingValue}], titled in the chosen language.
             model: body.orderProvider ? body.orderProvider.modeTiles : []
             textRole: "title"

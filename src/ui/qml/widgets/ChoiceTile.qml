@@ -2,11 +2,12 @@ import QtQuick
 import Quillomat
 
 // One tile of a choice (a machine, a starting mode): its text in a white rounded box. It grows
-// in after `appearDelay`, so the tiles of a group come one after the other.
+// in after `appearDelay` once `entranceAllowed`, so the tiles of a group come one after the other.
 Box {
     id: tile
     property string text
     property int appearDelay: 0
+    property bool entranceAllowed: true
     signal tapped()
 
     decoration: Theme.boxDecorationNormal
@@ -33,8 +34,11 @@ Box {
         id: tap
         onTapped: tile.tapped()
     }
+    // Once: a page that shows again keeps its tiles as they are.
+    onEntranceAllowedChanged: if (entranceAllowed && opacity === 0) entrance.start()
+    Component.onCompleted: if (entranceAllowed) entrance.start()
     SequentialAnimation {
-        running: true
+        id: entrance
         PauseAnimation { duration: tile.appearDelay }
         ParallelAnimation {
             NumberAnimation { target: tile; property: "opacity"; to: 1; duration: 250 }

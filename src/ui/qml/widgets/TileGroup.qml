@@ -10,6 +10,9 @@ Flow {
     // The entry's property that a tile shows; empty: the entry itself as text.
     property string textRole
     property string tileObjectName: "tile"
+    // The tiles stay hidden until this turns true, then come in one after the other: a tile
+    // that shows must take a tap at once.
+    property bool entranceAllowed: true
     signal chosen(var entry)
 
     readonly property real tileWidth: 260 * Styling.textScale
@@ -28,6 +31,7 @@ Flow {
             objectName: group.tileObjectName
             text: group.textRole ? String(modelData[group.textRole]) : String(modelData)
             appearDelay: index * 60
+            entranceAllowed: group.entranceAllowed
             onTapped: group.chosen(modelData)
         }
     }
