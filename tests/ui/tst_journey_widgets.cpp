@@ -4,6 +4,7 @@
 #include "QrCodeItem.h"
 #include "screens/CountdownTimer.h"
 #include "UiEngine.h"
+#include "app/Router.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -154,6 +155,32 @@ private slots:
         QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!closed.first().first().isValid());
         QTRY_VERIFY(!dialog);
+    }
+
+    // The journey screens' dialogs open from their pages: each page builds the dialog's
+    // content, which the shared dialog instantiates in a context of its own.
+    void aPageOpensItsDialog_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("user number") << RoutesEx::getRoute(Routes::orderContactPage) << "contactPage" << "askUserNumber" << "userNumberField";
+        QTest::newRow("QR code") << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "showPaymentQrCode" << "paymentQrCode";
+    }
+    void aPageOpensItsDialog()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, content);
+        mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page));
+        UiFixture::settle(UiFixture::kEntranceMs);
+        UiFixture::clearWarnings();
+        QVERIFY(QMetaObject::invokeMethod(ui->item(page), qPrintable(opener)));
+        QTRY_VERIFY2(ui->item(content), "the dialog shows no content");
+        QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 
     // Continue waits for an edit that leaves text, even with a number already filled in; it is

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -52,10 +51,12 @@ ShellScreen {
         }
     }
 
+    // Not a bound component (no ComponentBehavior pragma in this file): the shared dialog builds
+    // it in a context of its own, where a bound one refuses to be made.
     Component {
         id: userNumberDialog
         UserNumberInputWidget {
-            initialNumber: screen.userNumberText
+            initialNumber: screen.userNumberText // qmllint disable unqualified
         }
     }
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quillomat
@@ -19,6 +18,8 @@ ShellScreen {
         DialogService.showMyDialog(screen, qrDialog)
     }
 
+    // Not a bound component (no ComponentBehavior pragma in this file): the shared dialog builds
+    // it in a context of its own, where a bound one refuses to be made.
     Component {
         id: qrDialog
         MobileAppPaymnetMethodWidget {}
@@ -99,8 +100,8 @@ ShellScreen {
                 objectName: "payWith_" + modelData.key
                 text: modelData.title
                 iconName: modelData.icon
-                enabled: screen.orderProvider ? screen.orderProvider.canPay : false
-                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode()
+                enabled: screen.orderProvider ? screen.orderProvider.canPay : false // qmllint disable unqualified
+                onClicked: if (modelData.key === "mobileApp") screen.showPaymentQrCode() // qmllint disable unqualified
             }
         }
         Item { Layout.fillHeight: true }
