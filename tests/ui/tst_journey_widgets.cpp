@@ -5,11 +5,16 @@
 #include "screens/CountdownTimer.h"
 #include "UiEngine.h"
 #include "app/Router.h"
+#include "orders/JourneyTimings.h"
+#include "records/DeviceSerial.h"
+#include "records/OrderObject.h"
+#include "screens/PageStates.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QQmlComponent>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestJourneyWidgets : public QObject
@@ -181,6 +186,55 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(ui->item(page), qPrintable(opener)));
         QTRY_VERIFY2(ui->item(content), "the dialog shows no content");
         QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // Each journey page reaches the holder made for it, although the view builds the page
+    // before the holder exists (QML hears the router's change before any C++ receiver).
+    void aJourneyPageFindsItsHolder_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("holderProperty");
+        QTest::addColumn<QString>("lookup"); // PageStates' call for the page's holder
+        DeviceSerial machine;
+        machine.id = QStringLiteral("s1");
+        machine.deviceId = QStringLiteral("dev-1");
+        machine.serialName = QStringLiteral("Washer 1");
+        machine.modes = {SerialStartingMode{{LanguageObject{QStringLiteral("Cotton"), QStringLiteral("en")}}, 12}};
+        OrderObject order;
+        order.id = QStringLiteral("o1");
+        order.serialId = QStringLiteral("s1");
+        order.startingModeValue = 12;
+        order.paymentStatus = QStringLiteral("paid");
+        QTest::newRow("starting modes")
+            << locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, machine.toJson(), QueryEncoding::component)
+            << "startingModePage" << "orderProvider" << "orderProviderFor";
+        QTest::newRow("payment") << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "paymentProvider"
+                                 << "paymentFor";
+        QTest::newRow("completion")
+            << locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri)
+            << "paymentCompletePage" << "completeProvider" << "completionFor";
+    }
+    void aJourneyPageFindsItsHolder()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(QString, holderProperty);
+        QFETCH(QString, lookup);
+        JourneyTimings::current().autoStartMs = 60000; // the completion's holder starts nothing here
+        const auto restore = qScopeGuard([] { JourneyTimings::reset(); });
+        mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page));
+        const quint64 key = mainRouter().stack().last().key;
+        QObject *expected = pageStates().completionFor(key);
+        if (lookup == QLatin1String("orderProviderFor"))
+            expected = pageStates().orderProviderFor(key);
+        else if (lookup == QLatin1String("paymentFor"))
+            expected = pageStates().paymentFor(key);
+        QVERIFY(expected);
+        QTRY_COMPARE(ui->item(page)->property(qPrintable(holderProperty)).value<QObject *>(), expected);
+        mainRouter().home();
+        QTRY_VERIFY(!ui->item(page));
     }
 
     // Continue waits for an edit that leaves text, even with a number already filled in; it is

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <exception>
@@ -62,8 +63,26 @@ OrderProvider *PageStates::orderProviderFor(quint64 pageKey) const
     return qobject_cast<OrderProvider *>(m_holders.value(pageKey).data());
 }
 
+QVariantMap PageStates::holders() const
+{
+    QVariantMap map;
+    for (auto it = m_holders.cbegin(); it != m_holders.cend(); ++it) {
+        if (it.value())
+            map.insert(QString::number(it.key()), QVariant::fromValue<QObject *>(it.value().data()));
+    }
+    return map;
+}
+
 void PageStates::sync()
 {
+    const auto keys = [this] {
+        const QList<quint64> list = m_holders.keys();
+        return QSet<quint64>(list.cbegin(), list.cend());
+    };
+    const auto tell = qScopeGuard([this, keys, before = keys()] {
+        if (keys() != before)
+            emit holdersChanged();
+    });
     QSet<quint64> onStack;
     for (const Router::Page &page : m_router.stack())
         onStack.insert(page.key);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -30,6 +31,10 @@ class PageStates : public QObject
     Q_OBJECT
     // The registered OrderProvider of the journey; null outside the starting-mode page's life.
     Q_PROPERTY(OrderProvider *orderProvider READ orderProvider NOTIFY orderProviderChanged)
+    // Every page's holder by the page's key as text ({"7": holder}). Pages read their holder here:
+    // the view builds a page before the holder exists (QML hears the router's change before
+    // any C++ receiver does), and this property tells the page when its holder comes and goes.
+    Q_PROPERTY(QVariantMap holders READ holders NOTIFY holdersChanged)
     // An order followed after its payment page was left; nothing shows it.
     Q_PROPERTY(bool isFollowingInBackground READ isFollowingInBackground NOTIFY backgroundFollowUpChanged)
 
@@ -43,12 +48,14 @@ public:
     Q_INVOKABLE OrderPaymentProvider *paymentFor(quint64 pageKey) const;
     Q_INVOKABLE OrderPaymentCompleteProvider *completionFor(quint64 pageKey) const;
     Q_INVOKABLE OrderProvider *orderProviderFor(quint64 pageKey) const;
+    QVariantMap holders() const;
 
     bool isFollowingInBackground() const { return m_followUp != nullptr; }
     OrderPaymentProvider *backgroundFollowUp() const { return m_followUp; }
 
 signals:
     void orderProviderChanged();
+    void holdersChanged();
     void backgroundFollowUpChanged();
 
 private:

@@ -11,8 +11,9 @@ void prepareUiEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
-    // The page holders follow the router before any view does, so a page finds its holder
-    // the moment the view builds it.
+    // The page holders follow the router from the start. QML hears each change of the stack
+    // before any C++ receiver, so a page is built before its holder: pages read their holder
+    // through PageStates.holders, which tells them when it comes.
     pageStates();
 }
 

@@ -8,7 +8,7 @@ import Quillomat
 ShellScreen {
     id: screen
     objectName: "paymentCompletePage"
-    readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
+    readonly property OrderPaymentCompleteProvider completeProvider: PageStates.holders[routeState.key] || null
     readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
 
     LottiePlayer {

@@ -9,7 +9,7 @@ import Quillomat
 ShellScreen {
     id: screen
     objectName: "paymentPage"
-    readonly property OrderPaymentProvider paymentProvider: PageStates.paymentFor(routeState.key)
+    readonly property OrderPaymentProvider paymentProvider: PageStates.holders[routeState.key] || null
     readonly property OrderProvider orderProvider: PageStates.orderProvider
     readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
     readonly property bool hasOrder: paymentProvider ? paymentProvider.hasOrder : false

@@ -6,9 +6,8 @@ import Quillomat
 ShellScreen {
     id: screen
     objectName: "startingModePage"
-    // Read through PageStates.orderProvider so the binding runs again once the holder is
-    // registered: the page is built before that, and a bare call stayed null for good.
-    readonly property OrderProvider orderProvider: PageStates.orderProvider ? PageStates.orderProviderFor(routeState.key) : null
+    // The page is built before its holder exists: PageStates.holders tells when it comes.
+    readonly property OrderProvider orderProvider: PageStates.holders[routeState.key] || null
 
     StartingModeBodyWidget {
         anchors.fill: parent
