@@ -79,6 +79,9 @@ ShellScreen {
                     AppText {
                         objectName: "summaryMode"
                         Layout.fillWidth: true
+                        // In line with the rows above whatever the name's script: an Arabic
+                        // name would otherwise align itself to the right.
+                        horizontalAlignment: Text.AlignLeft
                         text: screen.orderProvider ? screen.orderProvider.startingModeTitle : ""
                     }
                     AppText {
