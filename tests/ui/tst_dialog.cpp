@@ -23,10 +23,12 @@ private:
             QtObject {
                 property var result: "unanswered"
                 property int answers: 0
+                property real contentHeight: 0
                 property Component content: Component {
                     Item {
                         objectName: "answerContent"
                         property var dialog
+                        implicitHeight: contentHeight
                         function answer(value) { dialog.done(value) }
                     }
                 }
@@ -105,6 +107,45 @@ private slots:
         open(QString());
         QMetaObject::invokeMethod(ui->item(QStringLiteral("answerContent")), "answer", Q_ARG(QVariant, QStringLiteral("1234")));
         QCOMPARE(resultAfterOneAnswer().toString(), QStringLiteral("1234"));
+    }
+
+    // The card is as tall as its content, centred, never closer than 7 % to the window's top
+    // and bottom; content taller than that scrolls inside the card.
+    void theCardFitsItsContent_data()
+    {
+        QTest::addColumn<qreal>("contentHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a field") << qreal(120) << false;
+        QTest::newRow("a long form") << qreal(3000) << true;
+    }
+    void theCardFitsItsContent()
+    {
+        QFETCH(qreal, contentHeight);
+        QFETCH(bool, scrolls);
+        caller->setProperty("contentHeight", contentHeight);
+        open(QStringLiteral("User Number"));
+        // The popup's own item: its background and content make the card.
+        auto *body = dialog()->property("contentItem").value<QQuickItem *>();
+        QVERIFY(body && body->parentItem());
+        QQuickItem *card = body->parentItem();
+        const qreal windowHeight = ui->window()->height();
+        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QQuickItem *area = ui->item(QStringLiteral("dialogContent"));
+        QVERIFY(area);
+        const QRectF areaRect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        QVERIFY2(cardRect.top() >= windowHeight * 0.07 - 1 && cardRect.bottom() <= windowHeight * 0.93 + 1,
+                 qPrintable(QStringLiteral("card from %1 to %2").arg(cardRect.top()).arg(cardRect.bottom())));
+        QVERIFY(qAbs(cardRect.top() - (windowHeight - cardRect.bottom())) <= 1);
+        if (scrolls) {
+            QCOMPARE(cardRect.height(), windowHeight * 0.86);
+            QCOMPARE(area->property("contentHeight").toReal(), contentHeight);
+            QVERIFY(area->height() < contentHeight);
+        } else {
+            // Title and content, padding under the content, no empty card below it.
+            QCOMPARE(area->height(), contentHeight);
+            QVERIFY2(cardRect.bottom() - areaRect.bottom() <= 2 * 16 * 1.3 + 1,
+                     qPrintable(QStringLiteral("%1 px under the content").arg(cardRect.bottom() - areaRect.bottom())));
+        }
     }
 
     void titleShownOnlyWhenGivenAndAtApplicationScale()

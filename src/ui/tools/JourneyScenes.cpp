@@ -11,6 +11,7 @@
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "l10n/Languages.h"
+#include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderProvider.h"
@@ -18,6 +19,8 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +30,7 @@
 #include <functional>
 
 namespace {
+using shots::findVisible;
 using shots::save;
 using shots::wait;
 
@@ -46,22 +50,15 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 8000)
     return done();
 }
 
-QQuickItem *find(QQuickWindow *window, const QString &name)
+// A step that did not happen ends the journey: the pictures after it would show the wrong screen.
+bool need(bool happened, const char *what)
 {
-    // Dialogs live in the window's overlay: search from the topmost item, which holds both
-    // (the content item has no parent in some windows).
-    QQuickItem *root = window->contentItem();
-    while (root->parentItem())
-        root = root->parentItem();
-    for (QQuickItem *top : root->childItems()) {
-        if (top->objectName() == name && top->isVisible())
-            return top;
-        for (QQuickItem *item : top->findChildren<QQuickItem *>(name))
-            if (item->isVisible())
-                return item;
-    }
-    return nullptr;
+    if (!happened)
+        qWarning().noquote() << "Journey pictures stopped:" << what;
+    return happened;
 }
+
+bool onRoute(Routes route) { return mainRouter().locationRouterOriginal() == RoutesEx::getRoute(route); }
 
 } // namespace
 
@@ -69,6 +66,7 @@ struct JourneyScenes::Private
 {
     QTemporaryDir dir;
     std::unique_ptr<Backend> backend;
+    SerialProvider *serials = nullptr; // the registry's, as long as the process
 };
 
 JourneyScenes::JourneyScenes() : d(new Private)
@@ -83,9 +81,9 @@ JourneyScenes::JourneyScenes() : d(new Private)
 
     auto &registry = ServiceRegistry::instance();
     auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-    auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
+    d->serials = &registry.registerSingleton(std::make_unique<SerialProvider>());
     QCoro::waitFor(devices.registerDevice());
-    QCoro::waitFor(serials.loadSerialsFromDB());
+    QCoro::waitFor(d->serials->loadSerialsFromDB());
 }
 
 JourneyScenes::~JourneyScenes() { delete d; }
@@ -94,76 +92,100 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
 {
     bool ok = true;
     const auto shot = [&](const char *name) { ok &= save(window, folder, QLatin1String(name) + suffix); };
-    // The automatic start stays out of the way; a failed start shows its apology soon.
-    JourneyTimings::current().autoStartMs = 60000;
-    JourneyTimings::current().startFailureNoticeMs = 300;
+    // Only the screens are real here: every screen is reached by the router's named calls and the
+    // holders' own operations, never by a tap, and no machine line is ever written to.
+    setSerialPortAccess(std::make_unique<shots::PictureOnlyPorts>());
+    const auto restore = qScopeGuard([] {
+        setSerialPortAccess(nullptr);
+        JourneyTimings::reset();
+    });
+    // A failed start shows its apology without the customer's 4 s wait.
+    JourneyTimings::current().startFailureNoticeMs = 500;
 
-    mainRouter().reset();
-    navigateToMachinesPage(Languages(language));
-    wait(2500);
+    mainRouter().home();
+    wait(800);
+    mainRouter().toMachines(LanguageIds::Value(language));
+    if (!need(waitUntil([&] { return findVisible(window, QStringLiteral("machineTile")) != nullptr; }), "no machine tiles"))
+        return false;
+    wait(2000); // the staggered entrance
     shot("machines");
 
-    const auto machines = ServiceRegistry::instance().get<SerialProvider>().getAvailableSerialDevices();
-    if (machines.isEmpty())
+    const auto machines = d->serials->getAvailableSerialDevices();
+    if (!need(!machines.isEmpty(), "no machines in the demo"))
         return false;
-    navigateToMachineStartingModes(machines.first());
+    mainRouter().toStartingModes(machines.first().toJson());
+    QPointer<OrderProvider> order = pageStates().orderProvider();
+    if (!need(order && waitUntil([&] { return findVisible(window, QStringLiteral("modeTile")) != nullptr; }),
+              "no mode tiles"))
+        return false;
     wait(1500);
     shot("modes");
 
-    OrderProvider *order = pageStates().orderProvider();
-    if (!order)
-        return false;
+    // Contact: the order is created as the screen opens; the customer gives the user number
+    // of the app account and the backend fills in the rest.
     order->chooseMode(0);
-    ok &= waitUntil([&] { return order->hasOrder() && !order->isCreatingOrder(); });
+    if (!need(waitUntil([&] { return order && order->hasOrder() && !order->isCreatingOrder(); }), "no order"))
+        return false;
     wait(800);
-    if (QQuickItem *name = find(window, QStringLiteral("fullNameField")))
-        name->setProperty("text", QStringLiteral("Lina Morel"));
-    if (QQuickItem *phone = find(window, QStringLiteral("phoneField")))
-        phone->setProperty("text", QStringLiteral("+212600000001"));
-    wait(300);
+    QQuickItem *contact = findVisible(window, QStringLiteral("contactPage"));
+    if (!need(contact, "no contact screen"))
+        return false;
+    QMetaObject::invokeMethod(contact, "askUserNumber");
+    QQuickItem *number = nullptr;
+    if (!need(waitUntil([&] { return (number = findVisible(window, QStringLiteral("userNumberField"))) != nullptr; }),
+              "no user number dialog"))
+        return false;
+    number->setProperty("text", QStringLiteral("100200"));
+    QMetaObject::invokeMethod(number, "edited", Q_ARG(QString, QStringLiteral("100200")));
+    wait(800);
+    shot("user-number");
+    if (QQuickItem *proceed = findVisible(window, QStringLiteral("userNumberContinue")))
+        QMetaObject::invokeMethod(proceed, "clicked");
+    if (!need(waitUntil([&] {
+                  QQuickItem *name = findVisible(window, QStringLiteral("fullNameField"));
+                  return order && !order->isLoadingUserNumber() && name && !name->property("text").toString().isEmpty();
+              }),
+              "the user number filled nothing"))
+        return false;
+    wait(800);
     shot("contact");
 
-    if (QQuickItem *page = find(window, QStringLiteral("contactPage")))
-        QMetaObject::invokeMethod(page, "askUserNumber");
-    wait(600);
-    if (QQuickItem *number = find(window, QStringLiteral("userNumberField")))
-        number->setProperty("text", QStringLiteral("100200"));
-    wait(300);
-    shot("user-number");
-    if (QObject *dialog = window->contentItem()->findChild<QObject *>(QStringLiteral("dialogCard")))
-        QMetaObject::invokeMethod(dialog, "close");
-    wait(400);
-
-    navigateToCloseTheDoorPage();
-    wait(1500);
+    mainRouter().toCloseTheDoor();
+    wait(1800);
     shot("door");
 
-    navigateToPaymentPage();
-    ok &= waitUntil([&] { return order->hasPriceCategory() && !order->isLoadingPrice(); });
+    mainRouter().toPayment();
+    if (!need(waitUntil([&] { return order && order->hasPriceCategory() && !order->isLoadingPrice(); }), "no price"))
+        return false;
     wait(1200);
     shot("payment");
 
-    if (QQuickItem *page = find(window, QStringLiteral("paymentPage")))
-        QMetaObject::invokeMethod(page, "showPaymentQrCode");
-    wait(800);
+    QQuickItem *payment = findVisible(window, QStringLiteral("paymentPage"));
+    if (!need(payment, "no payment screen"))
+        return false;
+    QMetaObject::invokeMethod(payment, "showPaymentQrCode");
+    wait(1000);
     shot("qr");
 
-    // The phone pays; the console follows on its own.
-    const OrderRow row = d->backend->requireOrder(order->orderPtr()->id);
-    d->backend->store().transaction([&] { changePayment(*d->backend, row, PaymentChange::pay); });
-    ok &= waitUntil([] { return mainRouter().locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage); });
-    wait(2200);
+    // The phone pays; the console follows on its own at its next poll.
+    const QString orderId = order->orderPtr()->id;
+    d->backend->store().transaction([&] { changePayment(*d->backend, d->backend->requireOrder(orderId), PaymentChange::pay); });
+    if (!need(waitUntil([] { return onRoute(Routes::paymentCompletePage); }), "the paid order did not complete"))
+        return false;
+    wait(2500);
     shot("completion");
 
-    // The demo machines have no serial line here: the start fails, and the apology follows.
-    if (QQuickItem *start = find(window, QStringLiteral("startNowButton")))
-        QMetaObject::invokeMethod(start, "clicked");
-    ok &= waitUntil([&] { return find(window, QStringLiteral("startFailedText")) != nullptr; });
-    wait(800);
+    // The demo machines have no line here: the start fails, and the apology follows.
+    QQuickItem *start = findVisible(window, QStringLiteral("startNowButton"));
+    if (!need(start, "no start button"))
+        return false;
+    QMetaObject::invokeMethod(start, "clicked");
+    if (!need(waitUntil([&] { return findVisible(window, QStringLiteral("startFailedText")) != nullptr; }), "no apology"))
+        return false;
+    wait(1000);
     shot("apology");
 
-    mainRouter().go(RoutesEx::getRoute(Routes::home));
+    mainRouter().home();
     wait(1500);
-    JourneyTimings::reset();
     return ok;
 }

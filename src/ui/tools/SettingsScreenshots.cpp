@@ -7,7 +7,6 @@
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
-#include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
 
 #include <QCoroTask>
@@ -17,34 +16,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace {
+using shots::findVisible;
 using shots::save;
 using shots::wait;
-// Names two ports and refuses to write: a picture never sends a byte anywhere.
-class ListedPorts : public SerialPortAccess
-{
-public:
-    QStringList getAllAvailablePorts() override { return {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}; }
-    int writeToPort(const QString &, const QByteArray &) override { throw std::runtime_error("not while taking pictures"); }
-};
-
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem *findVisible(QQuickWindow *window, const QString &name)
-{
-    QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-    return findVisible(root, name);
-}
 
 Json washer()
 {
@@ -64,7 +39,8 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     backend.script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", true}}));
     backend.script("GET", "/devices/dev-1/auth", ScriptedAnswer::text(200, "picture-token"));
     HttpManager::instance().setBaseUrl(backend.baseUrl());
-    setSerialPortAccess(std::make_unique<ListedPorts>());
+    setSerialPortAccess(std::make_unique<shots::PictureOnlyPorts>(
+        QStringList{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}));
     auto &registry = ServiceRegistry::instance();
     // The journey's scenes may have registered their own against another backend: set them
     // aside (alive, views may still point at them) and register this backend's.

@@ -4,10 +4,27 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "machines/SerialPortAccess.h"
+
+#include <stdexcept>
+
 namespace shots {
+
+// Lists the ports it is given and refuses every write: a picture never sends a byte anywhere.
+class PictureOnlyPorts : public SerialPortAccess
+{
+public:
+    explicit PictureOnlyPorts(QStringList ports = {}) : m_ports(std::move(ports)) {}
+    QStringList getAllAvailablePorts() override { return m_ports; }
+    int writeToPort(const QString &, const QByteArray &) override { throw std::runtime_error("not while taking pictures"); }
+
+private:
+    QStringList m_ports;
+};
 
 // Turns the event loop for `ms`: animations run and answers arrive meanwhile.
 inline void wait(int ms)
@@ -23,6 +40,27 @@ inline bool save(QQuickWindow *window, const QString &folder, const QString &nam
     const bool ok = window->grabWindow().save(path);
     qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
     return ok;
+}
+
+// The first visible item of that name in the visual tree under `root`.
+inline QQuickItem *findVisible(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+// Searches from the window's topmost item: dialogs live in the overlay beside the content item
+// (which has no parent item in some windows).
+inline QQuickItem *findVisible(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return findVisible(root, name);
 }
 
 } // namespace shots

@@ -83,7 +83,8 @@ int main(int argc, char *argv[])
         import Quillomat
         QtObject {
             property Component content: Component {
-                Item { GlobalInput { label: Catalogue.text("userNumber"); hint: "1234"; fieldHeight: 50; width: parent.width } }
+                Item { implicitHeight: input.implicitHeight
+                       GlobalInput { id: input; label: Catalogue.text("userNumber"); hint: "1234"; fieldHeight: 50; width: parent.width } }
             }
             function open(context) { DialogService.showMyDialog(context, content, Catalogue.text("userNumber")) }
         })", QUrl());
@@ -102,10 +103,12 @@ int main(int argc, char *argv[])
     ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("toast"));
-    ok &= shootSettings(window, folder);
     wait(6500); // the toasts close
 
+    // The journey first: the settings pictures then set its holders aside for their own backend.
     ok &= journey.render(window, folder, int(Languages::spanish), QString());
     ok &= journey.render(window, folder, int(Languages::arabic), QStringLiteral("-ar"));
+    wait(6500);
+    ok &= shootSettings(window, folder);
     return ok ? 0 : 1;
 }

@@ -18,49 +18,62 @@ ShellScreen {
         source: AssetCatalog.url("lottie/congratulations.json")
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(parent.width * 0.8, 1100)
-        spacing: Theme.infoBoxPadding * 1.5
+    // Centred while it fits; the apology makes it taller, and on a short window it scrolls
+    // rather than cutting off the way home.
+    Flickable {
+        id: area
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + Theme.infoBoxPadding * 2)
+        boundsBehavior: Flickable.StopAtBounds
 
-        LottiePlayer {
-            objectName: "washingMachineAnimation"
-            Layout.alignment: Qt.AlignHCenter
-            source: AssetCatalog.url("lottie/washing_machine.json")
-            displaySize: 150 * Styling.textScale
-        }
-        AppText {
-            Layout.fillWidth: true
-            text: Catalogue.text("thankYouForYourPurchaseMessage")
-            textStyle: Theme.headlineMedium
-            horizontalAlignment: Text.AlignHCenter
-        }
-        CountdownTimerWidget {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 300 * Styling.textScale
-            duration: JourneyTexts.countdownMs()
-        }
-        AppButton {
-            objectName: "startNowButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: Catalogue.text("machineDoorIsClosedStartNow")
-            enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
-            onClicked: screen.completeProvider.startNow()
-        }
-        AppText {
-            objectName: "startFailedText"
-            Layout.fillWidth: true
-            visible: screen.startFailed
-            text: Catalogue.text("weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance")
-            textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
-            horizontalAlignment: Text.AlignHCenter
-        }
-        OutlinedButton {
-            objectName: "goHomeButton"
-            Layout.alignment: Qt.AlignHCenter
-            visible: screen.startFailed
-            text: Catalogue.text("goToHomePage")
-            onClicked: screen.completeProvider.goHome()
+        ColumnLayout {
+            id: column
+            x: (area.width - width) / 2
+            y: Math.max(Theme.infoBoxPadding, (area.height - implicitHeight) / 2)
+            width: Math.min(area.width * 0.8, 1100)
+            spacing: Theme.infoBoxPadding
+
+            LottiePlayer {
+                objectName: "washingMachineAnimation"
+                Layout.alignment: Qt.AlignHCenter
+                source: AssetCatalog.url("lottie/washing_machine.json")
+                // Smaller once the apology shows, so the way home stays on a 800 px screen.
+                displaySize: (screen.startFailed ? 80 : 150) * Styling.textScale
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: Catalogue.text("thankYouForYourPurchaseMessage")
+                textStyle: Theme.headlineMedium
+                horizontalAlignment: Text.AlignHCenter
+            }
+            CountdownTimerWidget {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 300 * Styling.textScale
+                duration: JourneyTexts.countdownMs()
+            }
+            AppButton {
+                objectName: "startNowButton"
+                Layout.alignment: Qt.AlignHCenter
+                text: Catalogue.text("machineDoorIsClosedStartNow")
+                enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
+                onClicked: screen.completeProvider.startNow()
+            }
+            AppText {
+                objectName: "startFailedText"
+                Layout.fillWidth: true
+                visible: screen.startFailed
+                text: Catalogue.text("weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance")
+                textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
+                horizontalAlignment: Text.AlignHCenter
+            }
+            OutlinedButton {
+                objectName: "goHomeButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: screen.startFailed
+                text: Catalogue.text("goToHomePage")
+                onClicked: screen.completeProvider.goHome()
+            }
         }
     }
 }

@@ -10,8 +10,10 @@ Item {
     property string initialNumber
     property MyDialog dialog: null
     property bool canContinue: false
+    implicitHeight: column.implicitHeight
 
     ColumnLayout {
+        id: column
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

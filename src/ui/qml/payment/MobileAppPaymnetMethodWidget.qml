@@ -11,8 +11,10 @@ Item {
     property MyDialog dialog: null
 
     onOrderProviderChanged: if (!orderProvider && dialog) dialog.done(undefined)
+    implicitHeight: column.implicitHeight
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         spacing: Theme.infoBoxPadding
         QrCodeItem {
@@ -20,6 +22,8 @@ Item {
             objectName: "paymentQrCode"
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
+            // Large enough to scan from a step away; less when the card cannot grow that far.
+            Layout.preferredHeight: Math.min(content.Window.height * 0.45, content.width)
             Layout.preferredWidth: height
             Layout.maximumWidth: content.width
             text: content.orderProvider ? content.orderProvider.qrCodeData : ""

@@ -20,6 +20,8 @@ Flickable {
     clip: true
     contentWidth: width
     contentHeight: column.implicitHeight
+    // The dialog grows to it and scrolls when the window is too short.
+    implicitHeight: contentHeight
     boundsBehavior: Flickable.StopAtBounds
 
     SerialEditorState {
@@ -116,7 +118,9 @@ Flickable {
     Component {
         id: modeEditorBuilder
         Item {
+            implicitHeight: modeEditor.implicitHeight
             SerialModeWidgetEditor {
+                id: modeEditor
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
                 editor: editorState // qmllint disable unqualified

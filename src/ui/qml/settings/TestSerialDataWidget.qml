@@ -16,7 +16,10 @@ Item {
         port: testView.port
     }
 
+    implicitHeight: column.implicitHeight
+
     ColumnLayout {
+        id: column
         anchors.horizontalCenter: parent.horizontalCenter
         width: testView.Window.width / 2
         spacing: Theme.infoBoxPadding

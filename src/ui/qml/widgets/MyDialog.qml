@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Quillomat
 
 // The console's one dialog: a frosted veil over the whole window (the screens blurred under a
-// light tint) and a card inset 7 % from its edges.
+// light tint) and a card inset 7 % from its sides, as tall as its content, centred, and at
+// most inset 7 % from the top and bottom (taller content scrolls inside the card).
 // The content (built by `builder`) closes it with a result through `done(value)`; the close
 // cross and a tap on the veil close it without one (undefined). It lies above the screen
 // frame, so its text keeps the application's scale.
@@ -27,9 +28,9 @@ Popup {
 
     readonly property Item host: parent
     x: host ? host.width * 0.07 : 0
-    y: host ? host.height * 0.07 : 0
+    y: host ? (host.height - height) / 2 : 0
     width: host ? host.width * 0.86 : 0
-    height: host ? host.height * 0.86 : 0
+    height: host ? Math.min(implicitHeight, host.height * 0.86) : 0
     padding: Theme.infoBoxPadding
     modal: true
     // A tap on the veil is a press outside the card.
