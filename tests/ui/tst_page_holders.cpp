@@ -88,7 +88,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(ui->item(page), opener.toLatin1().constData()));
         QTRY_VERIFY(ui->item(QStringLiteral("dialogContent")));
         QTRY_VERIFY2(ui->item(content) && ui->item(content)->isVisible(), qPrintable(UiFixture::warnings().join('\n')));
-        QVERIFY(ui->item(content)->height() > 0);
+        QTRY_VERIFY(ui->item(content)->height() > 0); // once the dialog has laid out its content
     }
 };
 
