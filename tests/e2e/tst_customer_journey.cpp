@@ -154,9 +154,9 @@ private slots:
         QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
         const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
         QCOMPARE(saves.size(), 1);
-        // The debounce is a coarse timer, which may fire up to 5 % early.
+        // The last key's time is read just after the key was handled, so a few ms after the pause began.
         const qint64 savedAfter = saves[0].atMs - lastKey;
-        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs * 95 / 100
+        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs - 20
                      && savedAfter <= JourneyTimings::kContactSaveDelayMs + 500,
                  qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
         const Json sent = Json::parse(saves[0].body.toStdString());

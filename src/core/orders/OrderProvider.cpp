@@ -42,6 +42,8 @@ OrderProvider::OrderProvider(DeviceSerial serial, QObject *parent)
     , m_serial(std::move(serial))
 {
     m_contactUpdateTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the customer is promised the full pause after the last key.
+    m_contactUpdateTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_contactUpdateTimer, &QTimer::timeout, this, [this] {
         startDetached(_sendContact(m_pendingEmail, m_pendingFullName, m_pendingPhone), "OrderProvider.updateContactInfo");
     });
