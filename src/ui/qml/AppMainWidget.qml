@@ -26,6 +26,7 @@ ApplicationWindow {
         objectName: "screenTree"
         property string key: "APP - " + LanguageProvider.languageCode
         anchors.fill: parent
+        asynchronous: true
         sourceComponent: RootNavigator {}
         onKeyChanged: {
             active = false

@@ -2,13 +2,17 @@ import QtQuick
 import Quillomat
 
 // The photograph, fading in over 3 s when the frame first shows, under a light veil. The
-// picture is blurred once, ahead of time; nothing here redraws after the fade.
+// picture is blurred once, ahead of time; nothing here redraws after the fade. So blurred, it
+// loses nothing when decoded at half its size (960 x 600) and stretched: a quarter of the
+// memory, on the screen all day.
 Item {
     Image {
         id: photo
         anchors.fill: parent
         source: AssetCatalog.url("images/background_blurred.jpg")
         fillMode: Image.PreserveAspectCrop
+        sourceSize.width: 480
+        sourceSize.height: 300
         asynchronous: true
         opacity: 0
     }
