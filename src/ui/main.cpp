@@ -1,4 +1,5 @@
 #include "GuiClipboard.h"
+#include "ScreensShown.h"
 #include "SoundEffects.h"
 #include "UiEngine.h"
 
@@ -64,15 +65,15 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     engine.load(appMainWidgetUrl());
     // The kiosk's screen is the console's: the window fills it, whatever its size or shape. Under the
-    // kiosk's service manager (deploy/quillomat.service), say "ready" at the first frame, then keep its
-    // watchdog fed from this event loop. Start-up is done by then, so the launcher may trust this
-    // build (a new build that never gets here is rolled back).
+    // kiosk's service manager (deploy/quillomat.service), say "ready" once the screens show, then keep
+    // its watchdog fed from this event loop. Start-up is done by then, so the launcher may trust this
+    // build (a new build that never gets here, its screens broken, is rolled back).
     SystemdNotifier serviceManager;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         window->showFullScreen();
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, &reportHealthyStart, Qt::SingleShotConnection);
-        QObject::connect(window, &QQuickWindow::frameSwapped, &serviceManager, &SystemdNotifier::notifyReady,
-                         Qt::SingleShotConnection);
+        auto *screens = new ScreensShown(window);
+        QObject::connect(screens, &ScreensShown::shown, window, &reportHealthyStart);
+        QObject::connect(screens, &ScreensShown::shown, &serviceManager, &SystemdNotifier::notifyReady);
     }
     return QGuiApplication::exec();
 }
