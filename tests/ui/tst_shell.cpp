@@ -233,6 +233,8 @@ private slots:
         QCOMPARE(current(), before.data());
 
         QCoro::waitFor(languages.setLanguage(Languages::french));
+        // Rebuilt at once: the customer never sees the window without its screens.
+        QVERIFY2(current(), "the language change left the window empty");
         UiFixture::settle();
         QVERIFY(current() != before.data());
         QCOMPARE(QQmlProperty::read(tree, "key").toString(), QStringLiteral("APP - fr"));

@@ -26,7 +26,10 @@ ApplicationWindow {
         objectName: "screenTree"
         property string key: "APP - " + LanguageProvider.languageCode
         anchors.fill: parent
+        // The first build runs after the window's first frame, so the kiosk shows light at once;
+        // a language change rebuilds at once, so the window is never seen without its screens.
         asynchronous: true
+        onLoaded: asynchronous = false
         sourceComponent: RootNavigator {}
         onKeyChanged: {
             active = false
