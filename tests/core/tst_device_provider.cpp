@@ -2,6 +2,7 @@
 // real server on 127.0.0.1 and a preference file on disk.
 #include "AsyncTest.h"
 #include "FakeHttpServer.h"
+#include "RefusingStore.h"
 #include "app/Async.h"
 #include "app/PreferenceStore.h"
 #include "device/DeviceInfo.h"
@@ -54,27 +55,6 @@ public:
     }
     mutable int reads = 0;
     int writes = 0;
-};
-
-// A store the platform cannot write to, which keeps nothing in memory either: every write
-// fails until `refuse` is cleared.
-class RefusingStore : public PreferenceStore
-{
-public:
-    std::optional<QString> getString(const QString &key) const override
-    {
-        return values.contains(key) ? std::optional(values.value(key)) : std::nullopt;
-    }
-    bool setString(const QString &key, const QString &value) override
-    {
-        if (refuse)
-            return false;
-        values.insert(key, value);
-        return true;
-    }
-    bool remove(const QString &key) override { return !refuse && values.remove(key); }
-    bool refuse = true;
-    QHash<QString, QString> values;
 };
 
 Device registered()

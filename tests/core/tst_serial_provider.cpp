@@ -2,12 +2,14 @@
 // a pseudo-terminal for the test sends.
 #include "app/PreferenceStore.h"
 #include "http/HttpManager.h"
+#include "l10n/S.h"
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 
 #include "MachineFixtures.h"
 #include "PtySerialPortAccess.h"
+#include "RefusingStore.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -214,6 +216,22 @@ private slots:
         QCOMPARE(preferences().getString(SerialRepoConfig::kPreferenceKey),
                  QStringLiteral(R"({"mode":{"mode":0},"scriptPath":"","scriptLauncher":""})"));
         QVERIFY(provider->connectionModeUsage(SerialConnectionMode::script).endsWith("Example:   --port= --baud= --mode="));
+    }
+
+    // A full disk: the operator's choice applies for this run, and the operator is told it will
+    // not outlive a restart.
+    void connectionModeThatCannotBeStoredAppliesAndSaysSo()
+    {
+        auto *store = new RefusingStore;
+        setPreferences(std::unique_ptr<PreferenceStore>(store));
+        Notifier::instance().takePending();
+        waitForTask(provider->updateSerialConnectionMode(SerialConnectionMode::script));
+        QCOMPARE(provider->launcherConfig().mode, SerialConnectionMode::script);
+        QVERIFY(store->values.isEmpty());
+        const QList<Toast> toasts = Notifier::instance().takePending();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0].type, ToastType::error);
+        QCOMPARE(toasts[0].title, S::current().launchSettingNotStored());
     }
 
     void scriptEditsWithinTheDelaySaveTogether()

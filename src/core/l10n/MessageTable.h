@@ -49,6 +49,7 @@
     TEXT(language, "Language") \
     TEXT(laucnhMachinesWith, "Laucnh Machines With") \
     TEXT(launchProcesss, "Launch Process") \
+    TEXT(launchSettingNotStored, "The launch setting could not be stored: it applies until the console restarts") \
     TEXT(launchingMethodDescription, "This will launch the serial port with the selected mode, by using one of the methods") \
     TEXT(loading, "Loading") \
     TEXT(local, "Local") \

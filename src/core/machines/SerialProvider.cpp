@@ -79,7 +79,16 @@ QCoro::Task<void> SerialProvider::loadConfig()
 QCoro::Task<void> SerialProvider::saveConfig(SerialLauncherConfig config)
 {
     QPointer<SerialProvider> self(this);
-    co_await serialRepoConfig.saveConfig(config);
+    bool stored = true;
+    try {
+        co_await serialRepoConfig.saveConfig(config);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Launch configuration not stored: %1").arg(QString::fromUtf8(error.what()));
+        stored = false;
+    }
+    // The operator chose it: it applies all the same, and the operator learns it will not last.
+    if (!stored)
+        ToastTypeEx::showFromText(ToastType::error, S::current().launchSettingNotStored());
     if (self)
         setLauncherConfig(config);
 }

@@ -2,6 +2,8 @@
 
 #include "app/PreferenceStore.h"
 
+#include <stdexcept>
+
 QCoro::Task<std::optional<SerialLauncherConfig>> SerialRepoConfig::loadConfig() const
 {
     const std::optional<QString> stored = preferences().getString(kPreferenceKey);
@@ -12,6 +14,7 @@ QCoro::Task<std::optional<SerialLauncherConfig>> SerialRepoConfig::loadConfig() 
 
 QCoro::Task<void> SerialRepoConfig::saveConfig(SerialLauncherConfig config) const
 {
-    preferences().setString(kPreferenceKey, config.toJson());
+    if (!preferences().setString(kPreferenceKey, config.toJson()))
+        throw std::runtime_error("the launch configuration could not be written to the preferences");
     co_return;
 }

@@ -14,5 +14,6 @@ public:
 
     // None when nothing is stored. A stored text of another shape fails and is left as it is.
     QCoro::Task<std::optional<SerialLauncherConfig>> loadConfig() const;
+    // Fails when the preference store cannot write it.
     QCoro::Task<void> saveConfig(SerialLauncherConfig config) const;
 };
