@@ -151,6 +151,7 @@ private slots:
             useScript(0);
         OrderPaymentCompleteProvider *completion = openCompletion(order);
         QSignalSpy apology(completion, &OrderPaymentCompleteProvider::startFailedChanged);
+        QVERIFY(!completion->canGoHome());
         QVERIFY(!waitForTask(completion->startMachine()));
         QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
         QVERIFY(!completion->startFailed()); // not yet: the apology comes later
@@ -158,6 +159,7 @@ private slots:
         QVERIFY(!completion->isStarting());
         QVERIFY(apology.wait(3000));
         QVERIFY(completion->startFailed());
+        QVERIFY(completion->canGoHome());
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
         QCOMPARE(machineStatusReports(), QStringList());
         QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("idle")); // the list is not touched
@@ -175,23 +177,51 @@ private slots:
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
     }
 
-    // The settings screen is current when the delay is over: the machine starts, the console
-    // stays; back on the completion page the button does nothing more.
+    // The settings screen is current when the delay is over: the machine starts, the settings
+    // stay, and home lies under them, so closing them never shows a page whose machine runs.
     void settingsCurrentAtTheAutomaticStart()
     {
-        OrderPaymentCompleteProvider *completion = openCompletion();
+        QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
         router.push(RoutesEx::getRoute(Routes::settings));
-        QTRY_VERIFY_WITH_TIMEOUT(completion->machineStarted(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().first().path, QStringLiteral("/"), 5000);
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/settings"));
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
         QVERIFY(router.pop());
-        QCOMPARE(states->completionFor(router.stack().last().key), completion); // unchanged
-        QVERIFY(waitForTask(completion->startMachine())); // already running: no launch, no move
-        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
-        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        settle();
+        QVERIFY(!completion); // left with its page
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000); // sent without waiting
-        settle(100);
-        QCOMPARE(machineStatusReports().count("running"), 1);
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+    }
+
+    // After a failed start the customer goes home before the automatic start: it still tries
+    // once at its time, moving no screen, and a second failure reaches only the debug console.
+    void leftAfterAFailedStart_data()
+    {
+        QTest::addColumn<bool>("portFixed");
+        QTest::newRow("the try starts the machine") << true;
+        QTest::newRow("the try fails quietly") << false;
+    }
+    void leftAfterAFailedStart()
+    {
+        QFETCH(bool, portFixed);
+        loadMachines({journeyMachine(console.dir.filePath(QStringLiteral("no-such-tty")))});
+        QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
+        QVERIFY(!waitForTask(completion->startMachine()));
+        QTRY_VERIFY_WITH_TIMEOUT(completion->canGoHome(), 3000);
+        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        if (portFixed)
+            loadMachines({journeyMachine(pty->terminalPath())});
+        completion->goHome();
+        router.push(RoutesEx::getRoute(Routes::machines)); // the next customer
+        QVERIFY(completion);
+        QVERIFY(completion->isPageLeft());
+        QTRY_VERIFY_WITH_TIMEOUT(!completion, 5000); // released once its one try has run
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/machines"));
+        QCOMPARE(pty->readAvailable(50), portFixed ? QByteArray("12") : QByteArray());
+        if (portFixed)
+            QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), QStringList{"running"}, 3000);
+        QCOMPARE(takeErrorToasts(), QStringList());
     }
 
     // One payment, one start: presses while the launch is in flight are ignored.

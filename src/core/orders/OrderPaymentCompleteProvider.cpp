@@ -97,21 +97,42 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     }
     if (started)
         reportMachineStarted(order);
-    else
+    // The page gone (the customer left after a failure): the next customer must not hear of it.
+    const bool onScreen = self && !self->m_pageLeft;
+    if (!started && onScreen)
         logError(QStringLiteral("Failed to start machine for order ") + order.id);
+    else if (!started)
+        qWarning().noquote() << "Failed to start machine for order" << order.id << "after its screen was left";
     if (!self)
         co_return started;
     setStarting(false);
     if (started) {
         m_machineStarted = true;
         emit machineStartedChanged();
+        if (!m_startFailed)
+            emit canGoHomeChanged();
         if (navigate)
-            mainRouter().go(RoutesEx::getRoute(Routes::home));
+            leaveForHome();
     } else {
         m_failureNoticeTimer.start(JourneyTimings::current().startFailureNoticeMs);
     }
     co_return started;
 }
+
+void OrderPaymentCompleteProvider::leaveForHome()
+{
+    if (m_pageLeft)
+        return;
+    Router &router = mainRouter();
+    // Another screen on top (the settings): home goes under it, so that closing it never
+    // comes back to a page whose machine already runs.
+    if (router.locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage))
+        router.go(RoutesEx::getRoute(Routes::home));
+    else
+        router.goBelowSettings(RoutesEx::getRoute(Routes::home));
+}
+
+void OrderPaymentCompleteProvider::pageLeft() { m_pageLeft = true; }
 
 void OrderPaymentCompleteProvider::startMachineAfterDuration()
 {
@@ -120,9 +141,15 @@ void OrderPaymentCompleteProvider::startMachineAfterDuration()
 
 void OrderPaymentCompleteProvider::startAutomatically()
 {
-    // Another screen on top (the settings): start, but leave the console where it is.
-    const bool navigate = mainRouter().locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage);
-    startDetached(startMachine(navigate), "OrderPaymentCompleteProvider.startMachineAfterDuration");
+    startDetached(_startAutomatically(), "OrderPaymentCompleteProvider.startMachineAfterDuration");
+}
+
+QCoro::Task<void> OrderPaymentCompleteProvider::_startAutomatically()
+{
+    QPointer<OrderPaymentCompleteProvider> self(this);
+    co_await startMachine();
+    if (self)
+        emit automaticStartDone();
 }
 
 void OrderPaymentCompleteProvider::startNow()
@@ -146,4 +173,6 @@ void OrderPaymentCompleteProvider::setStartFailed()
         return;
     m_startFailed = true;
     emit startFailedChanged();
+    if (!m_machineStarted)
+        emit canGoHomeChanged();
 }

@@ -9,9 +9,11 @@
 // Starts the machine of a paid order, once: 10 s after the completion screen opens, or
 // earlier from its button. A start reports the machine running (on the console and at the
 // backend), reloads the machine list, reports it idle after the order's expected minutes and
-// goes home. A failed start, an error inside the launch included, is an error toast at once
-// and the apology 4 s later; the button then retries. A start requested while a launch of
-// this order is in flight is ignored.
+// goes home (under the settings screen when that is open, so closing it shows home). A failed
+// start, an error inside the launch included, is an error toast at once and the apology 4 s
+// later; the button then retries. A start requested while a launch of this order is in
+// flight is ignored. When its page is left before the automatic start, that start still
+// runs once at its time, moving no screen and telling only the debug console.
 class OrderPaymentCompleteProvider : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ class OrderPaymentCompleteProvider : public QObject
     Q_PROPERTY(bool startFailed READ startFailed NOTIFY startFailedChanged)
     // A launch is in flight: the start button shows busy and further presses are ignored.
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+    // "Go to Home Page" is offered: the machine started, or the start failed.
+    Q_PROPERTY(bool canGoHome READ canGoHome NOTIFY canGoHomeChanged)
 
 public:
     explicit OrderPaymentCompleteProvider(OrderObject order, QObject *parent = nullptr);
@@ -28,6 +32,9 @@ public:
     bool machineStarted() const { return m_machineStarted; }
     bool startFailed() const { return m_startFailed; }
     bool isStarting() const { return m_isStarting; }
+    bool canGoHome() const { return m_machineStarted || m_startFailed; }
+    bool isAutoStartPending() const { return m_autoStartTimer.isActive(); }
+    bool isPageLeft() const { return m_pageLeft; }
 
     // Resolves true when the machine runs. `navigate`: go home after a successful start.
     QCoro::Task<bool> startMachine(bool navigate = true);
@@ -39,21 +46,30 @@ public:
     Q_INVOKABLE void startNow();
     // "Go to Home Page".
     Q_INVOKABLE void goHome();
+    // The completion page is gone from the stack: from now on a start moves no screen and
+    // its failure goes to the debug console, not to the next customer's screen.
+    void pageLeft();
 
 signals:
     void machineStartedChanged();
     void startFailedChanged();
     void isStartingChanged();
+    void canGoHomeChanged();
+    // The automatic start has run, whatever its outcome.
+    void automaticStartDone();
 
 private:
     void setStarting(bool starting);
     void setStartFailed();
     void startAutomatically();
+    QCoro::Task<void> _startAutomatically();
+    void leaveForHome();
 
     OrderObject m_order;
     bool m_machineStarted = false;
     bool m_startFailed = false;
     bool m_isStarting = false;
+    bool m_pageLeft = false;
     QTimer m_failureNoticeTimer;
     QTimer m_autoStartTimer;
 };

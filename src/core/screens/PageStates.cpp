@@ -158,6 +158,15 @@ void PageStates::pageLeft(quint64 key)
         followInBackground(payment);
         return;
     }
+    if (auto *completion = qobject_cast<OrderPaymentCompleteProvider *>(holder.data());
+        completion && completion->isAutoStartPending() && !completion->machineStarted()) {
+        // The customer left a paid order whose machine has not started (after a failed start):
+        // the automatic start still has its one try, and the holder goes once it has run.
+        completion->pageLeft();
+        connect(completion, &OrderPaymentCompleteProvider::automaticStartDone, completion, &QObject::deleteLater);
+        qDebug().noquote() << "The automatic start of order" << completion->order().id << "runs on after its page was left";
+        return;
+    }
     holder->deleteLater();
 }
 

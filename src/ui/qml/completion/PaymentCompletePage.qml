@@ -4,15 +4,19 @@ import Quillomat
 
 // The paid order's last screen: thanks, a reminder to close the door and a 10 s countdown,
 // after which the page's holder starts the machine; the button starts it at once. A failed
-// start shows the apology and a way home. Alone on the stack: no title, no back.
+// start replaces the celebration and the countdown by the apology with the order number (what
+// the administrator looks the order up by); "Go to Home Page" shows whenever the machine
+// started or failed. Alone on the stack: no title, no back.
 ShellScreen {
     id: screen
     objectName: "paymentCompletePage"
     readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
     readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
+    readonly property bool canGoHome: completeProvider ? completeProvider.canGoHome : false
 
     LottiePlayer {
         objectName: "congratulationsAnimation"
+        visible: !screen.startFailed
         anchors.centerIn: parent
         displaySize: Math.max(parent.width, parent.height)
         source: AssetCatalog.url("lottie/congratulations.json")
@@ -42,12 +46,16 @@ ShellScreen {
                 displaySize: (screen.startFailed ? 80 : 150) * Styling.textScale
             }
             AppText {
+                objectName: "thankYouText"
                 Layout.fillWidth: true
+                visible: !screen.startFailed
                 text: Catalogue.text("thankYouForYourPurchaseMessage")
                 textStyle: Theme.headlineMedium
                 horizontalAlignment: Text.AlignHCenter
             }
             CountdownTimerWidget {
+                objectName: "startCountdown"
+                visible: !screen.startFailed
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 300 * Styling.textScale
                 duration: JourneyTexts.countdownMs()
@@ -67,10 +75,20 @@ ShellScreen {
                 textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
                 horizontalAlignment: Text.AlignHCenter
             }
+            AppText {
+                objectName: "failedOrderNumber"
+                Layout.fillWidth: true
+                visible: screen.startFailed
+                textFormat: Text.StyledText
+                text: Catalogue.text("orderNumber") + ": <b>"
+                      + (screen.completeProvider ? screen.completeProvider.order.orderNumber : "") + "</b>"
+                textStyle: Theme.headlineMedium
+                horizontalAlignment: Text.AlignHCenter
+            }
             OutlinedButton {
                 objectName: "goHomeButton"
                 Layout.alignment: Qt.AlignHCenter
-                visible: screen.startFailed
+                visible: screen.canGoHome
                 text: Catalogue.text("goToHomePage")
                 onClicked: screen.completeProvider.goHome()
             }
