@@ -83,6 +83,17 @@ inline QStringList takeErrorToasts()
     return titles;
 }
 
+// The error toasts raised so far as "title: description", taken from the queue.
+inline QStringList takeErrorToastsWithCause()
+{
+    QStringList texts;
+    for (const Toast &toast : Notifier::instance().takePending()) {
+        if (toast.type == ToastType::error)
+            texts.append(toast.title + QStringLiteral(": ") + toast.description);
+    }
+    return texts;
+}
+
 // Lets released holders go (they leave with deleteLater) and idle coroutines finish their waits.
 inline void settle(int milliseconds = 0)
 {

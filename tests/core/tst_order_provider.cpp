@@ -64,15 +64,16 @@ private slots:
         QCOMPARE(server->lastRequest().body, QByteArray(R"({"startingModeValue":"12","serialId":"s1"})"));
     }
 
-    // Each failure is a toast; the order stays as it was and the flag falls.
+    // Each failure is a toast titled by the step, the cause under it; the order stays as it
+    // was and the flag falls.
     void creationFailures_data()
     {
         QTest::addColumn<bool>("withMode");
         QTest::addColumn<QByteArray>("answer"); // empty: no request may leave
-        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("cause"); // empty: whatever the decoder says
         Json textValue = createdOrder().toMap();
         textValue["startingModeValue"] = "12";
-        QTest::newRow("no mode chosen") << false << QByteArray() << "Choose a machine and a starting mode before creating the order";
+        QTest::newRow("no mode chosen") << false << QByteArray() << S::current().chooseStartingModeFirst();
         QTest::newRow("starting value as a text") << true << QByteArray(textValue.dump().c_str()) << QString();
         QTest::newRow("backend message") << true << QByteArray(R"({"message":"Machine busy"})") << "Machine busy";
     }
@@ -80,21 +81,109 @@ private slots:
     {
         QFETCH(bool, withMode);
         QFETCH(QByteArray, answer);
-        QFETCH(QString, toast);
+        QFETCH(QString, cause);
         if (!withMode)
             provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")));
         if (!answer.isEmpty()) {
-            const int status = toast.isEmpty() ? 200 : 500;
+            const int status = cause.isEmpty() ? 200 : 500;
             server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::text(status, answer, "application/json"));
         }
         waitForTask(provider->generateOrder());
         QVERIFY(!provider->hasOrder());
         QVERIFY(!provider->isCreatingOrder());
         QCOMPARE(server->requestCount(), answer.isEmpty() ? 0 : 1);
-        const QStringList toasts = takeErrorToasts();
+        const QStringList toasts = takeErrorToastsWithCause();
         QCOMPARE(toasts.size(), 1);
-        if (!toast.isEmpty())
-            QCOMPARE(toasts.first(), toast);
+        const QString title = S::current().orderCreationFailed() + QStringLiteral(": ");
+        QVERIFY2(toasts.first().startsWith(title) && toasts.first().size() > title.size(), qPrintable(toasts.first()));
+        if (!cause.isEmpty())
+            QCOMPARE(toasts.first(), title + cause);
+    }
+
+    // The customer went back and chose again while the first creation ran: whenever the first
+    // answer lands, the order and the flag follow the latest creation, and nobody hears of
+    // the first.
+    void latestCreationWins_data()
+    {
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<int>("firstDelay");
+        QTest::addColumn<int>("latestDelay");
+        QTest::newRow("first answers after the latest") << 201 << 600 << 0;
+        QTest::newRow("first answers while the latest runs") << 201 << 0 << 600;
+        QTest::newRow("first fails after the latest") << 500 << 600 << 0;
+    }
+    void latestCreationWins()
+    {
+        QFETCH(int, firstStatus);
+        QFETCH(int, firstDelay);
+        QFETCH(int, latestDelay);
+        OrderObject latest = createdOrder(QStringLiteral("o2"));
+        latest.startingModeValue = 40;
+        // The two requests may arrive in either order: each is answered by its mode.
+        server->setFallback([=](const RecordedRequest &request) {
+            if (request.json()["startingModeValue"] == "40")
+                return ScriptedAnswer::json(201, latest.toMap()).after(latestDelay);
+            return ScriptedAnswer::json(firstStatus, firstStatus == 201 ? createdOrder().toMap() : Json{{"message", "Down"}})
+                .after(firstDelay);
+        });
+        auto first = provider->generateOrder();
+        provider->setStartingMode(provider->serial()->modes.last());
+        auto second = provider->generateOrder();
+        waitForTask(std::move(first));
+        if (latestDelay > firstDelay) {
+            QVERIFY(provider->isCreatingOrder()); // the latest still runs
+            QVERIFY(!provider->hasOrder()); // the first order is not this choice's
+        }
+        waitForTask(std::move(second));
+        QVERIFY(!provider->isCreatingOrder());
+        QCOMPARE(provider->orderOrEmpty(), latest);
+        QCOMPARE(server->requestCount(), 2);
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // A new creation lets the held order go at once: the screens wait for the new one.
+    void newCreationLetsTheHeldOrderGo()
+    {
+        createTheOrder();
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(500, Json{{"message", "Down"}}));
+        auto task = provider->generateOrder();
+        QVERIFY(!provider->hasOrder());
+        waitForTask(std::move(task));
+        QVERIFY(!provider->hasOrder()); // never the order of an earlier choice
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderCreationFailed()});
+    }
+
+    // The customer left the journey: what its requests answer late goes to the debug console,
+    // never to the next customer's screen.
+    void failuresAfterTheHolderIsGoneAreQuiet_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("creation") << "creation";
+        QTest::newRow("price") << "price";
+        QTest::newRow("user number") << "user number";
+    }
+    void failuresAfterTheHolderIsGoneAreQuiet()
+    {
+        QFETCH(QString, step);
+        const ScriptedAnswer down = ScriptedAnswer::json(500, Json{{"message", "Down"}}).after(200);
+        if (step == "user number")
+            createTheOrder();
+        auto task = [&]() -> QCoro::Task<void> {
+            if (step == "creation") {
+                server->scriptOnce("POST", "/devices/d-42/orders", down);
+                return provider->generateOrder();
+            }
+            if (step == "price") {
+                server->scriptOnce("GET", "/devices/d-42/get-price/s1", down);
+                return provider->getPriceCategory(QStringLiteral("d-42"));
+            }
+            server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/7", down);
+            return provider->setUserFromNumber(QStringLiteral("7"));
+        }();
+        provider.reset();
+        waitForTask(std::move(task));
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(takeErrorToasts(), QStringList());
     }
 
     void contactChangesWithinTheDelaySendOnce()
@@ -198,7 +287,7 @@ private slots:
         provider->applyUserNumber(QStringLiteral("999"));
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
         QCOMPARE(provider->orderOrEmpty(), createdOrder());
-        QCOMPARE(takeErrorToasts(), QStringList{"Unknown user"});
+        QCOMPARE(takeErrorToastsWithCause(), QStringList{S::current().userNumberNotApplied() + ": Unknown user"});
         QCOMPARE(filled.count(), 1); // the fields show the order's values again
     }
 
@@ -209,7 +298,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
         QCOMPARE(server->requestCount(), 0);
         QCOMPARE(filled.count(), 0); // what the customer typed stays
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderNotCreated()});
+        QCOMPARE(takeErrorToastsWithCause(), QStringList{S::current().userNumberNotApplied() + ": " + S::current().orderNotCreated()});
     }
 
     void priceAnswers_data()

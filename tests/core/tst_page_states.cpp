@@ -4,6 +4,7 @@
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"
 #include "orders/OrderProvider.h"
+#include "l10n/S.h"
 #include "screens/PageStates.h"
 
 #include <QElapsedTimer>
@@ -149,7 +150,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), endsOn, 3000);
         settle(4 * JourneyTimings::current().paymentPollMs);
         QCOMPARE(countRequests(*server, "GET", statusPath("o1")), requests); // and no more
-        QCOMPARE(takeErrorToasts().size(), toasts);
+        QCOMPARE(takeErrorToasts(), QStringList(toasts, S::current().paymentStatusNotChecked()));
         if (endsOn == QStringLiteral("/payment-complete-page")) {
             QCOMPARE(router.depth(), 1); // the history is replaced
             QVERIFY(!registered());
@@ -196,6 +197,73 @@ private slots:
         payment->retryOrder();
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"), 5000);
         QCOMPARE(countRequests(*server, "POST", "/devices/d-42/orders"), 2);
+    }
+
+    // The customer is quicker than the backend: the payment screen shows the order loading,
+    // takes it up when it arrives and follows it; no second order is made meanwhile.
+    void paymentWaitsForTheOrderBeingCreated()
+    {
+        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        registered()->chooseMode(0);
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(300));
+        registered()->createOrder(); // as the contact page does when it opens
+        OrderPaymentProvider *payment = reachPaymentPage();
+        QVERIFY(payment);
+        QVERIFY(payment->isWaitingForOrder());
+        QVERIFY(!payment->hasOrder());
+        payment->retryOrder(); // "Try again" is not offered, and would not create another
+        QTRY_VERIFY_WITH_TIMEOUT(payment->hasOrder(), 5000);
+        QVERIFY(!payment->isWaitingForOrder());
+        QCOMPARE(payment->orderNumber(), QStringLiteral("N-o1"));
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= 1, 5000);
+        QCOMPARE(countRequests(*server, "POST", "/devices/d-42/orders"), 1);
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // The first order answers after the customer went back and chose another mode: the
+    // payment screen shows, encodes and polls the order of the mode on its summary only.
+    void lateFirstOrderStaysOffThePaymentScreen()
+    {
+        server->script("GET", statusPath("o2"), statusAnswer("pending"));
+        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        registered()->chooseMode(0);
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(600));
+        auto first = registered()->generateOrder();
+        QVERIFY(server->waitForRequests(1)); // its answer is taken: the next POST gets the next
+        QVERIFY(router.pop()); // back to the modes
+        registered()->chooseMode(1);
+        OrderObject second = createdOrder(QStringLiteral("o2"));
+        second.startingModeValue = 40;
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, second.toMap()));
+        waitForTask(registered()->generateOrder());
+        OrderPaymentProvider *payment = reachPaymentPage();
+        QVERIFY(payment);
+        waitForTask(std::move(first)); // the first answer lands
+        QCOMPARE(registered()->orderOrEmpty(), second);
+        QCOMPARE(payment->orderOrEmpty().id, QStringLiteral("o2"));
+        QVERIFY(payment->qrCodeData().endsWith(QStringLiteral("/client-orders/o2")));
+        QCOMPARE(registered()->startingModeOrEmpty().startingValue, qint64(40)); // the summary's mode
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o2")) >= 2, 5000);
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), 0);
+    }
+
+    // A payment followed after its screen was left fails quietly: the next customer sees no
+    // toast of it, however long the backend is down.
+    void backgroundFollowUpIsQuiet()
+    {
+        reachContactPage();
+        reachPaymentPage();
+        QVERIFY(server->waitForRequests(server->requestCount() + 1));
+        server->script("GET", statusPath("o1"), ScriptedAnswer::json(500, Json{{"message", "Down"}}));
+        router.go(RoutesEx::getRoute(Routes::home));
+        QVERIFY(states->isFollowingInBackground());
+        Notifier::instance().takePending();
+        const int before = countRequests(*server, "GET", statusPath("o1"));
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 3, 5000);
+        QVERIFY(states->isFollowingInBackground()); // it goes on
+        QCOMPARE(takeErrorToasts(), QStringList());
     }
 
     // Back from the payment screen while pending: the order is still followed, and once paid

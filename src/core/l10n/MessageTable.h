@@ -16,6 +16,7 @@
     TEXT(baudRate, "Baud Rate") \
     TEXT(beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor, "Before you continue to payment please make sure you closed the machine door") \
     TEXT(browser, "Browser") \
+    TEXT(chooseStartingModeFirst, "Choose a machine and a starting mode first") \
     TEXT(clickToEdit, "Click to Edit") \
     TEXT(close, "Close") \
     TEXT(closeNotification, "Close notification") \
@@ -62,6 +63,7 @@
     TEXT(name, "Name") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
+    TEXT(orderCreationFailed, "We could not create your order") \
     TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
     TEXT(pageNotFound, "Page not found") \
@@ -71,7 +73,9 @@
     TEXT(payByCreditCard, "Pay by Credit Card") \
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
     TEXT(paymentQrCode, "Payment QR code") \
+    TEXT(paymentStatusNotChecked, "We could not check the payment") \
     TEXT(phoneNumber, "Phone Number") \
+    TEXT(priceNotLoaded, "We could not get the price") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
@@ -113,6 +117,7 @@
     TEXT(tryAgain, "Try Again") \
     TEXT(userNumber, "User Number") \
     TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
+    TEXT(userNumberNotApplied, "We could not use this user number") \
     TEXT(version, "Version") \
     TEXT(weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance, "We are sorry but we could not start the machine, please contact the administrator for assistance") \
     TEXT(yesIHaveClosedTheDoor, "Yes, I Have Closed The Door")

@@ -3,6 +3,8 @@
 #include "http/HttpError.h"
 #include "l10n/S.h"
 
+#include <QDebug>
+
 #include <optional>
 
 Notifier &Notifier::instance()
@@ -93,13 +95,14 @@ std::optional<QString> messageOfJsonText(const std::string &raw)
     return fromStd(decoded.dump());
 }
 
-QString httpErrorText(const HttpError &error)
+// `firstToast`: a JSON error body sent as text is shown once on its own first.
+QString httpErrorText(const HttpError &error, bool firstToast = true)
 {
     const auto &response = error.response();
     if (response && response->body.is_object())
         return messageOf(response->body);
 
-    if (response && response->body.is_string()) {
+    if (firstToast && response && response->body.is_string()) {
         // A JSON error body sent as plain text: its message first, then the raw body.
         if (auto first = messageOfJsonText(response->body.get_ref<const std::string &>()))
             ToastTypeEx::showFromText(ToastType::error, *first);
@@ -132,6 +135,29 @@ void logError(std::exception_ptr error)
     } catch (...) {
         logError(QStringLiteral("ERROR"));
     }
+}
+
+QString errorCause(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError &e) {
+        return httpErrorText(e, false);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("ERROR");
+    }
+}
+
+void logError(const QString &title, std::exception_ptr error)
+{
+    ToastTypeEx::show(ToastType::error, title, errorCause(error));
+}
+
+void logQuietly(const QString &what, std::exception_ptr error)
+{
+    qWarning().noquote() << what + QStringLiteral(":") << errorCause(error);
 }
 
 void copyText(const QString &text)

@@ -83,5 +83,13 @@ void logError(std::exception_ptr error);
 void logError(const std::exception &error);
 void logError(const QString &text);
 
+// A failed step of what the customer is doing: the step's own title (from the catalogue) and,
+// under it, the cause as logError would word it.
+void logError(const QString &title, std::exception_ptr error);
+// The cause of an error as logError words it, for a toast's description or the debug console.
+QString errorCause(std::exception_ptr error);
+// An error of work whose screen is gone: the debug console hears of it, the screen does not.
+void logQuietly(const QString &what, std::exception_ptr error);
+
 // Puts the text on the clipboard and confirms it with an info toast.
 void copyText(const QString &text);

@@ -1,9 +1,10 @@
 #include "orders/OrderPaymentProvider.h"
 
 #include "app/Async.h"
+#include "l10n/S.h"
 #include "notify/Notifier.h"
 #include "orders/JourneyTimings.h"
-#include "orders/OrderProvider.h"
+#include "orders/OrderExt.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -26,6 +27,26 @@ OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, O
     , m_source(source)
     , m_paymentStatus(m_order ? m_order->paymentStatusEnum() : PaymentStatus::pending)
 {
+    if (!m_source)
+        return;
+    // The order of the creation running as the screen opened (or of a retry) is taken up
+    // when it arrives; later orders of the journey are not this screen's.
+    connect(m_source, &OrderProvider::orderChanged, this, &OrderPaymentProvider::takeUpSourceOrder);
+    connect(m_source, &OrderProvider::isCreatingOrderChanged, this, [this] {
+        if (!m_order)
+            emit isWaitingForOrderChanged();
+    });
+}
+
+QString OrderPaymentProvider::qrCodeData() const { return m_order ? OrderExt::qrCodeData(*m_order) : QString(); }
+
+void OrderPaymentProvider::takeUpSourceOrder()
+{
+    if (m_order || !m_source || !m_source->orderPtr())
+        return;
+    adopt(m_source->orderPtr());
+    emit isWaitingForOrderChanged();
+    start();
 }
 
 void OrderPaymentProvider::start()
@@ -75,7 +96,11 @@ QCoro::Task<void> OrderPaymentProvider::_checkPaymentStatus()
             order->status = orderStatusName(OrderStatus::checkedIn);
         setPaymentStatus(paymentStatusFromName(status));
     } catch (...) {
-        logError(std::current_exception());
+        if (self && !m_quiet)
+            logError(S::current().paymentStatusNotChecked(), std::current_exception());
+        else
+            logQuietly(QStringLiteral("Checking the payment of order ") + order->id + QStringLiteral(" failed"),
+                       std::current_exception());
     }
 }
 
@@ -89,29 +114,10 @@ void OrderPaymentProvider::dispose()
 
 void OrderPaymentProvider::retryOrder()
 {
-    if (m_isRetrying)
+    // Never a second creation while one runs: its order is taken up when it arrives.
+    if (m_order || !m_source || m_source->isCreatingOrder())
         return;
-    startDetached(_retryOrder(), "OrderPaymentProvider.retryOrder");
-}
-
-QCoro::Task<void> OrderPaymentProvider::_retryOrder()
-{
-    QPointer<OrderPaymentProvider> self(this);
-    setRetrying(true);
-    const auto done = qScopeGuard([self] {
-        if (self)
-            self->setRetrying(false);
-    });
-    if (!m_source) {
-        logError(QStringLiteral("The order can no longer be created here"));
-        co_return;
-    }
-    QPointer<OrderProvider> source = m_source;
-    co_await source->generateOrder();
-    if (self && source && source->orderPtr() && source->orderPtr() != m_order) {
-        adopt(source->orderPtr());
-        start();
-    }
+    m_source->createOrder();
 }
 
 void OrderPaymentProvider::adopt(std::shared_ptr<OrderObject> order)
@@ -140,10 +146,3 @@ void OrderPaymentProvider::setChecking(bool checking)
     emit isCheckingChanged();
 }
 
-void OrderPaymentProvider::setRetrying(bool retrying)
-{
-    if (m_isRetrying == retrying)
-        return;
-    m_isRetrying = retrying;
-    emit isRetryingChanged();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderPaymentRepo.h"
+#include "orders/OrderProvider.h"
 #include "records/OrderObject.h"
 #include "records/OrderStatus.h"
 
@@ -10,13 +11,14 @@
 
 #include <memory>
 
-class OrderProvider;
-
 // Follows the payment status of one order: a request at once, then one 3 s after each reply
-// (or failure) while the status reads pending. A failed request is an error toast and the
-// loop goes on. The order is shared with the OrderProvider that created it, so the status
-// learnt here is seen there. Without an order (its creation failed) nothing is followed and
-// the screen offers retryOrder.
+// (or failure) while the status reads pending. A failed request is an error toast (only the
+// debug console hears of it once the screen is gone) and the loop goes on. The order is
+// shared with the OrderProvider that created it, so the status learnt here is seen there.
+// It is the one order of its payment screen: summary, QR code and poll all read it, and it
+// is never replaced. Opened while the order is still being created, it waits for that order
+// and takes it up; without an order once no creation runs (it failed), nothing is followed
+// and the screen offers retryOrder.
 class OrderPaymentProvider : public QObject
 {
     Q_OBJECT
@@ -28,8 +30,10 @@ class OrderPaymentProvider : public QObject
     Q_PROPERTY(OrderObject order READ orderOrEmpty NOTIFY hasOrderChanged)
     // The number shown in the summary, as the backend wrote it.
     Q_PROPERTY(QString orderNumber READ orderNumber NOTIFY hasOrderChanged)
-    // True while retryOrder waits for the new order.
-    Q_PROPERTY(bool isRetrying READ isRetrying NOTIFY isRetryingChanged)
+    // What the payment QR code encodes; empty without an order.
+    Q_PROPERTY(QString qrCodeData READ qrCodeData NOTIFY hasOrderChanged)
+    // No order yet, and its creation is running: the screen shows it loading.
+    Q_PROPERTY(bool isWaitingForOrder READ isWaitingForOrder NOTIFY isWaitingForOrderChanged)
 
 public:
     // `source` creates a new order on retry; it may be null (a follow-up without screen).
@@ -43,7 +47,10 @@ public:
     QString paymentStatusWord() const { return paymentStatusName(m_paymentStatus); }
     bool isChecking() const { return m_isChecking; }
     bool isActive() const { return m_isActive; }
-    bool isRetrying() const { return m_isRetrying; }
+    QString qrCodeData() const;
+    bool isWaitingForOrder() const { return !m_order && m_source && m_source->isCreatingOrder(); }
+    // Its screen is gone: errors go to the debug console only.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
     // Polling now or about to: active, an order, and its status still pending.
     bool isFollowing() const { return m_isActive && m_order && m_paymentStatus == PaymentStatus::pending; }
 
@@ -53,7 +60,8 @@ public:
     // Starts the loop without waiting; does nothing while a loop runs.
     void start();
     void dispose();
-    // Creates the order again through the OrderProvider and follows the new one.
+    // Creates the order again through the OrderProvider and follows the new one; nothing while
+    // this follow-up has an order or a creation runs.
     Q_INVOKABLE void retryOrder();
 
     OrderPaymentRepo paymentRepo;
@@ -65,14 +73,13 @@ signals:
     void isCheckingChanged();
     void isActiveChanged();
     void hasOrderChanged();
-    void isRetryingChanged();
+    void isWaitingForOrderChanged();
 
 private:
     QCoro::Task<void> _checkPaymentStatus();
-    QCoro::Task<void> _retryOrder();
+    void takeUpSourceOrder();
     void setPaymentStatus(PaymentStatus status);
     void setChecking(bool checking);
-    void setRetrying(bool retrying);
     void adopt(std::shared_ptr<OrderObject> order);
 
     std::shared_ptr<OrderObject> m_order;
@@ -80,6 +87,6 @@ private:
     PaymentStatus m_paymentStatus = PaymentStatus::pending;
     bool m_isChecking = false;
     bool m_isActive = true;
-    bool m_isRetrying = false;
+    bool m_quiet = false;
     bool m_looping = false;
 };

@@ -12,6 +12,7 @@
 #include "records/FormatPrice.h"
 #include "screens/StartingModeTitle.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVariantMap>
@@ -19,9 +20,11 @@
 #include <stdexcept>
 
 namespace {
-// Sends the order with the contact values written in and shows a failure; touches no holder,
-// so it can run on after the holder is gone.
-QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email, QString fullName, QString phone)
+// Sends the order with the contact values written in; touches no holder, so it can run on
+// after the holder is gone. A failure is shown while `onScreen` lives, and otherwise only
+// reaches the debug console.
+QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email, QString fullName, QString phone,
+                              QPointer<QObject> onScreen)
 {
     try {
         if (!order)
@@ -32,7 +35,10 @@ QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email,
         order->email = email;
         co_await OrderRepo().updateContactInfo(*order);
     } catch (...) {
-        logError(std::current_exception());
+        if (onScreen)
+            logError(std::current_exception());
+        else
+            logQuietly(QStringLiteral("Saving the contact details of a left order failed"), std::current_exception());
     }
 }
 } // namespace
@@ -57,7 +63,7 @@ OrderProvider::~OrderProvider()
 {
     // The customer left the journey within the delay: the last values still reach the order.
     if (m_contactUpdateTimer.isActive())
-        startDetached(saveContact(m_order, m_pendingEmail, m_pendingFullName, m_pendingPhone),
+        startDetached(saveContact(m_order, m_pendingEmail, m_pendingFullName, m_pendingPhone, nullptr),
                       "OrderProvider.updateContactInfo");
 }
 
@@ -105,19 +111,33 @@ void OrderProvider::setStartingMode(const SerialStartingMode &mode)
 QCoro::Task<void> OrderProvider::generateOrder()
 {
     QPointer<OrderProvider> self(this);
+    // The latest creation wins: an answer to an earlier one finds another number here.
+    const quint64 creation = ++m_latestCreation;
+    // The held order was made for an earlier choice; the screens wait for this one.
+    if (m_order) {
+        m_order.reset();
+        emit orderChanged();
+    }
     setCreatingOrder(true);
-    const auto done = qScopeGuard([self] {
-        if (self)
+    const auto isLatest = [self, creation] { return self && self->m_latestCreation == creation; };
+    const auto done = qScopeGuard([self, isLatest] {
+        if (isLatest())
             self->setCreatingOrder(false);
     });
     try {
         if (!m_serial || !m_startingMode)
-            throw std::runtime_error("Choose a machine and a starting mode before creating the order");
+            throw std::runtime_error(S::current().chooseStartingModeFirst().toStdString());
         const OrderObject created = co_await repo.createOrder(*m_serial, *m_startingMode);
-        if (self)
-            setOrder(created);
+        if (!isLatest()) {
+            qDebug().noquote() << "Dropped order" << created.id << "from a creation that is no longer the latest";
+            co_return;
+        }
+        setOrder(created);
     } catch (...) {
-        logError(std::current_exception());
+        if (isLatest())
+            logError(S::current().orderCreationFailed(), std::current_exception());
+        else
+            logQuietly(QStringLiteral("An order creation that is no longer the latest failed"), std::current_exception());
     }
 }
 
@@ -142,7 +162,7 @@ QCoro::Task<void> OrderProvider::_sendContact(QString email, QString fullName, Q
         if (--self->m_contactSendsInFlight == 0 && !self->m_contactUpdateTimer.isActive())
             self->setUpdatingContact(false);
     });
-    co_await saveContact(m_order, email, fullName, phone);
+    co_await saveContact(m_order, email, fullName, phone, this);
 }
 
 QCoro::Task<void> OrderProvider::setUserFromNumber(QString userNumber)
@@ -151,11 +171,19 @@ QCoro::Task<void> OrderProvider::setUserFromNumber(QString userNumber)
     try {
         if (!m_order)
             throw std::runtime_error(S::current().orderNotCreated().toStdString());
-        const OrderObject attached = co_await repo.setUserContactByUserNumber(m_order->deviceId, m_order->id, userNumber);
-        if (self)
-            setOrder(attached);
+        const QString orderId = m_order->id;
+        const OrderObject attached = co_await repo.setUserContactByUserNumber(m_order->deviceId, orderId, userNumber);
+        // Only onto the order it was asked for: a newer order keeps its own customer.
+        if (!self || !m_order || m_order->id != orderId) {
+            qDebug().noquote() << "Dropped the user number answer of order" << orderId << ": it is no longer held";
+            co_return;
+        }
+        setOrder(attached);
     } catch (...) {
-        logError(std::current_exception());
+        if (self)
+            logError(S::current().userNumberNotApplied(), std::current_exception());
+        else
+            logQuietly(QStringLiteral("Attaching a user number to a left order failed"), std::current_exception());
     }
 }
 
@@ -169,12 +197,15 @@ QCoro::Task<void> OrderProvider::getPriceCategory(QString deviceId)
     });
     try {
         if (!m_serial)
-            throw std::runtime_error("No machine to price");
+            throw std::runtime_error(S::current().chooseStartingModeFirst().toStdString());
         const PriceCategory category = co_await repo.getPriceCategory(m_serial->id, deviceId);
         if (self)
             setPriceCategory(category);
     } catch (...) {
-        logError(std::current_exception());
+        if (self)
+            logError(S::current().priceNotLoaded(), std::current_exception());
+        else
+            logQuietly(QStringLiteral("The price for a left journey failed"), std::current_exception());
     }
 }
 
@@ -184,7 +215,7 @@ void OrderProvider::loadPrice()
 {
     const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
     if (!devices || !devices->device()) {
-        logError(QStringLiteral("No device is registered"));
+        ToastTypeEx::show(ToastType::error, S::current().priceNotLoaded(), S::current().deviceNotRegistered());
         return;
     }
     startDetached(getPriceCategory(devices->device()->id), "OrderProvider.getPriceCategory");

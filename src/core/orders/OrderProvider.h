@@ -16,7 +16,8 @@
 // The order in progress of one customer journey: the machine, the chosen mode, the order at
 // the backend and the machine's price. One per visit of the starting-mode screen; while that
 // screen lives it is the registered OrderProvider that the contact, door and payment screens
-// read. Every failure ends in an error toast; the flags fall whatever the outcome.
+// read. Every failure is an error toast titled by its step, the cause under it (the debug
+// console only once this holder is gone); the flags fall whatever the outcome.
 class OrderProvider : public QObject
 {
     Q_OBJECT
@@ -75,7 +76,9 @@ public:
 
     void setStartingMode(const SerialStartingMode &mode);
 
-    // Creates the order for the machine and the chosen mode.
+    // Creates the order for the machine and the chosen mode. The held order is let go at once
+    // (it was made for an earlier choice); the latest creation wins: an answer to an earlier
+    // one is dropped, and isCreatingOrder follows the latest only.
     QCoro::Task<void> generateOrder();
     // Debounced: the values that stood still for the delay are written into the held order
     // and sent; isUpdatingContact is true from this call until that send has finished. A save
@@ -133,6 +136,8 @@ private:
     bool m_isLoadingUserNumber = false;
     QTimer m_contactUpdateTimer;
     int m_contactSendsInFlight = 0;
+    quint64 m_latestCreation = 0; // the number of the latest generateOrder
+
     QString m_pendingEmail;
     QString m_pendingFullName;
     QString m_pendingPhone;

@@ -185,6 +185,8 @@ void PageStates::followInBackground(OrderPaymentProvider *provider)
 {
     stopBackgroundFollowUp();
     m_followUp = provider;
+    // Its screen is gone: its errors must not reach the next customer's screen.
+    provider->setQuiet(true);
     m_followUpLimit.start(JourneyTimings::current().followUpLimitMs);
     // It stops by itself once the status leaves pending; forget it then.
     connect(provider, &OrderPaymentProvider::paymentStatusChanged, this, [this, provider] {

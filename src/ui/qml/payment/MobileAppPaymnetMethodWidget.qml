@@ -3,11 +3,13 @@ import QtQuick.Layouts
 import Quillomat
 
 // The QR dialog's content: the code of the order's pay address, what to do with it, and Done.
-// It shows whatever order the journey holds and never asks the backend itself; once the
-// journey has no order holder any more (it moved on), the dialog closes.
+// It shows the order of the payment screen that opened it (the one its poll follows) and
+// never asks the backend itself; once the journey has no order holder any more (it moved
+// on), the dialog closes.
 Item {
     id: content
     readonly property OrderProvider orderProvider: PageStates.orderProvider
+    property OrderPaymentProvider paymentProvider: null
     property MyDialog dialog: null
 
     onOrderProviderChanged: if (!orderProvider && dialog) dialog.done(undefined)
@@ -26,7 +28,7 @@ Item {
             Layout.preferredHeight: Math.min(content.Window.height * 0.45, content.width)
             Layout.preferredWidth: height
             Layout.maximumWidth: content.width
-            text: content.orderProvider ? content.orderProvider.qrCodeData : ""
+            text: content.paymentProvider ? content.paymentProvider.qrCodeData : ""
             Accessible.role: Accessible.Graphic
             Accessible.name: Catalogue.text("paymentQrCode")
         }

@@ -5,9 +5,10 @@ import QtQuick.Layouts
 import Quillomat
 
 // The order summary with its price and the payment methods on offer. The page's payment holder
-// (living as long as the page) fetched the price and follows the payment; paid moves the
-// journey on by itself. Without an order (its creation failed) there is nothing to pay: a
-// short text and a button that tries to create the order again.
+// (living as long as the page) fetched the price and follows the payment of its one order,
+// which the summary and the QR code show; paid moves the journey on by itself. While the
+// order is still being created the page shows it loading; without an order once its creation
+// failed there is nothing to pay: a short text and a button that tries again.
 ShellScreen {
     id: screen
     objectName: "paymentPage"
@@ -15,6 +16,7 @@ ShellScreen {
     readonly property OrderProvider orderProvider: PageStates.orderProvider
     readonly property bool loadingPrice: orderProvider ? orderProvider.isLoadingPrice : false
     readonly property bool hasOrder: paymentProvider ? paymentProvider.hasOrder : false
+    readonly property bool waitingForOrder: paymentProvider ? paymentProvider.isWaitingForOrder : false
 
     function showPaymentQrCode() {
         DialogService.showMyDialog(screen, qrDialog)
@@ -22,7 +24,7 @@ ShellScreen {
 
     Component {
         id: qrDialog
-        MobileAppPaymnetMethodWidget {}
+        MobileAppPaymnetMethodWidget { paymentProvider: screen.paymentProvider }
     }
 
     NavigationTitle {
@@ -107,13 +109,21 @@ ShellScreen {
         Item { Layout.fillHeight: true }
     }
 
-    // No order: nothing to pay, and a way to try again.
+    MainLoadingWidget {
+        objectName: "orderLoading"
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.7, 900)
+        height: width / 2
+        visible: screen.waitingForOrder
+    }
+
+    // No order and none coming: nothing to pay, and a way to try again.
     ColumnLayout {
         objectName: "noOrder"
         anchors.centerIn: parent
         width: Math.min(parent.width * 0.7, 900)
         spacing: Theme.infoBoxPadding * 2
-        visible: screen.paymentProvider !== null && !screen.hasOrder
+        visible: screen.paymentProvider !== null && !screen.hasOrder && !screen.waitingForOrder
         AppText {
             Layout.fillWidth: true
             text: Catalogue.text("orderNotCreated")
@@ -124,7 +134,6 @@ ShellScreen {
             objectName: "retryOrder"
             Layout.alignment: Qt.AlignHCenter
             text: Catalogue.text("tryAgain")
-            enabled: screen.paymentProvider ? !screen.paymentProvider.isRetrying : false
             onClicked: screen.paymentProvider.retryOrder()
         }
     }
