@@ -153,6 +153,25 @@ private slots:
         QCOMPARE(takeErrorToasts(), QStringList{S::current().orderCreationFailed()});
     }
 
+    // Details typed for an order whose contact screen was left within the delay reach that
+    // order, not the next one, and no toast says there is no order.
+    void pendingSaveGoesToItsOrderBeforeANewCreation()
+    {
+        createTheOrder();
+        server->script("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200));
+        server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder("o2").toMap()));
+        provider->updateContactInfo("", "Ana", "");
+        waitForTask(provider->generateOrder()); // back to the modes and on again at once
+        QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
+        QCOMPARE(countRequests(*server, "PUT", "/devices/d-42/orders/o1"), 1);
+        for (const RecordedRequest &request : server->requests()) {
+            if (request.method == "PUT")
+                QVERIFY(request.json()["userFullName"] == "Ana");
+        }
+        QCOMPARE(provider->orderOrEmpty().id, QStringLiteral("o2"));
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
     // The customer left the journey: what its requests answer late goes to the debug console,
     // never to the next customer's screen.
     void failuresAfterTheHolderIsGoneAreQuiet_data()

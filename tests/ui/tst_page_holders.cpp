@@ -62,6 +62,33 @@ private slots:
             QTRY_VERIFY(ui->item(shownPart) && ui->item(shownPart)->isVisible());
     }
 
+    // A failed start: the celebration and the countdown give way to the apology, which shows
+    // the order number the customer saw when paying, and the way home.
+    void failedStartGivesWayToTheApology()
+    {
+        OrderObject order = paidOrder();
+        order.serialId = QStringLiteral("no-such-machine");
+        mainRouter().push(locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
+        QTRY_VERIFY(ui->item(QStringLiteral("paymentCompletePage")));
+        const auto shown = [this](const char *name) {
+            QQuickItem *item = ui->item(QString::fromLatin1(name));
+            return item && item->isVisible();
+        };
+        QVERIFY(shown("startCountdown"));
+        QVERIFY(!shown("goHomeButton"));
+        auto *holder = QQmlProperty::read(ui->item(QStringLiteral("paymentCompletePage")), QStringLiteral("completeProvider"))
+                           .value<QObject *>();
+        QVERIFY(holder);
+        QVERIFY(QMetaObject::invokeMethod(holder, "startNow"));
+        QTRY_VERIFY(shown("startFailedText"));
+        QVERIFY(shown("goHomeButton"));
+        QVERIFY(shown("failedOrderNumber"));
+        QVERIFY(ui->item(QStringLiteral("failedOrderNumber"))->property("text").toString().contains(order.orderNumber));
+        QVERIFY(!shown("startCountdown"));
+        QVERIFY(!shown("congratulationsAnimation"));
+        QVERIFY(!shown("thankYouText"));
+    }
+
     // The dialogs the journey pages open are built by the dialog, outside the page's own
     // context: a page whose components are bound to it cannot have them built there, and the
     // dialog opened empty.

@@ -113,6 +113,11 @@ QCoro::Task<void> OrderProvider::generateOrder()
     QPointer<OrderProvider> self(this);
     // The latest creation wins: an answer to an earlier one finds another number here.
     const quint64 creation = ++m_latestCreation;
+    // Details typed for the held order still reach it, now, before it is let go.
+    if (m_contactUpdateTimer.isActive()) {
+        m_contactUpdateTimer.stop();
+        startDetached(_sendContact(m_pendingEmail, m_pendingFullName, m_pendingPhone), "OrderProvider.updateContactInfo");
+    }
     // The held order was made for an earlier choice; the screens wait for this one.
     if (m_order) {
         m_order.reset();

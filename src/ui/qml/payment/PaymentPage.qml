@@ -24,7 +24,7 @@ ShellScreen {
 
     Component {
         id: qrDialog
-        MobileAppPaymnetMethodWidget { paymentProvider: screen.paymentProvider }
+        MobileAppPaymnetMethodWidget { paymentProvider: screen.paymentProvider } // qmllint disable unqualified
     }
 
     NavigationTitle {
