@@ -5,8 +5,10 @@
 
 #include "app/InactivityReturn.h"
 #include "app/Router.h"
+#include "app/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "app/SystemdNotifier.h"
+#include "auth/MyAppAuthProvider.h"
 #include "notify/Notifier.h"
 #include "update/BuildSettings.h"
 #include "update/SelfUpdateSetup.h"
@@ -57,6 +59,8 @@ int main(int argc, char *argv[])
     QCoro::waitFor(setupApp());
     // A customer who walked away half-way through an order leaves the console at home.
     InactivityReturn inactivityReturn(mainRouter());
+    // An operator who walked away leaves the settings locked, and the console at home.
+    inactivityReturn.watchSettings(&ServiceRegistry::instance().get<MyAppAuthProvider>());
     qDebug().noquote() << QStringLiteral("All Avaliable Ports:\n ") + portListForLog();
 
     QQmlApplicationEngine engine;

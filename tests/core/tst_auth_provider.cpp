@@ -65,8 +65,9 @@ private slots:
         MyAppAuthProvider auth;
         auth.lockDevice();
         QCOMPARE(auth.isLocked(), locked);
-        // The token is dropped only when the settings lock again.
-        QCOMPARE(HttpManager::instance().authHeader().has_value(), !locked);
+        // The token never outlives a lock, also for a device that turned inactive while the
+        // settings were open with it.
+        QVERIFY(!HttpManager::instance().authHeader());
     }
 
     void codeCheckUnlocksOnlyWithAToken_data()
@@ -98,6 +99,58 @@ private slots:
                  unlocked ? std::optional<QByteArray>("Bearer tok-123") : std::nullopt);
         // A refused code is not announced on the customer's screen.
         QVERIFY(Notifier::instance().pending().isEmpty());
+    }
+
+    // An answer that comes after the settings were locked again (the screen closed meanwhile)
+    // belongs to a screen that is gone: it neither unlocks nor sets the token.
+    void lateAnswerIsDropped_data()
+    {
+        QTest::addColumn<bool>("turnsInactive");
+        QTest::newRow("active device") << false;
+        QTest::newRow("device turned inactive before the lock") << true;
+    }
+    void lateAnswerIsDropped()
+    {
+        QFETCH(bool, turnsInactive);
+        auto &devices = registerDevice(true);
+        MyAppAuthProvider auth;
+        auth.lockDevice();
+        if (turnsInactive) {
+            m_server.script("POST", "/devices/register",
+                            ScriptedAnswer::json(200, Json{{"name", "Front"}, {"active", false}, {"id", "dev 1/x"}}));
+            QCoro::waitFor(devices.registerDevice());
+        }
+        m_server.script("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::text(200, "tok-late"));
+        // The request is on its way; its answer cannot come before the event loop runs again.
+        auto check = auth.authApp("1234");
+        auth.lockDevice();
+        QVERIFY(!auth.isLoading());
+        QCoro::waitFor(std::move(check));
+        QCOMPARE(m_server.lastRequest().queryValue("code"), QString("1234"));
+        QVERIFY(auth.isLocked());
+        QVERIFY(!auth.isLoading());
+        QVERIFY(!HttpManager::instance().authHeader());
+    }
+
+    // The dropped answer must not end the busy state of a check typed after the lock either.
+    void lateAnswerLeavesTheNextCheckBusy()
+    {
+        registerDevice(true);
+        MyAppAuthProvider auth;
+        auth.lockDevice();
+        m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::text(200, "tok-late"));
+        m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::noAnswer());
+        auto late = auth.authApp("1111");
+        auth.lockDevice();
+        auto next = auth.authApp("2222");
+        QCoro::waitFor(std::move(late));
+        QVERIFY(auth.isLoading());
+        QVERIFY(auth.isLocked());
+        QVERIFY(m_server.waitForRequests(2));
+        m_server.dropConnections(); // the held answer fails: the form is free again
+        QCoro::waitFor(std::move(next));
+        QVERIFY(!auth.isLoading());
+        QVERIFY(!HttpManager::instance().authHeader());
     }
 
     void codeCheckWithoutDeviceSendsNothing()

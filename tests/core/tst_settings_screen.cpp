@@ -159,6 +159,62 @@ private slots:
         QVERIFY(page->isLocked());
     }
 
+    // Until this opening has decided the lock, the body shows neither the form nor the sections,
+    // even on the first opening, when nothing is locked yet.
+    void bodyWaitsForTheLock_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active device: the form") << true;
+        QTest::newRow("inactive device: the sections") << false;
+    }
+    void bodyWaitsForTheLock()
+    {
+        QFETCH(bool, active);
+        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(active)));
+        SettingsPageState page;
+        QVERIFY(page.busy());
+        QVERIFY(!page.showCodeForm() && !page.showSections());
+        QList<QPair<bool, bool>> bodies;
+        connect(&page, &SettingsPageState::bodyChanged, this,
+                [&] { bodies << qMakePair(page.showCodeForm(), page.showSections()); });
+        page.open();
+        QTRY_VERIFY(!page.busy());
+        QCOMPARE(bodies, (QList<QPair<bool, bool>>{{active, !active}}));
+    }
+
+    // Once open, a reload (the periodic one, a machine start, a registration retry) shows only
+    // in the small indicator: the body, and what was typed in it, stays.
+    void laterReloadsLeaveTheBody_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("code form") << true;
+        QTest::newRow("sections") << false;
+    }
+    void laterReloadsLeaveTheBody()
+    {
+        QFETCH(bool, active);
+        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(active)));
+        SettingsPageState page;
+        openAndSettle(page, 2);
+        QSignalSpy busy(&page, &SettingsPageState::busyChanged);
+        QSignalSpy body(&page, &SettingsPageState::bodyChanged);
+        QSignalSpy reloading(&page, &SettingsPageState::reloadingChanged);
+
+        auto machines = ServiceRegistry::instance().get<SerialProvider>().loadSerialsFromDB();
+        QVERIFY(page.reloading());
+        waitForTask(std::move(machines));
+        auto device = ServiceRegistry::instance().get<DeviceProvider>().registerDevice();
+        QVERIFY(page.reloading());
+        waitForTask(std::move(device));
+
+        QVERIFY(!page.reloading());
+        QCOMPARE(reloading.count(), 4);
+        QCOMPARE(busy.count(), 0);
+        QCOMPARE(body.count(), 0);
+        QCOMPARE(page.showCodeForm(), active);
+        QCOMPARE(page.showSections(), !active);
+    }
+
     void inactiveDeviceNeverAsks()
     {
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
@@ -212,6 +268,34 @@ private slots:
         QCOMPARE(locked.count(), 0);
         QVERIFY(!HttpManager::instance().authHeader());
         QVERIFY(Notifier::instance().pending().isEmpty()); // a refusal is not announced
+    }
+
+    // A rename still waiting for its delay when the screen closes goes out with the token,
+    // before the lock drops it; afterwards nothing carries the token.
+    void pendingRenameGoesBeforeTheToken()
+    {
+        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
+        server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
+        server->script("PUT", kRename, ScriptedAnswer::json(200, deviceRecord(true, "Front desk")));
+        auto page = std::make_unique<SettingsPageState>();
+        openAndSettle(*page, 2);
+        page->login(kCode);
+        QTRY_VERIFY(!page->isLocked());
+        auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
+        devices.setNameUpdateDelay(60 * 1000); // only the closing can send it in time
+        DeviceSettingsState section;
+        section.setNameText(QStringLiteral("Front desk"));
+        server->clearRequests();
+
+        page.reset();
+        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!devices.isNameUpdatePending());
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests()[0].path, kRename);
+        QCOMPARE(server->requests()[0].header("Authorization"), QByteArray("Bearer tok-9"));
+        QVERIFY(server->requests()[0].json().at("name") == Json("Front desk"));
+        QTRY_COMPARE(devices.device()->name, QStringLiteral("Front desk"));
+        QVERIFY(Notifier::instance().pending().isEmpty());
     }
 
     void renameWaitsAndKeepsTheTypedText()

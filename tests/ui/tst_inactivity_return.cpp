@@ -1,8 +1,18 @@
 // The return to the home screen after a while without input, driven by real presses, touches
 // and keys on an offscreen window: from each early customer screen, never from the payment,
-// completion or settings screens, the count restarted by input, and 0 turning it off.
+// completion or settings screens, the count restarted by input, and 0 turning it off; and the
+// lock of a settings screen left open.
+#include "FakeHttpServer.h"
+
 #include "app/InactivityReturn.h"
 #include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "auth/MyAppAuthProvider.h"
+#include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
+
+#include <QCoroTask>
+#include <QScopeGuard>
 
 #include <QElapsedTimer>
 #include <QPointingDevice>
@@ -62,7 +72,11 @@ private slots:
         router.reset();
     }
 
-    void buildSettingIsTwoMinutes() { QCOMPARE(InactivityReturn::buildTimeoutMs(), 120 * 1000); }
+    void buildSettingIsTwoMinutes()
+    {
+        QCOMPARE(InactivityReturn::buildTimeoutMs(), 120 * 1000);
+        QCOMPARE(InactivityReturn::buildSettingsLockMs(), 120 * 1000);
+    }
 
     void returnsHomeFromTheEarlyScreens_data()
     {
@@ -123,6 +137,62 @@ private slots:
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(inactivity->isCounting());
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+    }
+
+    // An unlocked settings screen left alone is locked and left for home; a rename still waiting
+    // goes out first, with the token. While it still asks for the code, nothing counts.
+    void settingsLeftAloneLockAndGoHome()
+    {
+        FakeHttpServer server;
+        server.script("POST", "/devices/register",
+                      ScriptedAnswer::json(200, Json{{"id", "d-1"}, {"name", "Front"}, {"active", true}}));
+        server.script("GET", "/devices/d-1/auth", ScriptedAnswer::text(200, "tok-7"));
+        server.script("PUT", "/devices/d-1/update",
+                      ScriptedAnswer::json(200, Json{{"id", "d-1"}, {"name", "Back"}, {"active", true}}));
+        HttpManager::instance().setBaseUrl(server.baseUrl());
+        auto &registry = ServiceRegistry::instance();
+        const auto forget = qScopeGuard([&registry] {
+            registry.clear();
+            HttpManager::instance().updateAuthHeader();
+        });
+        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
+        auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
+        QCoro::waitFor(devices.registerDevice());
+        inactivity->watchSettings(&auth, kTimeoutMs);
+
+        openFromHome(QStringLiteral("/settings"));
+        auth.lockDevice(); // as the screen does once the device is known
+        QVERIFY(!inactivity->isCounting());
+        QCoro::waitFor(auth.authApp(QStringLiteral("1234")));
+        QVERIFY(inactivity->isCounting());
+        devices.setNameUpdateDelay(60 * 1000);
+        devices.updateDeviceName(QStringLiteral("Back"));
+        server.clearRequests();
+
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+        QVERIFY(auth.isLocked());
+        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.requests()[0].path, QByteArray("/devices/d-1/update"));
+        QCOMPARE(server.requests()[0].header("Authorization"), QByteArray("Bearer tok-7"));
+        QTRY_COMPARE(devices.device()->name, QStringLiteral("Back"));
+    }
+
+    void settingsLockTimeZeroLeavesThemOpen_data()
+    {
+        QTest::addColumn<int>("lockAfterMs");
+        QTest::addColumn<bool>("counting");
+        QTest::newRow("off") << 0 << false;
+        QTest::newRow("on") << 60 * 1000 << true;
+    }
+    void settingsLockTimeZeroLeavesThemOpen()
+    {
+        QFETCH(int, lockAfterMs);
+        QFETCH(bool, counting);
+        MyAppAuthProvider auth; // unlocked, as every start of the console begins
+        inactivity->watchSettings(&auth, lockAfterMs);
+        openFromHome(QStringLiteral("/settings"));
+        QCOMPARE(inactivity->isCounting(), counting);
     }
 
     void inputStartsTheCountAgain_data()

@@ -7,6 +7,7 @@
 #include "../core/PtySerialPortAccess.h"
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
@@ -120,6 +121,57 @@ private slots:
         QTRY_VERIFY(!HttpManager::instance().authHeader());
         UiFixture::settle(400);
         QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // The first opening starts with nothing locked: until the lock is decided no section is
+    // built, so the payment chip asks the backend only once the code has opened the screen.
+    void firstOpeningAsksNothingBeforeTheLock()
+    {
+        ui->backend().script("POST", "/devices/register", ScriptedAnswer::json(200, deviceRecord(true)));
+        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice()); // as at start-up
+        ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        const auto chipQueries = [this] {
+            QList<QByteArray> tokens;
+            for (const RecordedRequest &request : ui->backend().requests())
+                if (request.path.endsWith("/is-live-payment"))
+                    tokens << request.header("Authorization");
+            return tokens;
+        };
+        QTRY_VERIFY(!chipQueries().isEmpty());
+        QCOMPARE(chipQueries(), QList<QByteArray>{"Bearer tok-1"});
+    }
+
+    // A reload after the opening (the periodic one, a machine start) leaves the screen as it is:
+    // the half-typed code, then the sections with their scroll position and a half-typed field.
+    void laterReloadKeepsWhatWasTyped()
+    {
+        ui->backend().script("POST", "/devices/register", ScriptedAnswer::json(200, deviceRecord(true)));
+        ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
+        auto &serials = ServiceRegistry::instance().get<SerialProvider>();
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+        QPointer<QQuickItem> code = visibleItem(QStringLiteral("accessCodeField"));
+        typeInto(code, QStringLiteral("47"));
+        QCoro::waitFor(serials.loadSerialsFromDB());
+        QVERIFY(code);
+        QCOMPARE(code->property("text").toString(), QStringLiteral("47"));
+
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        QPointer<QQuickItem> sections = visibleItem(QStringLiteral("settingsSections"));
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("process")));
+        const qreal scrolled = sections->property("contentY").toReal();
+        QVERIFY(scrolled > 0);
+        QPointer<QQuickItem> process = visibleItem(QStringLiteral("processInput"));
+        process->setProperty("text", QStringLiteral("echo hal"));
+        QCoro::waitFor(serials.loadSerialsFromDB());
+        QVERIFY(sections && process);
+        QCOMPARE(sections->property("contentY").toReal(), scrolled);
+        QCOMPARE(process->property("text").toString(), QStringLiteral("echo hal"));
     }
 
     void sectionsEditorAndModeDialogBuildClean()

@@ -1,6 +1,7 @@
 #include "app/InactivityReturn.h"
 
 #include "app/Router.h"
+#include "auth/MyAppAuthProvider.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,6 +25,7 @@ bool isInput(QEvent::Type type)
 } // namespace
 
 int InactivityReturn::buildTimeoutMs() { return QUILLOMAT_INACTIVITY_RETURN_S * 1000; }
+int InactivityReturn::buildSettingsLockMs() { return QUILLOMAT_SETTINGS_LOCK_S * 1000; }
 
 InactivityReturn::InactivityReturn(Router &router, int timeoutMs, QObject *parent)
     : QObject(parent), m_router(router), m_timeoutMs(timeoutMs)
@@ -48,11 +50,22 @@ void InactivityReturn::setTimeout(int milliseconds)
     restart();
 }
 
+void InactivityReturn::watchSettings(MyAppAuthProvider *auth, int lockAfterMs)
+{
+    if (m_auth)
+        disconnect(m_auth, nullptr, this, nullptr);
+    m_auth = auth;
+    m_settingsLockMs = lockAfterMs;
+    if (m_auth)
+        connect(m_auth, &MyAppAuthProvider::isLockedChanged, this, &InactivityReturn::restart);
+    restart();
+}
+
 bool InactivityReturn::eventFilter(QObject *watched, QEvent *event)
 {
     // Seen for every event of the application: only a running count has anything to do.
     if (m_timer.isActive() && isInput(event->type()))
-        m_timer.start(m_timeoutMs);
+        m_timer.start();
     return QObject::eventFilter(watched, event);
 }
 
@@ -75,16 +88,26 @@ bool InactivityReturn::onWatchedScreen() const
     }
 }
 
+bool InactivityReturn::onUnlockedSettings() const
+{
+    return m_auth && !m_auth->isLocked() && !m_router.stack().isEmpty()
+           && m_router.stack().last().route == Routes::settings;
+}
+
 void InactivityReturn::restart()
 {
-    if (m_timeoutMs > 0 && onWatchedScreen())
-        m_timer.start(m_timeoutMs);
+    const int timeoutMs = onWatchedScreen() ? m_timeoutMs : onUnlockedSettings() ? m_settingsLockMs : 0;
+    if (timeoutMs > 0)
+        m_timer.start(timeoutMs);
     else
         m_timer.stop();
 }
 
 void InactivityReturn::returnHome()
 {
-    if (onWatchedScreen())
-        m_router.home();
+    if (onUnlockedSettings())
+        m_auth->lockDevice(); // before the screen goes, whatever the screen does when it goes
+    else if (!onWatchedScreen())
+        return;
+    m_router.home();
 }

@@ -15,19 +15,28 @@ bool MyAppAuthProvider::deviceNeedsAuthCode() const
 
 void MyAppAuthProvider::lockDevice()
 {
+    // A code check still on its way was asked for a screen that is gone now: its answer is dropped.
+    ++m_lockCount;
     setLoading(false);
-    if (!deviceNeedsAuthCode())
-        return;
-    setLocked(true);
+    auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
+    // A rename typed just before leaving goes out while the token still opens the backend's door.
+    devices.sendPendingName();
+    // The token goes on every lock, also when the device turned inactive while the screen was open.
     HttpManager::instance().updateAuthHeader();
+    if (deviceNeedsAuthCode())
+        setLocked(true);
 }
 
 QCoro::Task<void> MyAppAuthProvider::authApp(QString code)
 {
     QPointer<MyAppAuthProvider> self(this);
+    const quint64 askedAt = m_lockCount;
+    // Whether the screen this check was typed on is still the one open and unlocked-to-be.
+    const auto stillWanted = [self, askedAt] { return self && self->m_lockCount == askedAt; };
     setLoading(true);
-    auto clearBusy = qScopeGuard([self] {
-        if (self)
+    auto clearBusy = qScopeGuard([stillWanted, self] {
+        // A lock in between already cleared the flag; a newer check may have raised it since.
+        if (stillWanted())
             self->setLoading(false);
     });
     const auto &device = ServiceRegistry::instance().get<DeviceProvider>().device();
@@ -41,10 +50,11 @@ QCoro::Task<void> MyAppAuthProvider::authApp(QString code)
         // A wrong code or an unreachable backend leaves the screen locked; the operator may retry.
         co_return;
     }
-    if (!self || token.isEmpty())
+    if (!stillWanted() || token.isEmpty())
         co_return;
-    setLocked(false);
+    // The token first: the sections that the unlock builds ask the backend at once.
     HttpManager::instance().updateAuthHeader(token);
+    setLocked(false);
 }
 
 void MyAppAuthProvider::setLoading(bool loading)

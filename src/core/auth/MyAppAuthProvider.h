@@ -19,9 +19,11 @@ public:
     bool isLocked() const { return m_isLocked; }
     bool deviceNeedsAuthCode() const;
 
-    // Locks again when the device needs a code, and drops the bearer token. Never unlocks.
+    // Sends a rename still waiting for its delay, drops the bearer token, and locks again when the
+    // device needs a code. Never unlocks; a code check still on its way can no longer unlock.
     Q_INVOKABLE void lockDevice();
-    // Checks the code at the backend; a non-empty token unlocks. A refusal changes nothing.
+    // Checks the code at the backend; a non-empty token unlocks unless the settings were locked
+    // meanwhile. A refusal changes nothing.
     QCoro::Task<void> authApp(QString code);
 
     AuthRepo repo;
@@ -36,4 +38,5 @@ private:
 
     bool m_isLoading = false;
     bool m_isLocked = false;
+    quint64 m_lockCount = 0; // locks so far: tells a check's answer whether it came too late
 };

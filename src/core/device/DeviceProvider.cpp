@@ -12,8 +12,7 @@ DeviceProvider::DeviceProvider(QObject *parent) : QObject(parent)
 {
     m_nameUpdateTimer.setSingleShot(true);
     m_nameUpdateTimer.setInterval(kNameUpdateDelayMs);
-    connect(&m_nameUpdateTimer, &QTimer::timeout, this,
-            [this] { startDetached(_sendName(m_pendingName), "DeviceProvider.updateDeviceName"); });
+    connect(&m_nameUpdateTimer, &QTimer::timeout, this, &DeviceProvider::_sendPendingName);
 }
 
 QCoro::Task<void> DeviceProvider::registerDevice(FailureReport report)
@@ -41,6 +40,19 @@ void DeviceProvider::updateDeviceName(const QString &name)
     // start() on a running timer cancels the pending call and schedules a new one.
     m_pendingName = name;
     m_nameUpdateTimer.start();
+}
+
+void DeviceProvider::sendPendingName()
+{
+    if (!m_nameUpdateTimer.isActive())
+        return;
+    m_nameUpdateTimer.stop();
+    _sendPendingName();
+}
+
+void DeviceProvider::_sendPendingName()
+{
+    startDetached(_sendName(m_pendingName), "DeviceProvider.updateDeviceName");
 }
 
 QCoro::Task<void> DeviceProvider::_sendName(QString name)

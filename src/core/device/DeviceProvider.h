@@ -42,6 +42,8 @@ public:
     QCoro::Task<void> registerDevice(FailureReport report = FailureReport::toast);
     // Debounced rename: only the name that stood still for the delay is sent.
     Q_INVOKABLE void updateDeviceName(const QString &name);
+    // Sends a rename still waiting for its delay now (nothing when none waits).
+    void sendPendingName();
     // Asks whether the device's payments are live and keeps the answer. Fails, without
     // sending anything, when no device is held; a failed query leaves the flag as it was.
     QCoro::Task<bool> checkIfSetOnProduction();
@@ -59,6 +61,7 @@ signals:
 
 private:
     QCoro::Task<void> _sendName(QString name);
+    void _sendPendingName();
     void setDevice(const Device &device);
     void setLoading(bool loading);
     void setLivePayment(bool live);

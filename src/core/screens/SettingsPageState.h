@@ -10,14 +10,24 @@ class SerialProvider;
 // The settings screen while it is on the root navigator: it registers the device and reloads
 // the machines when it opens, takes the lock as soon as the registration is done, checks the
 // access code, and takes the lock again when it closes (which also drops the bearer token).
+//
+// The screen's body follows its own opening only: until this opening has decided the lock, it
+// shows neither the form nor the sections (a section built early would ask the backend without
+// the token); once open, a later reload (the periodic one, a machine start) never takes the
+// body away, so a half-typed code or field and the scroll position stay.
 class SettingsPageState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     // A code is being checked: Enter is refused meanwhile.
     Q_PROPERTY(bool checkingCode READ checkingCode NOTIFY checkingCodeChanged)
-    // The registration or the machine reload is running.
+    // The screen's own opening runs: registration, lock, and a machine load that came through.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Any registration or machine reload runs, this screen's or a later one.
+    Q_PROPERTY(bool reloading READ reloading NOTIFY reloadingChanged)
+    // What the body shows once the opening is done; both false meanwhile.
+    Q_PROPERTY(bool showCodeForm READ showCodeForm NOTIFY bodyChanged)
+    Q_PROPERTY(bool showSections READ showSections NOTIFY bodyChanged)
     Q_PROPERTY(bool deviceActive READ deviceActive NOTIFY deviceActiveChanged)
 
 public:
@@ -27,7 +37,10 @@ public:
 
     bool isLocked() const;
     bool checkingCode() const;
-    bool busy() const;
+    bool busy() const { return m_opening; }
+    bool reloading() const;
+    bool showCodeForm() const { return !m_opening && isLocked(); }
+    bool showSections() const { return !m_opening && !isLocked(); }
     bool deviceActive() const;
 
     // The screen opened: registration first, then the machine reload and the lock.
@@ -41,11 +54,19 @@ signals:
     void isLockedChanged();
     void checkingCodeChanged();
     void busyChanged();
+    void reloadingChanged();
+    void bodyChanged();
     void deviceActiveChanged();
 
 private:
+    void lockDecided();
+    void endOpeningOnceLoaded();
+
     MyAppAuthProvider &m_auth;
     DeviceProvider &m_devices;
     SerialProvider &m_serials;
+    // From creation, before open() is even called: the body must not build sections meanwhile.
+    bool m_opening = true;
+    bool m_lockDecided = false;
     bool m_closed = false;
 };

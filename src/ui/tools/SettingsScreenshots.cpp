@@ -19,6 +19,7 @@
 namespace {
 using shots::findVisible;
 using shots::save;
+using shots::saveArea;
 using shots::wait;
 
 Json washer()
@@ -63,10 +64,24 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     QQuickItem *sections = findVisible(window, QStringLiteral("settingsSections"));
     if (!sections)
         return false;
+    // The device section from the top of the screen; each later one scrolled into view and cut
+    // out: the list is barely taller than the window, so whole windows would all look alike.
     for (const char *section : {"device", "launch", "serials", "process"}) {
-        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QString::fromLatin1(section)));
+        const QString name = QString::fromLatin1(section);
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, name));
         wait(600);
-        ok &= save(window, folder, QStringLiteral("settings-") + QString::fromLatin1(section));
+        if (name == QLatin1String("device")) {
+            ok &= save(window, folder, QStringLiteral("settings-device"));
+            continue;
+        }
+        if (name == QLatin1String("process")) {
+            if (QQuickItem *command = findVisible(window, QStringLiteral("processInput")))
+                command->setProperty("text", QStringLiteral("echo hello"));
+            wait(100);
+        }
+        QVariant area;
+        QMetaObject::invokeMethod(sections, "sectionArea", Q_RETURN_ARG(QVariant, area), Q_ARG(QString, name));
+        ok &= saveArea(window, area.toRectF(), folder, QStringLiteral("settings-") + name);
     }
 
     QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -38,6 +39,18 @@ inline bool save(QQuickWindow *window, const QString &folder, const QString &nam
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     const bool ok = window->grabWindow().save(path);
+    qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
+    return ok;
+}
+
+// The part of the window inside `area` (window coordinates).
+inline bool saveArea(QQuickWindow *window, const QRectF &area, const QString &folder, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const QImage whole = window->grabWindow();
+    const qreal ratio = whole.devicePixelRatio();
+    const QRect cut = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & whole.rect();
+    const bool ok = !cut.isEmpty() && whole.copy(cut).save(path);
     qInfo().noquote() << (ok ? "wrote" : "FAILED") << path;
     return ok;
 }

@@ -28,16 +28,16 @@ Rectangle {
             Layout.fillWidth: true
             title: Catalogue.text("settings")
         }
-        // Its room opens and closes with it.
+        // Its room opens and closes with it. It also tells of a later reload, which leaves the body alone.
         Item {
             Layout.preferredHeight: 24
-            Layout.preferredWidth: pageState.busy ? 40 : 0
+            Layout.preferredWidth: pageState.busy || pageState.reloading ? 40 : 0
             clip: true
             Behavior on Layout.preferredWidth { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
             MiniLoadingWidget {
                 objectName: "settingsBusySmall"
                 anchors.centerIn: parent
-                visible: pageState.busy
+                visible: pageState.busy || pageState.reloading
             }
         }
     }
@@ -49,7 +49,7 @@ Rectangle {
         anchors.top: titleRow.bottom
         anchors.bottom: parent.bottom
         anchors.topMargin: Theme.infoBoxPadding
-        sourceComponent: pageState.busy ? busyBody : pageState.isLocked ? lockedBody : sectionsBody
+        sourceComponent: pageState.showSections ? sectionsBody : pageState.showCodeForm ? lockedBody : busyBody
     }
 
     // Here rather than in the rows: a dialog's content must outlive a rebuilt list. (The lines

@@ -23,6 +23,18 @@ Flickable {
         contentY = Math.max(0, Math.min(sectionTops[name] - Theme.infoBoxPadding, contentHeight - height))
     }
 
+    // Where a section lies in the window now, from its heading to the next section's: the list
+    // ends inside the window's height, so a picture of one section must be cut from the window.
+    function sectionArea(name: string) {
+        const tops = Object.keys(sectionTops).map(key => sectionTops[key]).sort((a, b) => a - b)
+        const top = sectionTops[name]
+        const next = tops.find(y => y > top)
+        const bottom = next !== undefined ? next - column.spacing : column.implicitHeight
+        const margin = Theme.infoBoxPadding / 2
+        const origin = column.mapToItem(null, 0, top - margin)
+        return Qt.rect(0, origin.y, list.Window.width, bottom - top + margin * 2)
+    }
+
     clip: true
     contentWidth: width
     contentHeight: Math.max(column.implicitHeight + Theme.infoBoxPadding * 4, height + 1)
