@@ -66,7 +66,7 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // which alone keeps it.
     auto auth = std::make_unique<MyAppAuthProvider>();
     auto language = std::make_unique<LanguageProvider>();
-    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
+    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater(), healthyStartOfRunningBuild());
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();

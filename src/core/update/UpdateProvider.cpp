@@ -2,8 +2,10 @@
 
 #include <QDebug>
 
-UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent)
-    : QObject(parent), m_updater(std::move(updater))
+UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, std::unique_ptr<HealthyStart> healthyStart,
+                               QObject *parent)
+    : QObject(parent), m_updater(std::move(updater)),
+      m_healthyStart(healthyStart ? std::move(healthyStart) : std::make_unique<HealthyStart>())
 {
 }
 
@@ -22,6 +24,10 @@ void UpdateProvider::getLocalVersion()
 
 QCoro::Task<void> UpdateProvider::checkForUpdates()
 {
+    if (!m_healthyStart->isHealthy()) {
+        qDebug() << "Waiting for this build's healthy start before checking for updates";
+        co_await m_healthyStart->untilHealthy();
+    }
     qDebug() << "Checking for updates...";
     getLocalVersion();
     co_await m_updater->checkPublishedVersion();

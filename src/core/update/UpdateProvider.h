@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/HealthyStart.h"
 #include "update/MyAppVersion.h"
 #include "update/SelfUpdater.h"
 
@@ -9,17 +10,22 @@
 #include <optional>
 
 // Compares the running build with the newest published one at start-up and, when the
-// published one is newer in its first three numbers, installs it and restarts.
+// published one is newer in its first three numbers, installs it and restarts. It looks only
+// once the running build has come up healthy: the switch makes the running build the one to go
+// back to.
 class UpdateProvider : public QObject
 {
     Q_OBJECT
 public:
-    explicit UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent = nullptr);
+    // Without `healthyStart`, the build runs outside a kiosk folder and counts as healthy.
+    explicit UpdateProvider(std::unique_ptr<SelfUpdater> updater, std::unique_ptr<HealthyStart> healthyStart = {},
+                            QObject *parent = nullptr);
     ~UpdateProvider() override;
 
     const std::optional<MyAppVersion> &localVersion() const { return m_localVersion; }
     const std::optional<MyAppVersion> &remoteVersion() const { return m_remoteVersion; }
     bool needUpdate() const;
+    HealthyStart &healthyStart() const { return *m_healthyStart; }
 
     void getLocalVersion();
     QCoro::Task<void> checkForUpdates();
@@ -31,6 +37,7 @@ signals:
 
 private:
     std::unique_ptr<SelfUpdater> m_updater;
+    std::unique_ptr<HealthyStart> m_healthyStart;
     std::optional<MyAppVersion> m_localVersion;
     std::optional<MyAppVersion> m_remoteVersion;
 };
