@@ -166,7 +166,8 @@ private slots:
             QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
         auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0+0"));
         auto *recorder = updater.get();
-        UpdateProvider provider(std::move(updater), std::make_unique<HealthyStart>(marker));
+        UpdateProvider provider(std::move(updater));
+        provider.setHealthyStart(std::make_unique<HealthyStart>(marker));
 
         QCoro::Task<void> check = provider.checkForUpdates();
         if (!earlierRun) {

@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion()
                        << "started, process" << QCoreApplication::applicationPid();
 
-    AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater(conf.value(0), conf.mid(1)),
-                                                             healthyStartOfRunningBuild()));
+    AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater(conf.value(0), conf.mid(1))));
+    appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     SystemdNotifier serviceManager;
     const auto comeUp = [&] {
         qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion() << "is up";

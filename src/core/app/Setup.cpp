@@ -66,7 +66,7 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // which alone keeps it.
     auto auth = std::make_unique<MyAppAuthProvider>();
     auto language = std::make_unique<LanguageProvider>();
-    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater(), healthyStartOfRunningBuild());
+    auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();
@@ -83,6 +83,8 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
 
     startDetached(serialProvider.loadConfig(), "loading the launch configuration");
     // Sets the backend address synchronously before anything below can send a request.
+    // The check waits for this build's healthy start, reported once its screens show.
+    appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     startDetached(appProvider.init(), "checking for updates");
     // The idle reports a previous run still owed the backend, now that it has an address.
     IdleReports &idleReports = IdleReports::current();

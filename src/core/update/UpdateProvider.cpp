@@ -2,10 +2,8 @@
 
 #include <QDebug>
 
-UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, std::unique_ptr<HealthyStart> healthyStart,
-                               QObject *parent)
-    : QObject(parent), m_updater(std::move(updater)),
-      m_healthyStart(healthyStart ? std::move(healthyStart) : std::make_unique<HealthyStart>())
+UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent)
+    : QObject(parent), m_updater(std::move(updater))
 {
 }
 
@@ -20,6 +18,11 @@ void UpdateProvider::getLocalVersion()
 {
     m_localVersion = MyAppVersion::getVersion();
     emit localVersionChanged();
+}
+
+void UpdateProvider::setHealthyStart(std::unique_ptr<HealthyStart> healthyStart)
+{
+    m_healthyStart = std::move(healthyStart);
 }
 
 QCoro::Task<void> UpdateProvider::checkForUpdates()

@@ -10,26 +10,27 @@
 #include <optional>
 
 // Compares the running build with the newest published one at start-up and, when the
-// published one is newer in its first three numbers, installs it and restarts. It looks only
-// once the running build has come up healthy: the switch makes the running build the one to go
-// back to.
+// published one is newer in its first three numbers, installs it and restarts.
 class UpdateProvider : public QObject
 {
     Q_OBJECT
 public:
-    // Without `healthyStart`, the build runs outside a kiosk folder and counts as healthy.
-    explicit UpdateProvider(std::unique_ptr<SelfUpdater> updater, std::unique_ptr<HealthyStart> healthyStart = {},
-                            QObject *parent = nullptr);
+    explicit UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent = nullptr);
     ~UpdateProvider() override;
 
     const std::optional<MyAppVersion> &localVersion() const { return m_localVersion; }
     const std::optional<MyAppVersion> &remoteVersion() const { return m_remoteVersion; }
     bool needUpdate() const;
-    HealthyStart &healthyStart() const { return *m_healthyStart; }
 
     void getLocalVersion();
     QCoro::Task<void> checkForUpdates();
     QCoro::Task<void> updateApp();
+
+    // The running build's healthy marker. The check waits for it: the switch makes the running
+    // build the one to go back to. Without one set, the build runs outside a kiosk folder and
+    // counts as healthy.
+    void setHealthyStart(std::unique_ptr<HealthyStart> healthyStart);
+    HealthyStart &healthyStart() const { return *m_healthyStart; }
 
 signals:
     void localVersionChanged();
@@ -37,7 +38,7 @@ signals:
 
 private:
     std::unique_ptr<SelfUpdater> m_updater;
-    std::unique_ptr<HealthyStart> m_healthyStart;
     std::optional<MyAppVersion> m_localVersion;
     std::optional<MyAppVersion> m_remoteVersion;
+    std::unique_ptr<HealthyStart> m_healthyStart = std::make_unique<HealthyStart>();
 };
