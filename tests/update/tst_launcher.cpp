@@ -247,6 +247,32 @@ private slots:
         ::kill(pid_t(console), SIGCONT);
         stop(unit);
     }
+
+    // The launcher feeds the watchdog only while a console starts: a known build that hangs
+    // before its first notification is started again when the watchdog time is up, as systemd
+    // would, and the start is not counted against it.
+    void restartsAKnownBuildThatNeverNotifies()
+    {
+        Folder kiosk;
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), false, kiosk.scratch(QStringLiteral("never")), {},
+                           /*knownHealthy=*/true}));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        FakeServiceManager manager(kiosk.scratch(QStringLiteral("notify")), 1000);
+        QVERIFY(manager.bound());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NOTIFY_SOCKET"), kiosk.scratch(QStringLiteral("notify")));
+        environment.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("1000000"));
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {}, environment);
+        const QString again = QStringLiteral("did not notify the service manager within the watchdog time; starting it again");
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(again) >= 2, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("Probe build 1.0.0+0 started")) >= 3, kWaitMs);
+        stop(unit);
+        QVERIFY(!log.says(QStringLiteral("did not report a healthy start")));
+        QVERIFY(!QFileInfo::exists(kiosk.path(QStringLiteral("state/tries/1.0.0+0"))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLauncher)
