@@ -3,6 +3,7 @@
 #include "SoundEffects.h"
 #include "UiEngine.h"
 
+#include "app/AppProvider.h"
 #include "app/InactivityReturn.h"
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
@@ -11,7 +12,7 @@
 #include "auth/MyAppAuthProvider.h"
 #include "notify/Notifier.h"
 #include "update/BuildSettings.h"
-#include "update/SelfUpdateSetup.h"
+#include "update/UpdateProvider.h"
 #ifdef QUILLOMAT_HAS_SERIAL
 #include "FlSerialPortAccess.h"
 #endif
@@ -71,12 +72,14 @@ int main(int argc, char *argv[])
     // The kiosk's screen is the console's: the window fills it, whatever its size or shape. Under the
     // kiosk's service manager (deploy/quillomat.service), say "ready" once the screens show, then keep
     // its watchdog fed from this event loop. Start-up is done by then, so the launcher may trust this
-    // build (a new build that never gets here, its screens broken, is rolled back).
+    // build (a new build that never gets here, its screens broken, is rolled back), and so may the
+    // update check, which waits for it.
     SystemdNotifier serviceManager;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         window->showFullScreen();
         auto *screens = new ScreensShown(window);
-        QObject::connect(screens, &ScreensShown::shown, window, &reportHealthyStart);
+        HealthyStart &healthyStart = ServiceRegistry::instance().get<AppProvider>().updateProvider().healthyStart();
+        QObject::connect(screens, &ScreensShown::shown, &healthyStart, &HealthyStart::report);
         QObject::connect(screens, &ScreensShown::shown, &serviceManager, &SystemdNotifier::notifyReady);
     }
     return QGuiApplication::exec();

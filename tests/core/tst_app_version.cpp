@@ -5,6 +5,10 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -133,6 +137,56 @@ private slots:
         recorder->release.start(0);
         QTRY_VERIFY(init.isReady());
         QCOMPARE(recorder->calls, (QStringList{"check", "checked", "download", "restart"}));
+    }
+
+    // The switch makes the running build the one to go back to, so the check waits until this
+    // build has come up healthy: now, or in an earlier run on the same kiosk. A marker that
+    // cannot be written is no healthy start (the launcher would still count the build's starts).
+    void checksOnlyOnceTheRunningBuildCameUpHealthy_data()
+    {
+        QTest::addColumn<bool>("earlierRun");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("came up in an earlier run") << true << true;
+        QTest::newRow("comes up now") << false << true;
+        QTest::newRow("marker cannot be written") << false << false;
+    }
+    void checksOnlyOnceTheRunningBuildCameUpHealthy()
+    {
+        QFETCH(bool, earlierRun);
+        QFETCH(bool, writable);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+0"));
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("state/healthy"));
+        // A file where the folder should be: nothing can be written under it.
+        QVERIFY(writable ? QDir().mkpath(folder)
+                         : QDir().mkpath(root.filePath(QStringLiteral("state")))
+                               && QFile(folder).open(QIODevice::WriteOnly));
+        const QString marker = folder + QStringLiteral("/1.0.0+0");
+        if (earlierRun)
+            QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0+0"));
+        auto *recorder = updater.get();
+        UpdateProvider provider(std::move(updater));
+        provider.setHealthyStart(std::make_unique<HealthyStart>(marker));
+
+        QCoro::Task<void> check = provider.checkForUpdates();
+        if (!earlierRun) {
+            QCOMPARE(recorder->calls, QStringList());
+            provider.healthyStart().report(); // the screens show
+            QCOMPARE(QFileInfo::exists(marker), writable);
+        }
+        const QStringList all{"check", "checked", "download", "restart"};
+        if (!writable) {
+            QCoreApplication::processEvents(); // a resumption would be queued
+            QCOMPARE(recorder->calls, QStringList());
+            QVERIFY(!check.isReady());
+            // Room on the disk again: the next report lets the check go.
+            QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
+            provider.healthyStart().report();
+            QVERIFY(QFileInfo::exists(marker));
+        }
+        QTRY_COMPARE(recorder->calls, all);
+        QVERIFY(check.isReady());
     }
 };
 

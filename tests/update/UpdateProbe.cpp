@@ -1,11 +1,17 @@
-// A stand-in console for the self-update tests: the real update holder, component and health
-// report, without a window, so that packages differing only in their version are a copy of
-// this program and a VERSION file rather than two full builds of the console.
+// A stand-in console for the self-update and launcher tests: the real update holder, component,
+// health report and service-manager notifier, without a window, so that packages differing only
+// in their version are a copy of this program and a VERSION file rather than two full builds of
+// the console.
 //
-// Its folder (ROOT/versions/V) holds VERSION, probe.conf (description address, then the
-// trusted public key) and, for a build that never comes up, NEVER_HEALTHY.
+// Its folder (ROOT/versions/V) holds VERSION and, when the test asks for them:
+//   probe.conf     the description address, then the trusted public key (no file: no self-update)
+//   NEVER_HEALTHY  the build never comes up
+//   SLOW_START     a file path: the build comes up only once that file exists (a slow start)
+// Coming up is what the console does when its screens show: the healthy marker, then READY=1 and
+// the watchdog pings.
 #include "app/AppProvider.h"
 #include "app/Async.h"
+#include "app/SystemdNotifier.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -13,6 +19,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 QString readText(const QString &path)
@@ -28,11 +35,33 @@ int main(int argc, char *argv[])
     const QDir tree(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     QCoreApplication::setApplicationVersion(readText(tree.filePath(QStringLiteral("VERSION"))));
     const QStringList conf = readText(tree.filePath(QStringLiteral("probe.conf"))).split(u'\n');
-    qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion() << "started";
+    qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion()
+                       << "started, process" << QCoreApplication::applicationPid();
 
     AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater(conf.value(0), conf.mid(1))));
-    if (!QFile::exists(tree.filePath(QStringLiteral("NEVER_HEALTHY"))))
-        reportHealthyStart();
+    appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
+    SystemdNotifier serviceManager;
+    const auto comeUp = [&] {
+        qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion() << "is up";
+        appProvider.updateProvider().healthyStart().report();
+        serviceManager.notifyReady();
+    };
+    const QString startsWhen = readText(tree.filePath(QStringLiteral("SLOW_START")));
+    QTimer slowStart;
+    if (QFile::exists(tree.filePath(QStringLiteral("NEVER_HEALTHY")))) {
+        // never comes up
+    } else if (startsWhen.isEmpty()) {
+        comeUp();
+    } else {
+        slowStart.setInterval(20);
+        QObject::connect(&slowStart, &QTimer::timeout, &app, [&] {
+            if (QFile::exists(startsWhen)) {
+                slowStart.stop();
+                comeUp();
+            }
+        });
+        slowStart.start();
+    }
     startDetached(appProvider.init(), "checking for updates");
     return QCoreApplication::exec();
 }

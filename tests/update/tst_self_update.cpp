@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,9 +140,11 @@ private:
         return m_builds + QStringLiteral("/quillomat-%1.tar.gz").arg(version);
     }
 
-    void startLauncher(int healthTimeoutSeconds = 60)
+    void startLauncher(int healthTimeoutSeconds = 60,
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         m_launcher = std::make_unique<QProcess>();
+        m_launcher->setProcessEnvironment(environment);
         m_launcher->setProcessChannelMode(QProcess::MergedChannels);
         connect(m_launcher.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
@@ -343,6 +346,71 @@ private slots:
         QCOMPARE(m_log.count(QStringLiteral("Probe build 1.1.0+0 started")), 3);
         QCOMPARE(m_log.count(QStringLiteral("Switched to build")), 1);
     }
+
+    // What an operator publishes: `make package`'s archive of this very build (the tree already
+    // built, packed by CPack as make package packs it), installed through the launcher over a
+    // stand-in build. With a display the console shows its screens and the launcher sees it
+    // healthy; without one it never comes up and goes back to the build before it.
+    void packageOfThisBuildInstallsThroughTheLauncher_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("comesUp");
+        QTest::newRow("comes up") << "offscreen" << true;
+        QTest::newRow("no display: rolled back") << "xcb" << false;
+    }
+    void packageOfThisBuildInstallsThroughTheLauncher()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, comesUp);
+        const QString build = qEnvironmentVariable("QUILLOMAT_BUILD_DIR");
+        const QString version = QString::fromUtf8(readFile(build + QStringLiteral("/VERSION")).trimmed());
+        QVERIFY(!version.isEmpty());
+        if (m_package.isEmpty()) {
+            const QString out = m_keys.filePath(QStringLiteral("package"));
+            // A build without update keys is packaged only when asked for explicitly.
+            QVERIFY(run(QStringLiteral("cpack"), {"--config", build + QStringLiteral("/CPackConfig.cmake"), "-B", out,
+                                                  "-D", "CPACK_QUILLOMAT_WITHOUT_UPDATES=ON"}));
+            m_package = out + QStringLiteral("/quillomat-%1.tar.gz").arg(version);
+            QVERIFY(QFileInfo::exists(m_package));
+        }
+        const QString running = QStringLiteral("0.9.0+0");
+        QVERIFY(makeTree(versionFolder(running), running));
+        QVERIFY(QFile::remove(rootPath(QStringLiteral("current"))));
+        QVERIFY(QFile::link(QStringLiteral("versions/") + running, rootPath(QStringLiteral("current"))));
+        QVERIFY(publish(m_package, m_secretKey));
+
+        // The console's own files go to a home of its own.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!comesUp) {
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        startLauncher(60, environment);
+        constexpr int kConsoleWaitMs = 120000;
+        QVERIFY(logSays(QStringLiteral("Switched to build %1; the previous build %2 is kept").arg(version, running),
+                        kConsoleWaitMs));
+        QVERIFY(QFileInfo(versionFolder(version) + QStringLiteral("/bin/flserial.framework/flserial")).isFile());
+        if (comesUp) {
+            QVERIFY(logSays(QStringLiteral("build %1 is healthy").arg(version), kConsoleWaitMs));
+            QCOMPARE(currentLink(), versionFolder(version));
+            QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), versionFolder(running));
+            QVERIFY(QFileInfo::exists(rootPath(QStringLiteral("state/healthy/")) + version));
+        } else {
+            QVERIFY(logSays(QStringLiteral("rolled back from build %1 to %2").arg(version, running), kConsoleWaitMs));
+            QVERIFY(logSays(QStringLiteral("Probe build %1 started").arg(running)));
+            QCOMPARE(currentLink(), versionFolder(running));
+            QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), version.toUtf8() + '\n');
+        }
+    }
+
+private:
+    QString m_package; // made once per run
 };
 
 QTEST_GUILESS_MAIN(TestSelfUpdate)

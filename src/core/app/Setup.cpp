@@ -83,6 +83,8 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
 
     startDetached(serialProvider.loadConfig(), "loading the launch configuration");
     // Sets the backend address synchronously before anything below can send a request.
+    // The check waits for this build's healthy start, reported once its screens show.
+    appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     startDetached(appProvider.init(), "checking for updates");
     // The idle reports a previous run still owed the backend, now that it has an address.
     IdleReports &idleReports = IdleReports::current();

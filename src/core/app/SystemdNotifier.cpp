@@ -22,7 +22,7 @@ std::chrono::microseconds parseUsec(const QByteArray &text)
 
 // The watchdog is meant for this process when no WATCHDOG_PID narrows it, or when it names this
 // process or its parent: the unit's main process is the launcher (quillomat-launch), which runs
-// the console as its child and leaves the watchdog to it.
+// the console as its child, hands it its own NOTIFY_SOCKET and passes its notifications on.
 bool watchdogIsOurs(const QByteArray &pidText)
 {
     if (pidText.isEmpty())

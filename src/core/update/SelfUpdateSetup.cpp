@@ -66,13 +66,11 @@ std::unique_ptr<SelfUpdater> makeSelfUpdater()
     return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
 }
 
-void reportHealthyStart()
+std::unique_ptr<HealthyStart> healthyStartOfRunningBuild()
 {
     const std::optional<QString> root = installRootOfRunningBuild();
     if (!root)
-        return;
-    const QString folder = *root + u'/' + QLatin1String(install_layout::kHealthy);
-    QFile marker(folder + u'/' + runningFolderVersion());
-    if (!QDir().mkpath(folder) || !marker.open(QIODevice::WriteOnly))
-        qWarning().noquote() << "Cannot report a healthy start at" << marker.fileName();
+        return std::make_unique<HealthyStart>();
+    return std::make_unique<HealthyStart>(*root + u'/' + QLatin1String(install_layout::kHealthy) + u'/'
+                                          + runningFolderVersion());
 }

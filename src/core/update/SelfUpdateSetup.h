@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/HealthyStart.h"
 #include "update/SelfUpdater.h"
 
 #include <QString>
@@ -19,5 +20,6 @@ std::unique_ptr<SelfUpdater> makeSelfUpdater(const QString &descriptionAddress, 
 // The same with the build-time settings.
 std::unique_ptr<SelfUpdater> makeSelfUpdater();
 
-// Tells the launcher this build came up (window shown, start-up done): ROOT/state/healthy/V.
-void reportHealthyStart();
+// The healthy marker of the running build (ROOT/state/healthy/V), or one with nothing to guard
+// when the console runs outside a kiosk folder. Reported once the screens show.
+std::unique_ptr<HealthyStart> healthyStartOfRunningBuild();

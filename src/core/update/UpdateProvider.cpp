@@ -20,8 +20,17 @@ void UpdateProvider::getLocalVersion()
     emit localVersionChanged();
 }
 
+void UpdateProvider::setHealthyStart(std::unique_ptr<HealthyStart> healthyStart)
+{
+    m_healthyStart = std::move(healthyStart);
+}
+
 QCoro::Task<void> UpdateProvider::checkForUpdates()
 {
+    if (!m_healthyStart->isHealthy()) {
+        qDebug() << "Waiting for this build's healthy start before checking for updates";
+        co_await m_healthyStart->untilHealthy();
+    }
     qDebug() << "Checking for updates...";
     getLocalVersion();
     co_await m_updater->checkPublishedVersion();

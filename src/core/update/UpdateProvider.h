@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/HealthyStart.h"
 #include "update/MyAppVersion.h"
 #include "update/SelfUpdater.h"
 
@@ -25,6 +26,12 @@ public:
     QCoro::Task<void> checkForUpdates();
     QCoro::Task<void> updateApp();
 
+    // The running build's healthy marker. The check waits for it: the switch makes the running
+    // build the one to go back to. Without one set, the build runs outside a kiosk folder and
+    // counts as healthy.
+    void setHealthyStart(std::unique_ptr<HealthyStart> healthyStart);
+    HealthyStart &healthyStart() const { return *m_healthyStart; }
+
 signals:
     void localVersionChanged();
     void remoteVersionChanged();
@@ -33,4 +40,5 @@ private:
     std::unique_ptr<SelfUpdater> m_updater;
     std::optional<MyAppVersion> m_localVersion;
     std::optional<MyAppVersion> m_remoteVersion;
+    std::unique_ptr<HealthyStart> m_healthyStart = std::make_unique<HealthyStart>();
 };

@@ -1,0 +1,279 @@
+// The launcher as the kiosk's unit runs it (deploy/quillomat.service's command line), with the
+// stand-in console: what it does when a build does not come up, when the wall clock jumps, when
+// a new build brings its own launcher, and how it keeps systemd's watchdog fed while a console
+// starts.
+#include "Kiosk.h"
+
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+using namespace kiosk;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// systemd's end of NOTIFY_SOCKET and its watchdog: armed by the first notification, it expires
+// when no WATCHDOG=1 arrives within the watchdog time.
+class FakeServiceManager : public QObject
+{
+public:
+    FakeServiceManager(const QString &path, int watchdogMs)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { receive(); });
+        m_watchdog.setSingleShot(true);
+        m_watchdog.setInterval(watchdogMs);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] { ++m_expired; });
+    }
+    ~FakeServiceManager() override
+    {
+        m_notifier.reset();
+        ::close(m_fd);
+    }
+    bool bound() const { return m_bound; }
+    int pings() const { return m_messages.count("WATCHDOG=1"); }
+    bool ready() const { return m_messages.contains("READY=1"); }
+    int expired() const { return m_expired; }
+
+private:
+    void receive()
+    {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, 0)) >= 0;) {
+            const QByteArray message(buffer, qsizetype(n));
+            m_messages << message.split('\n');
+            if (message.split('\n').contains("WATCHDOG=1") || !m_watchdog.isActive())
+                m_watchdog.start();
+        }
+    }
+
+    int m_fd = -1;
+    bool m_bound = false;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QList<QByteArray> m_messages;
+    QTimer m_watchdog;
+    int m_expired = 0;
+};
+
+// The process id the stand-in console printed when it started.
+qint64 consolePid(const Log &log, const QString &version)
+{
+    const QRegularExpression started(QStringLiteral("Probe build %1 started, process (\\d+)")
+                                         .arg(QRegularExpression::escape(version)));
+    QRegularExpressionMatchIterator it = started.globalMatch(log.text());
+    qint64 pid = 0;
+    while (it.hasNext())
+        pid = it.next().captured(1).toLongLong();
+    return pid;
+}
+
+} // namespace
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(launcherBinary()).isExecutable(), "QUILLOMAT_LAUNCHER is not set");
+        QVERIFY(!unitCommand(QStringLiteral("/home")).isEmpty());
+    }
+
+    // A first install whose only build comes up too slowly (a late display) has nothing to go
+    // back to: it is started again and again, the pause doubling up to the longest one, until it
+    // comes up.
+    void keepsStartingABuildItCannotRollBack()
+    {
+        Folder kiosk;
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), /*neverHealthy=*/true}));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {"--health-timeout", "0.3", "--retry-pause", "0.1", "--longest-retry-pause", "0.4"});
+        const QString pause = QStringLiteral("no healthy build to go back to; starting it again in %1 s");
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(pause.arg(QStringLiteral("0.4"))) >= 2, kWaitMs);
+        QCOMPARE(log.count(pause.arg(QStringLiteral("0.1"))), 1);
+        QCOMPARE(log.count(pause.arg(QStringLiteral("0.2"))), 1);
+        QVERIFY(!log.says(pause.arg(QStringLiteral("0.8"))));
+        QVERIFY(log.count(QStringLiteral("Probe build 1.0.0+0 started")) >= 6);
+
+        // The display is there now: the next start comes up and the counting ends.
+        QVERIFY(QFile::remove(kiosk.versionFolder(QStringLiteral("1.0.0+0/NEVER_HEALTHY"))));
+        QTRY_VERIFY_WITH_TIMEOUT(log.says(QStringLiteral("build 1.0.0+0 is healthy")), kWaitMs);
+        QVERIFY(!QFileInfo::exists(kiosk.path(QStringLiteral("state/tries/1.0.0+0"))));
+        QVERIFY(!QFileInfo::exists(kiosk.path(QStringLiteral("state/bad-versions"))));
+        stop(unit);
+    }
+
+    // The health timer measures time passed, whatever NTP does to the wall clock meanwhile.
+    void healthTimerIgnoresWallClockJumps_data()
+    {
+        QTest::addColumn<int>("jumpSeconds");
+        QTest::addColumn<bool>("comesUp");
+        QTest::addColumn<QString>("healthTimeout");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("never");
+        QTest::newRow("a day forward: a slow start is not cut short")
+            << 86400 << true << "30" << "build 1.0.0+0 is healthy" << "did not report a healthy start";
+        QTest::newRow("a day back: a hanging start is still counted")
+            << -86400 << false << "1" << "did not report a healthy start within 1 s (1 of 3)" << "is healthy";
+    }
+    void healthTimerIgnoresWallClockJumps()
+    {
+        QFETCH(int, jumpSeconds);
+        QFETCH(bool, comesUp);
+        QFETCH(QString, healthTimeout);
+        QFETCH(QString, expected);
+        QFETCH(QString, never);
+        Folder kiosk;
+        const QString go = kiosk.scratch(QStringLiteral("display-ready"));
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), !comesUp, go}));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("QUILLOMAT_WALL_CLOCK_JUMP_LIB"));
+        environment.insert(QStringLiteral("QUILLOMAT_WALL_CLOCK_JUMP"), QString::number(jumpSeconds));
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {"--health-timeout", healthTimeout}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(log.says(QStringLiteral("Probe build 1.0.0+0 started")), kWaitMs);
+        QVERIFY(writeFile(go, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(log.says(expected), kWaitMs);
+        stop(unit);
+        QVERIFY2(!log.says(never), qPrintable(log.text()));
+    }
+
+    // The unit runs the launcher from outside every build. A new build's launcher takes its place
+    // once that build came up; a build that never comes up, its launcher broken, is still rolled
+    // back by the one in place.
+    void launcherOfAHealthyBuildTakesOverOthersNever_data()
+    {
+        QTest::addColumn<bool>("newComesUp");
+        QTest::addColumn<QString>("runningAfter");
+        QTest::newRow("new build comes up") << true << "1.1.0+0";
+        QTest::newRow("new build never comes up, its launcher broken") << false << "1.0.0+0";
+    }
+    void launcherOfAHealthyBuildTakesOverOthersNever()
+    {
+        QFETCH(bool, newComesUp);
+        QFETCH(QString, runningAfter);
+        Folder kiosk;
+        // As the updater leaves it: previous is the build that was running, current the new one.
+        const QByteArray newLauncher = newComesUp ? readFile(launcherBinary()) + "\n# the launcher of 1.1.0+0\n"
+                                                  : QByteArray("#!/bin/sh\nexit 1\n");
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), false, {}, {}, /*knownHealthy=*/true}));
+        QVERIFY(kiosk.add({QStringLiteral("1.1.0+0"), !newComesUp, {}, newLauncher}));
+        QVERIFY(kiosk.link(QStringLiteral("previous"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.1.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        const QByteArray installed = readFile(kiosk.path(QStringLiteral("bin/quillomat-launch")));
+
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {"--health-timeout", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(log.says(QStringLiteral("Probe build %1 is up").arg(runningAfter)), kWaitMs);
+        QCOMPARE(kiosk.currentLink(), kiosk.versionFolder(runningAfter));
+        if (newComesUp) {
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(kiosk.path(QStringLiteral("bin/quillomat-launch"))), newLauncher, kWaitMs);
+            QVERIFY(QFileInfo(kiosk.path(QStringLiteral("bin/quillomat-launch"))).isExecutable());
+        } else {
+            QVERIFY(log.says(QStringLiteral("rolled back from build 1.1.0+0 to 1.0.0+0")));
+        }
+        stop(unit);
+        QCOMPARE(unit.exitStatus(), QProcess::NormalExit);
+
+        // The unit starts again (a power cut, a log-in): it runs the launcher now in place.
+        QProcess again;
+        Log againLog(again);
+        kiosk.startUnit(again, {"--health-timeout", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(againLog.says(QStringLiteral("Probe build %1 is up").arg(runningAfter)), kWaitMs);
+        stop(again);
+        if (!newComesUp)
+            QCOMPARE(readFile(kiosk.path(QStringLiteral("bin/quillomat-launch"))), installed);
+    }
+
+    // A new build that starts slowly after an update: the launcher keeps systemd's watchdog fed
+    // until the console sends its own first notification; from then on only the console's pings
+    // count, so a console that freezes is still caught.
+    void feedsTheWatchdogUntilTheConsoleNotifies()
+    {
+        Folder kiosk;
+        const QString go = kiosk.scratch(QStringLiteral("screens-built"));
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), false, {}, {}, /*knownHealthy=*/true}));
+        QVERIFY(kiosk.add({QStringLiteral("1.1.0+0"), false, go}));
+        QVERIFY(kiosk.link(QStringLiteral("previous"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.1.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        constexpr int watchdogMs = 2000;
+        FakeServiceManager manager(kiosk.scratch(QStringLiteral("notify")), watchdogMs);
+        QVERIFY(manager.bound());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NOTIFY_SOCKET"), kiosk.scratch(QStringLiteral("notify")));
+        environment.insert(QStringLiteral("WATCHDOG_USEC"), QString::number(watchdogMs * 1000));
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {}, environment);
+
+        // Still building its screens: the pings go on without it.
+        QTRY_VERIFY_WITH_TIMEOUT(manager.pings() >= 3, kWaitMs);
+        QVERIFY(!manager.ready());
+        QVERIFY(log.says(QStringLiteral("Probe build 1.1.0+0 started")));
+        QVERIFY(writeFile(go, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(manager.ready(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(log.says(QStringLiteral("build 1.1.0+0 is healthy")), kWaitMs);
+
+        // The screen freezes: nobody pings for it.
+        const qint64 console = consolePid(log, QStringLiteral("1.1.0+0"));
+        QVERIFY(console > 0);
+        const int expiredBefore = manager.expired();
+        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.expired() > expiredBefore, kWaitMs);
+        ::kill(pid_t(console), SIGCONT);
+        stop(unit);
+    }
+
+    // The launcher feeds the watchdog only while a console starts: a known build that hangs
+    // before its first notification is started again when the watchdog time is up, as systemd
+    // would, and the start is not counted against it.
+    void restartsAKnownBuildThatNeverNotifies()
+    {
+        Folder kiosk;
+        QVERIFY(kiosk.add({QStringLiteral("1.0.0+0"), false, kiosk.scratch(QStringLiteral("never")), {},
+                           /*knownHealthy=*/true}));
+        QVERIFY(kiosk.link(QStringLiteral("current"), QStringLiteral("1.0.0+0")));
+        QVERIFY(kiosk.installLauncher());
+        FakeServiceManager manager(kiosk.scratch(QStringLiteral("notify")), 1000);
+        QVERIFY(manager.bound());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NOTIFY_SOCKET"), kiosk.scratch(QStringLiteral("notify")));
+        environment.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("1000000"));
+        QProcess unit;
+        Log log(unit);
+        kiosk.startUnit(unit, {}, environment);
+        const QString again = QStringLiteral("did not notify the service manager within the watchdog time; starting it again");
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(again) >= 2, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("Probe build 1.0.0+0 started")) >= 3, kWaitMs);
+        stop(unit);
+        QVERIFY(!log.says(QStringLiteral("did not report a healthy start")));
+        QVERIFY(!QFileInfo::exists(kiosk.path(QStringLiteral("state/tries/1.0.0+0"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLauncher)
+#include "tst_launcher.moc"
