@@ -39,9 +39,14 @@ private slots:
         QTest::addColumn<QString>("catalogue"); // empty: answered from the built-in texts
         QTest::addColumn<QLocale::Language>("formatting");
 
-        QTest::newRow("es") << "es" << QVariant() << "es" << "" << QLocale::Spanish;
-        QTest::newRow("fr") << "fr" << QVariant() << "fr" << "" << QLocale::French;
-        QTest::newRow("ar") << "ar" << QVariant() << "ar" << "" << QLocale::Arabic;
+        // The translated catalogues, where this build carries them.
+        auto translated = [](const char *name) {
+            return MessagesAll::translatedLocales().contains(QLatin1String(name)) ? QString::fromLatin1(name) : QString();
+        };
+        QTest::newRow("es") << "es" << QVariant() << "es" << translated("es") << QLocale::Spanish;
+        QTest::newRow("fr") << "fr" << QVariant() << "fr" << translated("fr") << QLocale::French;
+        QTest::newRow("ar") << "ar" << QVariant() << "ar" << translated("ar") << QLocale::Arabic;
+        QTest::newRow("de") << "de" << QVariant() << "de" << "" << QLocale::German;
         QTest::newRow("en_US") << "en" << QVariant("US") << "en_US" << "en" << QLocale::English;
         QTest::newRow("en") << "en" << QVariant() << "en" << "en" << QLocale::English;
         QTest::newRow("en, empty country") << "en" << QVariant("") << "en" << "en" << QLocale::English;
@@ -67,12 +72,11 @@ private slots:
         const MessageLookup *found = CompositeMessageLookup::instance()->catalogueFor(localeName);
         QCOMPARE(found ? found->localeName() : QString(), catalogue);
 
-        // Found or not, every key reads as the English catalogue's text.
+        // Every key reads as the found catalogue's text, and as the English one where none is.
         const QString argument = QStringLiteral("arg");
-        for (const QString &key : S::keys()) {
-            const auto english = MessageLookup::english().lookup(key, {argument});
-            QCOMPARE(S::current().message(key, argument), english.value());
-        }
+        const MessageLookup &expected = found ? *found : MessageLookup::english();
+        for (const QString &key : S::keys())
+            QCOMPARE(S::current().message(key, argument), expected.lookup(key, {argument}).value());
     }
 
     void texts_data()
@@ -82,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("text");
 
-        for (const char *localeName : {"en_US", "es"}) {
+        for (const char *localeName : {"en_US", "de"}) {
             auto row = [&](const char *key, const char *argument, const char *text) {
                 QTest::addRow("%s %s", localeName, key) << localeName << key << argument << text;
             };
@@ -116,7 +120,7 @@ private slots:
 
     void accessorsReadTheirKeys()
     {
-        QCoro::waitFor(S::load(Locale(QStringLiteral("ar"))));
+        QCoro::waitFor(S::load(Locale(QStringLiteral("de"))));
         const S &s = S::current();
         QCOMPARE(s.appName(), s.message(QStringLiteral("appName")));
         QCOMPARE(s.yesIHaveClosedTheDoor(), QStringLiteral("Yes, I Have Closed The Door"));
@@ -188,13 +192,13 @@ private slots:
     void loadersAndFinders()
     {
         QVERIFY(QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("en_GB"))));
-        QVERIFY(!QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("es"))));
+        QVERIFY(!QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("de"))));
         QCOMPARE(MessagesAll::_findExact(QStringLiteral("en")), &MessageLookup::english());
         QVERIFY(!MessagesAll::_findExact(QStringLiteral("en_US")));
         QVERIFY(MessagesAll::_messagesExistFor(QStringLiteral("en")));
-        QVERIFY(!MessagesAll::_messagesExistFor(QStringLiteral("fr")));
+        QVERIFY(!MessagesAll::_messagesExistFor(QStringLiteral("de")));
         QCOMPARE(MessagesAll::_findGeneratedMessagesFor(QStringLiteral("en_US")), &MessageLookup::english());
-        QVERIFY(!MessagesAll::_findGeneratedMessagesFor(QStringLiteral("ar")));
+        QVERIFY(!MessagesAll::_findGeneratedMessagesFor(QStringLiteral("de")));
     }
 
     void rememberedMissSeesALaterCatalogue()

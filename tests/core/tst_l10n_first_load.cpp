@@ -15,10 +15,10 @@ private slots:
         QCOMPARE(S::current().textCopied(), QStringLiteral("Text Copied to Clipboard"));
 
         const S *before = &S::current();
-        const auto loaded = QCoro::waitFor(S::load(Locale(QStringLiteral("fr"))));
+        const auto loaded = QCoro::waitFor(S::load(Locale(QStringLiteral("de"))));
         QCOMPARE(loaded.get(), &S::current());
         QVERIFY(loaded.get() != before);
-        QCOMPARE(LocaleNames::defaultLocale(), QStringLiteral("fr"));
+        QCOMPARE(LocaleNames::defaultLocale(), QStringLiteral("de"));
         QVERIFY(!CompositeMessageLookup::instance());
 
         QCOMPARE(S::current().appName(), QStringLiteral("Quillomat"));

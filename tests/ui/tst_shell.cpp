@@ -3,6 +3,7 @@
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
+#include "l10n/S.h"
 
 #include <QCoroTask>
 #include <QQmlProperty>
@@ -70,13 +71,16 @@ private slots:
         QTRY_VERIFY(ui->item(QStringLiteral("machinesPage")));
         // The language change rebuilds the screens; the machine list stays on top.
         QTRY_COMPARE(ServiceRegistry::instance().get<LanguageProvider>().languageCode(), QStringLiteral("es"));
-        QTRY_VERIFY(ui->accessibleOne(QAccessible::Heading, QStringLiteral("Local Available Machines")));
+        // In Spanish where the build carries the catalogues.
+        const QString heading = S::current().localAvailableMachines();
+        const QString backName = S::current().back();
+        QTRY_VERIFY(ui->accessibleOne(QAccessible::Heading, heading));
 
         QAccessibleInterface *back = nullptr;
-        QTRY_VERIFY((back = ui->accessibleOne(QAccessible::Button, QStringLiteral("Back"))));
+        QTRY_VERIFY((back = ui->accessibleOne(QAccessible::Button, backName)));
         QVERIFY(UiFixture::press(back));
         QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/"));
-        QTRY_VERIFY(ui->accessible(QAccessible::Button, QStringLiteral("Back")).isEmpty());
+        QTRY_VERIFY(ui->accessible(QAccessible::Button, backName).isEmpty());
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 

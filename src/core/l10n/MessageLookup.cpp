@@ -1,8 +1,7 @@
 #include "l10n/MessageLookup.h"
 
 #include "l10n/LocaleNames.h"
-
-#include <memory>
+#include "l10n/TranslatedCatalogues.h"
 
 // ---- The English catalogue ----
 
@@ -28,6 +27,20 @@ const MessageLookup &MessageLookup::english()
 #undef QUILLOMAT_TEXT_ENTRY
 #undef QUILLOMAT_FUNCTION_ENTRY
     return catalogue;
+}
+
+std::unique_ptr<const MessageLookup> MessageLookup::fromTexts(QString localeName, const QHash<QString, QString> &texts)
+{
+    QHash<QString, MessageFunction> messages;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const QString text = it.value();
+        messages.insert(it.key(), [text](const QStringList &args) {
+            // Not QString::arg: an argument that itself holds "%1" must stay as it is.
+            QString result = text;
+            return args.isEmpty() ? result : result.replace(QStringLiteral("%1"), args.first());
+        });
+    }
+    return std::make_unique<const MessageLookup>(std::move(localeName), std::move(messages));
 }
 
 std::optional<QString> MessageLookup::lookup(const QString &key, const QStringList &args) const
@@ -110,16 +123,34 @@ QCoro::Task<void> loadEnglish()
     co_return;
 }
 
-using CatalogueLoader = QCoro::Task<void> (*)();
+// The compiled catalogue is part of the program too: reading it does not wait for anything.
+QCoro::Task<void> loadTranslated(QString localeName)
+{
+    TranslatedCatalogues::load(localeName);
+    co_return;
+}
+
+using CatalogueLoader = std::function<QCoro::Task<void>()>;
 
 const std::map<QString, CatalogueLoader> &catalogueLoaders()
 {
-    static const std::map<QString, CatalogueLoader> loaders{{QStringLiteral("en"), &loadEnglish}};
+    static const std::map<QString, CatalogueLoader> loaders = [] {
+        std::map<QString, CatalogueLoader> table{{QStringLiteral("en"), &loadEnglish}};
+        for (const QString &localeName : MessagesAll::translatedLocales()) {
+            table[localeName] = [localeName] { return loadTranslated(localeName); };
+        }
+        return table;
+    }();
     return loaders;
 }
 } // namespace
 
 namespace MessagesAll {
+const QStringList &translatedLocales()
+{
+    return TranslatedCatalogues::bundled();
+}
+
 QCoro::Task<bool> initializeMessages(QString localeName)
 {
     const auto &loaders = catalogueLoaders();
@@ -135,7 +166,7 @@ const MessageLookup *_findExact(const QString &localeName)
 {
     if (localeName == QLatin1StringView("en"))
         return &MessageLookup::english();
-    return nullptr;
+    return TranslatedCatalogues::loaded(localeName);
 }
 
 bool _messagesExistFor(const QString &localeName)

@@ -7,17 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 // One message of a catalogue: its text for the given arguments.
-using MessageFunction = QString (*)(const QStringList &args);
+using MessageFunction = std::function<QString(const QStringList &args)>;
 
-// A locale's catalogue: message functions by key. The English one is built into the program.
+// A locale's catalogue: message functions by key. The English one is built into the program;
+// the others are read from the translators' compiled catalogues.
 class MessageLookup
 {
 public:
     static const MessageLookup &english();
+    // A catalogue of translated texts by key. A parameterised text carries "%1" where its
+    // argument goes (a translator may need it elsewhere than at the end).
+    static std::unique_ptr<const MessageLookup> fromTexts(QString localeName, const QHash<QString, QString> &texts);
 
     QString localeName() const { return m_localeName; }
     const QHash<QString, MessageFunction> &_notInlinedMessages() const { return m_messages; }
@@ -32,8 +38,9 @@ public:
 #undef QUILLOMAT_SKIP_TEXT
 #undef QUILLOMAT_DECLARE_FUNCTION
 
-private:
     MessageLookup(QString localeName, QHash<QString, MessageFunction> messages);
+
+private:
     QString m_localeName;
     QHash<QString, MessageFunction> m_messages;
 };
@@ -67,6 +74,9 @@ QString lookupMessage(const QString &key, const QString &englishText, const QStr
 
 // The catalogues this program carries and how a locale name reaches them.
 namespace MessagesAll {
+// The locales whose translated catalogue is compiled into this build ("es", "fr", "ar"), besides
+// the built-in English; none in a build without translations.
+const QStringList &translatedLocales();
 // Makes the catalogue of a locale available; false when the locale has none.
 QCoro::Task<bool> initializeMessages(QString localeName);
 const MessageLookup *_findExact(const QString &localeName);

@@ -44,6 +44,10 @@ const QStringList &AssetCatalog::required()
         QStringLiteral("fonts/Montserrat-Medium.ttf"),
         QStringLiteral("fonts/Montserrat-SemiBold.ttf"),
         QStringLiteral("fonts/Montserrat-Bold.ttf"),
+        QStringLiteral("fonts/NotoSansArabic-Regular.ttf"),
+        QStringLiteral("fonts/NotoSansArabic-Medium.ttf"),
+        QStringLiteral("fonts/NotoSansArabic-SemiBold.ttf"),
+        QStringLiteral("fonts/NotoSansArabic-Bold.ttf"),
     };
     return paths;
 }

@@ -1,6 +1,7 @@
 #include "UiEngine.h"
 
 #include "AssetCatalog.h"
+#include "Fonts.h"
 #include "ShadowImages.h"
 #include "screens/PageStates.h"
 
@@ -27,6 +28,7 @@ void prepareUiEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
+    installArabicFallback();
     // The page holders exist from the start: a page shown first (a restored stack) finds its
     // holder too.
     pageStates();

@@ -106,8 +106,12 @@ int main(int argc, char *argv[])
     wait(6500); // the toasts close
 
     // The journey first: the settings pictures then set its holders aside for their own backend.
-    ok &= journey.render(window, folder, int(Languages::spanish), QString());
-    ok &= journey.render(window, folder, int(Languages::arabic), QStringLiteral("-ar"));
+    // Once per language: Spanish under the plain names the README has always shown, the others
+    // with their code as suffix (modes-en.png, modes-fr.png, modes-ar.png).
+    for (const Languages language : LanguagesEx::values()) {
+        const QString suffix = language == Languages::spanish ? QString() : QLatin1Char('-') + LanguagesEx::code(language);
+        ok &= journey.render(window, folder, int(language), suffix);
+    }
     wait(6500);
     ok &= shootSettings(window, folder);
     return ok ? 0 : 1;

@@ -1,0 +1,189 @@
+#include "l10n/LocaleNames.h"
+#include "l10n/MessageLookup.h"
+#include "l10n/S.h"
+#include "l10n/TranslatedCatalogues.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+// Stands in where a placeholder would be forgotten or doubled: unlike any word of a catalogue.
+const QString kArgument = QStringLiteral("<ARG>");
+
+struct TsMessage
+{
+    QString source;
+    QString translation;
+    bool unfinished = false;
+};
+
+// The translator's file of a locale, as Qt Linguist writes it: message id to its texts, in
+// order. Duplicates are reported in `duplicates`.
+QList<std::pair<QString, TsMessage>> readTs(const QString &localeName, QString *language, QStringList *duplicates)
+{
+    QFile file(qEnvironmentVariable("QUILLOMAT_SOURCE_DIR") + QStringLiteral("/translations/quillomat_%1.ts").arg(localeName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<std::pair<QString, TsMessage>> messages;
+    QSet<QString> seen;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("TS")) {
+            *language = xml.attributes().value(QLatin1String("language")).toString();
+        } else if (xml.name() == QLatin1String("message")) {
+            const QString id = xml.attributes().value(QLatin1String("id")).toString();
+            if (seen.contains(id))
+                *duplicates << id;
+            seen.insert(id);
+            messages.append({id, {}});
+        } else if (xml.name() == QLatin1String("source") && !messages.isEmpty()) {
+            messages.last().second.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
+            messages.last().second.unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            messages.last().second.translation = xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        qWarning() << file.fileName() << xml.lineNumber() << xml.errorString();
+    return xml.hasError() ? QList<std::pair<QString, TsMessage>>{} : messages;
+}
+
+// The English text a translator sees as the source: a parameterised key with "%1" at its end.
+QString englishSource(const QString &key)
+{
+    return MessageLookup::english().lookup(key, {QStringLiteral("%1")}).value_or(QString());
+}
+
+const MessageLookup *fixedCatalogue(const QString &)
+{
+    static const auto catalogue =
+        MessageLookup::fromTexts(QStringLiteral("xx"), {{QStringLiteral("back"), QStringLiteral("Zurück")}});
+    return catalogue.get();
+}
+} // namespace
+
+class TestL10nTranslations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCoro::waitFor(S::load(Locale(QStringLiteral("en"))));
+    }
+
+    void buildCarriesTheCatalogues()
+    {
+#ifdef QUILLOMAT_TRANSLATIONS
+        QCOMPARE(MessagesAll::translatedLocales(), (QStringList{"es", "fr", "ar"}));
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            QVERIFY2(TranslatedCatalogues::load(localeName), qPrintable(localeName));
+#else
+        QVERIFY(MessagesAll::translatedLocales().isEmpty());
+        QVERIFY(!QCoro::waitFor(MessagesAll::initializeMessages(QStringLiteral("es"))));
+#endif
+    }
+
+    // Every key the program knows reads in every compiled catalogue, and a parameterised one
+    // keeps its argument (once); a fixed one shows no placeholder.
+    void everyKeyTranslated_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("key");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            for (const QString &key : S::keys())
+                QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
+    }
+    void everyKeyTranslated()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QString, key);
+        const MessageLookup *catalogue = TranslatedCatalogues::load(localeName);
+        QVERIFY(catalogue);
+        const auto text = catalogue->lookup(key, {kArgument});
+        QVERIFY2(text && !text->trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("no text for \"%1\" in translations/quillomat_%2.ts: add a <message id=\"%1\">")
+                                .arg(key, localeName)));
+        QCOMPARE(text->count(kArgument), S::takesArgument(key) ? 1 : 0);
+        QVERIFY2(!text->contains(QLatin1String("%1")), qPrintable(*text));
+    }
+
+    // The translators' files themselves: no id the program does not know (its text could never
+    // show), none twice, none left unfinished, and each source is the current English text, so
+    // a changed English text is seen by the translator.
+    void filesHoldOnlyKnownKeys_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            QTest::newRow(qPrintable(localeName)) << localeName;
+    }
+    void filesHoldOnlyKnownKeys()
+    {
+        QFETCH(QString, localeName);
+        QString language;
+        QStringList duplicates;
+        const auto messages = readTs(localeName, &language, &duplicates);
+        QVERIFY2(!messages.isEmpty(), "the catalogue file is missing or not well-formed");
+        QCOMPARE(language, localeName);
+        QCOMPARE(duplicates, QStringList());
+        for (const auto &[id, message] : messages) {
+            QVERIFY2(S::isKey(id), qPrintable(QStringLiteral("unknown key \"%1\"").arg(id)));
+            QVERIFY2(!message.unfinished, qPrintable(id));
+            QVERIFY2(message.source == englishSource(id),
+                     qPrintable(QStringLiteral("%1: the source reads \"%2\", the English text is \"%3\"")
+                                    .arg(id, message.source, englishSource(id))));
+        }
+        QCOMPARE(messages.size(), S::keys().size());
+    }
+
+    // The language of the last load answers, whatever the form of the locale's name; English
+    // answers again after it.
+    void loadSwitchesTheTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("es") << "es" << "" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
+        QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme de lavage" << "Un script sera exécuté pour démarrer la machine. Exemple : run.sh";
+        QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر برنامج الغسيل" << "سيُنفَّذ سكربت لتشغيل الآلة، مثال: run.sh";
+        QTest::newRow("es-mx finds es") << "es" << "mx" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
+    }
+    void loadSwitchesTheTexts()
+    {
+#ifndef QUILLOMAT_TRANSLATIONS
+        QSKIP("built without translations");
+#endif
+        QFETCH(QString, language);
+        QFETCH(QString, country);
+        QFETCH(QString, mode);
+        QFETCH(QString, usage);
+        QCoro::waitFor(S::load(country.isEmpty() ? Locale(language) : Locale(language, country)));
+        QCOMPARE(S::current().selectYourLaunchingMode(), mode);
+        QCOMPARE(S::current().scriptExecutionUsage(QStringLiteral("run.sh")), usage);
+        // An argument that looks like a placeholder is shown as it is.
+        QVERIFY(S::current().scriptExecutionUsage(QStringLiteral("%1 %2")).endsWith(QLatin1String("%1 %2")));
+
+        QCoro::waitFor(S::load(Locale(QStringLiteral("en"), QStringLiteral("US"))));
+        QCOMPARE(S::current().selectYourLaunchingMode(), QStringLiteral("Select your launching mode"));
+    }
+
+    // A catalogue that lacks a key answers that key in English, the others in its language.
+    void missingKeyReadsInEnglish()
+    {
+        CompositeMessageLookup::ensure().addLocale(QStringLiteral("xx"), &fixedCatalogue);
+        LocaleNames::setDefaultLocale(QStringLiteral("xx"));
+        QCOMPARE(S::current().back(), QStringLiteral("Zurück"));
+        QCOMPARE(S::current().save(), QStringLiteral("Save"));
+        QCOMPARE(S::current().timeToStartYourOrder(QStringLiteral("0:10")), QStringLiteral("Time to start your order 0:10"));
+        QCoro::waitFor(S::load(Locale(QStringLiteral("en"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestL10nTranslations)
+#include "tst_l10n_translations.moc"

@@ -1,0 +1,153 @@
+// The customer's language on screen: a language change switches every text and accessible name
+// of the screen shown; Arabic letters come from the bundled font and Arabic paragraphs align to
+// the right inside their boxes, while the layout itself stays left to right.
+#include "Fonts.h"
+#include "ScreenTexts.h"
+#include "UiFixture.h"
+
+#include "app/Router.h"
+#include "app/ServiceRegistry.h"
+#include "l10n/LanguageProvider.h"
+#include "l10n/MessageLookup.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+// The English texts still on screen: every catalogue text whose English differs from the
+// current language's, found as whole words in a text or accessible name shown.
+QStringList englishLeft(UiFixture &ui)
+{
+    QStringList names = ui.accessibleNames();
+    for (const auto &shown : screentexts::shown(ui.window()))
+        names << shown.text;
+    QStringList left;
+    for (const QString &key : S::keys()) {
+        const QString english = MessageLookup::english().lookup(key, {}).value_or(QString()).trimmed();
+        if (english.size() < 3 || english == S::current().message(key).trimmed())
+            continue;
+        const QRegularExpression word(QStringLiteral("(^|\\W)%1($|\\W)").arg(QRegularExpression::escape(english)));
+        for (const QString &name : std::as_const(names)) {
+            if (word.match(name).hasMatch())
+                left << QStringLiteral("%1 (in \"%2\")").arg(english, name);
+        }
+    }
+    return left;
+}
+
+// How many texts and names on screen are the current catalogue's.
+int catalogueShown(UiFixture &ui)
+{
+    const QSet<QString> catalogue = screentexts::catalogueTexts();
+    int count = 0;
+    for (const QString &name : ui.accessibleNames())
+        count += catalogue.contains(name.trimmed());
+    for (const auto &shown : screentexts::shown(ui.window()))
+        count += catalogue.contains(shown.text.trimmed());
+    return count;
+}
+
+// The families the glyphs of a text are drawn from, laid out as a text item lays it out.
+QStringList glyphFamilies(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        families << run.rawFont().familyName();
+    families.removeDuplicates();
+    return families;
+}
+} // namespace
+
+class TestLanguageSwitch : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<UiFixture> ui;
+
+private slots:
+    void init()
+    {
+        ui = std::make_unique<UiFixture>();
+        QVERIFY(ui->window());
+    }
+    void cleanup() { ui.reset(); }
+
+    void everyTextSwitches_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home") << "/" << "homePage";
+        QTest::newRow("machines") << "/machines" << "machinesPage";
+        QTest::newRow("door") << "/close-page" << "closeDoorPage";
+        QTest::newRow("settings") << "/settings" << "settingsPage";
+        QTest::newRow("error page") << "/nowhere" << "errorPageHome";
+    }
+    void everyTextSwitches()
+    {
+        if (MessagesAll::translatedLocales().isEmpty())
+            QSKIP("built without translations");
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        if (location != QLatin1String("/"))
+            mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page) && screentexts::seen(ui->item(page)));
+        QTRY_VERIFY(catalogueShown(*ui) > 0);
+        const QString where = mainRouter().locationRouter();
+
+        auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
+        for (const Languages language : {Languages::spanish, Languages::arabic, Languages::french, Languages::english}) {
+            QCoro::waitFor(languages.setLanguage(language));
+            const QString code = LanguagesEx::code(language);
+            QTRY_VERIFY2(englishLeft(*ui).isEmpty(),
+                         qPrintable(code + QLatin1String(": ") + englishLeft(*ui).join(QStringLiteral(", "))));
+            QTRY_VERIFY2(catalogueShown(*ui) > 0, qPrintable(code));
+            // The screen stays where it was: only its texts change.
+            QCOMPARE(mainRouter().locationRouter(), where);
+            QVERIFY(ui->item(page));
+        }
+    }
+
+    void arabicLettersUseTheBundledFont()
+    {
+        const QString arabicFamily = QStringLiteral("Noto Sans Arabic");
+        QQuickItem *text = ui->create("AppText { text: \"الآلة: Washer 3\" }", ui->window()->contentItem());
+        QVERIFY(text);
+        const QFont font = QQmlProperty::read(text, QStringLiteral("font")).value<QFont>();
+        const QStringList families = glyphFamilies(QStringLiteral("الآلة: Washer 3"), font);
+        QVERIFY2(families.contains(arabicFamily), qPrintable(families.join(QStringLiteral(", "))));
+        QVERIFY2(families.contains(QStringLiteral("Montserrat")), qPrintable(families.join(QStringLiteral(", "))));
+        // A text field's text (a mode name typed by an operator) too.
+        const QFont fieldFont = QQmlProperty::read(ui->window(), QStringLiteral("font")).value<QFont>();
+        QVERIFY(glyphFamilies(QStringLiteral("غسيل سريع"), fieldFont).contains(arabicFamily));
+    }
+
+    // The layout keeps its left-to-right order in Arabic; a paragraph of Arabic reads from the
+    // right edge of its box, one of English from the left.
+    void arabicParagraphsAlignRight()
+    {
+        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages::arabic));
+        QTRY_COMPARE(ui->window()->property("title").toString(), S::current().appName());
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QQuickItem *box = ui->create("Row { width: 600\n"
+                                     "  AppText { objectName: \"arabic\"; width: 200; text: Catalogue.text(\"beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor\") }\n"
+                                     "  AppText { objectName: \"latin\"; width: 300; text: \"Washer 3\" } }",
+                                     ui->window()->contentItem());
+        QVERIFY(box);
+        QQuickItem *arabic = ui->item(QStringLiteral("arabic"));
+        QQuickItem *latin = ui->item(QStringLiteral("latin"));
+        QTRY_VERIFY(arabic->x() < latin->x());
+        QCOMPARE(QQmlProperty::read(arabic, QStringLiteral("effectiveHorizontalAlignment")).toInt(), int(Qt::AlignRight));
+        QCOMPARE(QQmlProperty::read(latin, QStringLiteral("effectiveHorizontalAlignment")).toInt(), int(Qt::AlignLeft));
+        QVERIFY(QQmlProperty::read(arabic, QStringLiteral("lineCount")).toInt() > 1);
+    }
+};
+
+QTEST_MAIN(TestLanguageSwitch)
+#include "tst_language_switch.moc"

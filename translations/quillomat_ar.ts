@@ -1,0 +1,443 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="MachineServicePrice">
+        <source>Machine Service Price</source>
+        <translation>سعر خدمة الآلة</translation>
+    </message>
+    <message id="accessCode">
+        <source>Access code</source>
+        <translation>رمز الدخول</translation>
+    </message>
+    <message id="active">
+        <source>Active</source>
+        <translation>نشط</translation>
+    </message>
+    <message id="add">
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+    <message id="appName">
+        <source>Quillomat</source>
+        <translation>Quillomat</translation>
+    </message>
+    <message id="back">
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message id="baudRate">
+        <source>Baud Rate</source>
+        <translation>معدل الباود</translation>
+    </message>
+    <message id="beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor">
+        <source>Before you continue to payment please make sure you closed the machine door</source>
+        <translation>قبل المتابعة إلى الدفع، يرجى التأكد من إغلاق باب الآلة</translation>
+    </message>
+    <message id="browser">
+        <source>Browser</source>
+        <translation>استعراض</translation>
+    </message>
+    <message id="clickToEdit">
+        <source>Click to Edit</source>
+        <translation>اضغط للتعديل</translation>
+    </message>
+    <message id="close">
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message id="closeNotification">
+        <source>Close notification</source>
+        <translation>إغلاق الإشعار</translation>
+    </message>
+    <message id="closeTheDoor">
+        <source>Close The Door</source>
+        <translation>أغلق الباب</translation>
+    </message>
+    <message id="command">
+        <source>Command</source>
+        <translation>الأمر</translation>
+    </message>
+    <message id="config">
+        <source>Config</source>
+        <translation>التهيئة</translation>
+    </message>
+    <message id="connectedDevices">
+        <source>Connected Devices</source>
+        <translation>الأجهزة المتصلة</translation>
+    </message>
+    <message id="contactInformation">
+        <source>Contact Information</source>
+        <translation>معلومات الاتصال</translation>
+    </message>
+    <message id="continueStr">
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+    <message id="copy">
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+    <message id="copyDeviceId">
+        <source>Copy Device Id</source>
+        <translation>نسخ معرّف الجهاز</translation>
+    </message>
+    <message id="copyLocal">
+        <source>Copy Local</source>
+        <translation>نسخ معرّف المحل</translation>
+    </message>
+    <message id="data">
+        <source>Data</source>
+        <translation>البيانات</translation>
+    </message>
+    <message id="deleteMode">
+        <source>Delete mode</source>
+        <translation>حذف البرنامج</translation>
+    </message>
+    <message id="device">
+        <source>Device</source>
+        <translation>الجهاز</translation>
+    </message>
+    <message id="deviceId">
+        <source>Device Id</source>
+        <translation>معرّف الجهاز</translation>
+    </message>
+    <message id="deviceName">
+        <source>Device Name</source>
+        <translation>اسم الجهاز</translation>
+    </message>
+    <message id="deviceNotRegistered">
+        <source>Device Not Registered</source>
+        <translation>الجهاز غير مسجّل</translation>
+    </message>
+    <message id="deviceSettings">
+        <source>Device Settings</source>
+        <translation>إعدادات الجهاز</translation>
+    </message>
+    <message id="deviceStatus">
+        <source>Device Status</source>
+        <translation>حالة الجهاز</translation>
+    </message>
+    <message id="done">
+        <source>Done</source>
+        <translation>تم</translation>
+    </message>
+    <message id="email">
+        <source>Email</source>
+        <translation>البريد الإلكتروني</translation>
+    </message>
+    <message id="enter">
+        <source>Enter</source>
+        <translation>دخول</translation>
+    </message>
+    <message id="finishTheSetup">
+        <source>Finish The Setup</source>
+        <translation>أكمل الإعداد</translation>
+    </message>
+    <message id="fullName">
+        <source>Full Name</source>
+        <translation>الاسم الكامل</translation>
+    </message>
+    <message id="goToHomePage">
+        <source>Go to Home Page</source>
+        <translation>العودة إلى الصفحة الرئيسية</translation>
+    </message>
+    <message id="inAppExcution">
+        <source>In App Execution</source>
+        <translation>التشغيل من داخل التطبيق</translation>
+    </message>
+    <message id="inAppExcutionDescription">
+        <source>This will launch the serial port with the selected mode from within the app</source>
+        <translation>يرسل البرنامج المحدد عبر المنفذ التسلسلي من داخل التطبيق</translation>
+    </message>
+    <message id="inAppExcutionUsage">
+        <source>No need to be set up</source>
+        <translation>لا يحتاج إلى إعداد</translation>
+    </message>
+    <message id="inactive">
+        <source>Inactive</source>
+        <translation>غير نشط</translation>
+    </message>
+    <message id="language">
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message id="laucnhMachinesWith">
+        <source>Laucnh Machines With</source>
+        <translation>تشغيل الآلات بواسطة</translation>
+    </message>
+    <message id="launchProcesss">
+        <source>Launch Process</source>
+        <translation>تشغيل العملية</translation>
+    </message>
+    <message id="launchSettingNotStored">
+        <source>The launch setting could not be stored: it applies until the console restarts</source>
+        <translation>تعذّر حفظ إعداد التشغيل: سيبقى مطبّقًا حتى إعادة تشغيل الجهاز</translation>
+    </message>
+    <message id="launchingMethodDescription">
+        <source>This will launch the serial port with the selected mode, by using one of the methods</source>
+        <translation>يرسل البرنامج المحدد عبر المنفذ التسلسلي بإحدى هذه الطرق</translation>
+    </message>
+    <message id="loading">
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message id="local">
+        <source>Local</source>
+        <translation>المحل</translation>
+    </message>
+    <message id="localAvailableMachines">
+        <source>Local Available Machines</source>
+        <translation>الآلات المتاحة</translation>
+    </message>
+    <message id="localNotSetYet">
+        <source>Local not set yet</source>
+        <translation>لم يُحدَّد المحل بعد</translation>
+    </message>
+    <message id="machine">
+        <source>Machine</source>
+        <translation>الآلة</translation>
+    </message>
+    <message id="machineDoorIsClosedStartNow">
+        <source>Machine door is closed, start now</source>
+        <translation>الباب مغلق، ابدأ الآن</translation>
+    </message>
+    <message id="machineWillStartAutomaticallyAfter">
+        <source>Machine will start automatically after [[time]]</source>
+        <translation>ستبدأ الآلة تلقائيًا بعد [[time]]</translation>
+    </message>
+    <message id="makeOrder">
+        <source>make an order</source>
+        <translation>إنشاء طلب</translation>
+    </message>
+    <message id="name">
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
+        <source>Open your camera or Rinvale app and scan the QR Code</source>
+        <translation>افتح الكاميرا أو تطبيق Rinvale وامسح رمز QR</translation>
+    </message>
+    <message id="optional">
+        <source>Optional</source>
+        <translation>اختياري</translation>
+    </message>
+    <message id="orderNotCreated">
+        <source>We could not create your order. Please try again.</source>
+        <translation>تعذّر إنشاء طلبك. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="orderNumber">
+        <source>Order Number</source>
+        <translation>رقم الطلب</translation>
+    </message>
+    <message id="pageNotFound">
+        <source>Page not found</source>
+        <translation>الصفحة غير موجودة</translation>
+    </message>
+    <message id="path">
+        <source>Path</source>
+        <translation>المسار</translation>
+    </message>
+    <message id="pay">
+        <source>Pay</source>
+        <translation>ادفع</translation>
+    </message>
+    <message id="payByCash">
+        <source>Pay by Cash</source>
+        <translation>الدفع نقدًا</translation>
+    </message>
+    <message id="payByCreditCard">
+        <source>Pay by Credit Card</source>
+        <translation>الدفع ببطاقة الائتمان</translation>
+    </message>
+    <message id="payByTheMobileApp">
+        <source>Pay by the Mobile App</source>
+        <translation>الدفع عبر تطبيق الجوال</translation>
+    </message>
+    <message id="paymentQrCode">
+        <source>Payment QR code</source>
+        <translation>رمز QR للدفع</translation>
+    </message>
+    <message id="phoneNumber">
+        <source>Phone Number</source>
+        <translation>رقم الهاتف</translation>
+    </message>
+    <message id="processTimedOut">
+        <source>The process took too long and was stopped</source>
+        <translation>استغرقت العملية وقتًا طويلًا فأُوقفت</translation>
+    </message>
+    <message id="refresh">
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message id="required">
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+    <message id="save">
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message id="scriptExecution">
+        <source>Script Execution</source>
+        <translation>التشغيل عبر سكربت</translation>
+    </message>
+    <message id="scriptExecutionArguments">
+        <source>Script Execution Arguments</source>
+        <translation>وسائط السكربت</translation>
+    </message>
+    <message id="scriptExecutionDescription">
+        <source>This will launch the serial port with the selected mode from a script that is set outside the app</source>
+        <translation>يرسل البرنامج المحدد عبر المنفذ التسلسلي بواسطة سكربت مُعَدّ خارج التطبيق</translation>
+    </message>
+    <message id="scriptExecutionExample">
+        <source>Script Execution Arguments Example</source>
+        <translation>مثال على وسائط السكربت</translation>
+    </message>
+    <message id="scriptExecutionUsage">
+        <source>It will excute a script to start the machine, Example: %1</source>
+        <translation>سيُنفَّذ سكربت لتشغيل الآلة، مثال: %1</translation>
+    </message>
+    <message id="selectHowYouWannaPay">
+        <source>Select how you wanna pay</source>
+        <translation>اختر طريقة الدفع</translation>
+    </message>
+    <message id="selectYourLaunchingMode">
+        <source>Select your launching mode</source>
+        <translation>اختر برنامج الغسيل</translation>
+    </message>
+    <message id="selectedMachinePrice">
+        <source>Selected Machine Price</source>
+        <translation>سعر الآلة المختارة</translation>
+    </message>
+    <message id="send">
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message id="sendingDataTo">
+        <source>Sending Data To</source>
+        <translation>إرسال البيانات إلى</translation>
+    </message>
+    <message id="serialHasNotBeenSetOnDatabase">
+        <source>Serial has not been set on Database</source>
+        <translation>لم تُسجَّل هذه الآلة في قاعدة البيانات</translation>
+    </message>
+    <message id="serialList">
+        <source>Serial List</source>
+        <translation>قائمة الآلات</translation>
+    </message>
+    <message id="serialPort">
+        <source>Serial Port</source>
+        <translation>المنفذ التسلسلي</translation>
+    </message>
+    <message id="serialPortMode">
+        <source>Serial Port Mode</source>
+        <translation>وضع المنفذ التسلسلي</translation>
+    </message>
+    <message id="serialSavedSuccessfully">
+        <source>Serial Saved Successfully</source>
+        <translation>تم حفظ الآلة بنجاح</translation>
+    </message>
+    <message id="setOnDatabase">
+        <source>Set on Database</source>
+        <translation>تسجيل في قاعدة البيانات</translation>
+    </message>
+    <message id="setSerialOnDatabase">
+        <source>Set Serial on Database</source>
+        <translation>تسجيل الآلة في قاعدة البيانات</translation>
+    </message>
+    <message id="settings">
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message id="startMachine">
+        <source>Start Machine</source>
+        <translation>تشغيل الآلة</translation>
+    </message>
+    <message id="startMachineNow">
+        <source>Start Machine Now</source>
+        <translation>شغّل الآلة الآن</translation>
+    </message>
+    <message id="startNow">
+        <source>Start now</source>
+        <translation>ابدأ الآن</translation>
+    </message>
+    <message id="startingModes">
+        <source>Starting Modes</source>
+        <translation>برامج الغسيل</translation>
+    </message>
+    <message id="startingValue">
+        <source>Starting Value</source>
+        <translation>قيمة التشغيل</translation>
+    </message>
+    <message id="test">
+        <source>Test</source>
+        <translation>اختبار</translation>
+    </message>
+    <message id="testMode">
+        <source>Test Mode</source>
+        <translation>وضع الاختبار</translation>
+    </message>
+    <message id="testModeMessage">
+        <source>This will launch the serial port with the selected mode</source>
+        <translation>يرسل البرنامج المحدد عبر المنفذ التسلسلي</translation>
+    </message>
+    <message id="testSerialData">
+        <source>Test Serial Data</source>
+        <translation>اختبار بيانات المنفذ التسلسلي</translation>
+    </message>
+    <message id="textCopied">
+        <source>Text Copied to Clipboard</source>
+        <translation>تم نسخ النص إلى الحافظة</translation>
+    </message>
+    <message id="thankYouForYourPurchaseMessage">
+        <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
+        <translation>شكرًا لشرائك، سيبدأ طلبك قريبًا، يرجى التأكد من إغلاق باب الآلة</translation>
+    </message>
+    <message id="thisDeviceIsConnectedToLivePayment">
+        <source>This device is connected to live payment</source>
+        <translation>هذا الجهاز متصل بالدفع الفعلي</translation>
+    </message>
+    <message id="thisDeviceIsConnectedToTestPayment">
+        <source>This device is connected to test payment</source>
+        <translation>هذا الجهاز متصل بالدفع التجريبي</translation>
+    </message>
+    <message id="thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest">
+        <source>This setting is set by admin and it indicates wether the payment is live or test</source>
+        <translation>يضبط المسؤول هذا الإعداد، وهو يبيّن ما إذا كان الدفع فعليًا أو تجريبيًا</translation>
+    </message>
+    <message id="timeToStartYourOrder">
+        <source>Time to start your order %1</source>
+        <translation>يبدأ طلبك خلال %1</translation>
+    </message>
+    <message id="toAccessThisPagePleaseEnterTheAccessCode">
+        <source>To Access this page please enter the access code</source>
+        <translation>للدخول إلى هذه الصفحة، يرجى إدخال رمز الدخول</translation>
+    </message>
+    <message id="tryAgain">
+        <source>Try Again</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+    <message id="userNumber">
+        <source>User Number</source>
+        <translation>رقم المستخدم</translation>
+    </message>
+    <message id="userNumberDescription">
+        <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
+        <translation>هذا الرقم موجود في تطبيق Rinvale ويُستخدم لتعريفك في الطلب. اكتبه هنا، ويمكنك الحصول عليه بتثبيت التطبيق وتسجيل الدخول</translation>
+    </message>
+    <message id="version">
+        <source>Version</source>
+        <translation>الإصدار</translation>
+    </message>
+    <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
+        <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>
+        <translation>نعتذر، تعذّر تشغيل الآلة. يرجى التواصل مع المسؤول للمساعدة</translation>
+    </message>
+    <message id="yesIHaveClosedTheDoor">
+        <source>Yes, I Have Closed The Door</source>
+        <translation>نعم، أغلقت الباب</translation>
+    </message>
+</context>
+</TS>
