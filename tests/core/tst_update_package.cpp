@@ -95,8 +95,8 @@ private slots:
         QVERIFY(!publishedIsNewer(v("1.4.1+99"), v("1.4.2+0")));
     }
 
-    // Archives as GNU tar writes them in each of its formats: the files, the folders, a long
-    // name, a link inside and a hard link arrive.
+    // Archives as GNU tar writes them in each of its formats: the files, the folders and a long
+    // name arrive.
     void unpacksWhatTarWrites_data()
     {
         QTest::addColumn<QString>("format");
@@ -118,10 +118,6 @@ private slots:
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(writeFile(tree + u'/' + deep, QByteArray(70000, 'x')));
         QVERIFY(QDir().mkpath(tree + QStringLiteral("/empty")));
-        QVERIFY(QFile::link(QStringLiteral("../bin/quillomat"), tree + QStringLiteral("/lib/console")));
-        QCOMPARE(::link(QFile::encodeName(tree + QStringLiteral("/bin/quillomat")),
-                        QFile::encodeName(tree + QStringLiteral("/bin/again"))),
-                 0);
         const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
         QVERIFY(tar({"--format=" + format, "-czf", archive, "-C", tree, "."}));
 
@@ -132,11 +128,46 @@ private slots:
         QVERIFY(big.open(QIODevice::ReadOnly));
         QCOMPARE(big.readAll(), QByteArray(70000, 'x'));
         QVERIFY(QFileInfo(out + QStringLiteral("/empty")).isDir());
-        QCOMPARE(QFileInfo(out + QStringLiteral("/lib/console")).symLinkTarget(),
-                 QFileInfo(out + QStringLiteral("/bin/quillomat")).absoluteFilePath());
-        QFile again(out + QStringLiteral("/bin/again"));
-        QVERIFY(again.open(QIODevice::ReadOnly));
-        QCOMPARE(again.readAll(), QByteArray("#!/bin/sh\n"));
+    }
+
+    // A link's text says nothing of where it leads once other links of the tree are followed
+    // (a/l1 -> .. makes a/l1/a/l1/.. climb above the folder), so no link is taken, not even
+    // one that looks harmless.
+    void refusesLinks_data()
+    {
+        QTest::addColumn<QStringList>("links"); // "name>target" symbolic, "name=target" hard
+        QTest::addColumn<QString>("format");
+        QTest::newRow("symbolic link inside") << QStringList{"lib/console>../bin/quillomat"} << "gnu";
+        QTest::newRow("hard link to an earlier file") << QStringList{"bin/again=bin/quillomat"} << "gnu";
+        QTest::newRow("hard link, pax") << QStringList{"bin/again=bin/quillomat"} << "pax";
+        QTest::newRow("links climbing through a link")
+            << QStringList{"a/l1>..", "l4>a/l1/a/l1/a/l1/../../../../../../etc/hostname"} << "gnu";
+    }
+    void refusesLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        QVERIFY(writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n"));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/lib")) && QDir().mkpath(tree + QStringLiteral("/a")));
+        for (const QString &link : links) {
+            const bool hard = link.contains(u'=');
+            const QStringList parts = link.split(hard ? u'=' : u'>');
+            const QByteArray name = QFile::encodeName(tree + u'/' + parts[0]);
+            if (hard)
+                QCOMPARE(::link(QFile::encodeName(tree + u'/' + parts[1]), name), 0);
+            else
+                QCOMPARE(::symlink(QFile::encodeName(parts[1]), name), 0);
+        }
+        const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
+        QVERIFY(tar({"--format=" + format, "-czf", archive, "-C", tree, "."}));
+        try {
+            unpackTarGz(archive, dir.filePath(QStringLiteral("out")));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("is a link")), error.what());
+        }
     }
 
     void refusesBrokenArchives_data()

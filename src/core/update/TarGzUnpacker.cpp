@@ -134,31 +134,8 @@ std::string cleanName(const std::string &name)
     return clean;
 }
 
-// A symbolic link at `entry` pointing to `target` must stay inside the folder.
-void checkLinkStaysInside(const std::string &entry, const std::string &target)
-{
-    if (target.empty() || target.front() == '/')
-        refuseEntry(entry, "is a link to an absolute path");
-    int depth = int(std::count(entry.begin(), entry.end(), '/')); // folders above the link
-    size_t start = 0;
-    while (start <= target.size()) {
-        size_t end = target.find('/', start);
-        if (end == std::string::npos)
-            end = target.size();
-        const std::string part = target.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                refuseEntry(entry, "is a link pointing out of its folder");
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-}
-
 // pax records: "LEN key=value\n"...
-void readPax(const std::string &data, std::optional<std::string> &path, std::optional<std::string> &linkPath,
-             std::optional<qint64> &size)
+void readPax(const std::string &data, std::optional<std::string> &path, std::optional<qint64> &size)
 {
     size_t at = 0;
     while (at < data.size()) {
@@ -176,8 +153,6 @@ void readPax(const std::string &data, std::optional<std::string> &path, std::opt
         const std::string value = record.substr(equals + 1);
         if (key == "path")
             path = value;
-        else if (key == "linkpath")
-            linkPath = value;
         else if (key == "size")
             size = qint64(std::strtoll(value.c_str(), nullptr, 10));
         at += length;
@@ -196,7 +171,7 @@ public:
 
     void run()
     {
-        std::optional<std::string> longName, longLink, paxPath, paxLink;
+        std::optional<std::string> longName, paxPath;
         std::optional<qint64> paxSize;
         std::array<char, kBlock> header{};
         int zeroBlocks = 0;
@@ -215,21 +190,18 @@ public:
                     refuse(QStringLiteral("an extension header is too large"));
                 std::string data = readData(size);
                 if (type == 'x')
-                    readPax(data, paxPath, paxLink, paxSize);
+                    readPax(data, paxPath, paxSize);
                 else if (type == 'L')
                     longName = std::string(data.c_str());
-                else if (type == 'K')
-                    longLink = std::string(data.c_str());
-                continue; // 'g' (global pax) carries nothing we use
+                continue; // 'g' (global pax) and 'K' (a long link name) carry nothing we use
             }
             std::string name = field(header.data(), 0, 100);
             if (std::memcmp(header.data() + 257, "ustar", 5) == 0 && header[345] != '\0')
                 name = field(header.data(), 345, 155) + "/" + name;
             name = paxPath.value_or(longName.value_or(name));
-            const std::string link = paxLink.value_or(longLink.value_or(field(header.data(), 157, 100)));
             const int mode = int(octal(header.data(), 100, 8, "mode"));
-            longName.reset(), longLink.reset(), paxPath.reset(), paxLink.reset(), paxSize.reset();
-            extract(type, name, link, mode, size);
+            longName.reset(), paxPath.reset(), paxSize.reset();
+            extract(type, name, mode, size);
         }
         refuse(QStringLiteral("the archive has no end marker"));
     }
@@ -274,7 +246,7 @@ private:
             refuseEntry(entry, "cannot be created");
     }
 
-    void extract(char type, const std::string &rawName, const std::string &link, int mode, qint64 size)
+    void extract(char type, const std::string &rawName, int mode, qint64 size)
     {
         const std::string name = cleanName(rawName);
         const bool hasData = type == '0' || type == '\0' || type == '7';
@@ -289,20 +261,11 @@ private:
         case '5':
             makeFolder(rawName, name);
             return;
+        case '1':
         case '2':
-            checkLinkStaysInside(name, link);
-            if (::symlink(link.c_str(), path.c_str()) != 0)
-                refuseEntry(rawName, "cannot be created (duplicate?)");
-            return;
-        case '1': {
-            const std::string target = cleanName(link);
-            struct stat st{};
-            if (target.empty() || ::lstat((m_root + "/" + target).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                refuseEntry(rawName, "is a hard link to something other than an earlier file");
-            if (::link((m_root + "/" + target).c_str(), path.c_str()) != 0)
-                refuseEntry(rawName, "cannot be created (duplicate?)");
-            return;
-        }
+            // A link's target is only resolved later, through whatever other links the tree
+            // holds by then: no check of its text alone can keep it inside. Packages have none.
+            refuseEntry(rawName, "is a link (a package holds no links)");
         default:
             if (!hasData)
                 refuseEntry(rawName, "is a device or another special file");

@@ -7,8 +7,8 @@
 // Our own reader rather than the `tar` tool: every entry is checked as it is written, so no
 // listing can differ from what is extracted, and nothing depends on which tar a kiosk has
 // (GNU on Linux, bsdtar on macOS). It takes what GNU tar and CMake's packager write: ustar
-// headers, pax ("x") and GNU long-name ("L", "K") extensions; regular files, folders and
-// links. It refuses, with the reason in the thrown UpdateError: absolute names, ".." steps,
-// symbolic links that lead out of the folder, hard links to anything but an earlier file,
-// writing through a link, devices and other special entries, and damaged headers.
+// headers, pax ("x") and GNU long-name ("L", "K") extensions; regular files and folders.
+// It refuses, with the reason in the thrown UpdateError: absolute names, ".." steps, symbolic
+// and hard links (`make package` writes none), devices and other special entries, and damaged
+// headers.
 void unpackTarGz(const QString &archive, const QString &destination);
