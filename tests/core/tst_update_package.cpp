@@ -36,6 +36,55 @@ bool tar(const QStringList &arguments)
     return process.waitForFinished() && process.exitCode() == 0;
 }
 
+QByteArray gzipped(const QByteArray &bytes)
+{
+    QProcess process;
+    process.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    process.write(bytes);
+    process.closeWriteChannel();
+    return process.waitForFinished() && process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+// Tar written by hand, for what no tar tool writes.
+QByteArray padded(QByteArray data)
+{
+    return data.append(QByteArray((512 - data.size() % 512) % 512, '\0'));
+}
+
+QByteArray tarHeader(const QByteArray &name, char type, qint64 size)
+{
+    QByteArray header(512, '\0');
+    const auto put = [&header](int offset, const QByteArray &text) { header.replace(offset, text.size(), text); };
+    put(0, name.left(100));
+    put(100, "0000644");
+    put(124, QByteArray::number(size, 8).rightJustified(11, '0'));
+    header[156] = type;
+    put(257, QByteArray("ustar\0" "00", 8));
+    put(148, QByteArray(8, ' '));
+    int sum = 0;
+    for (const char c : std::as_const(header))
+        sum += static_cast<unsigned char>(c);
+    put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    return header;
+}
+
+QByteArray tarEntry(const QByteArray &name, char type, const QByteArray &data, qint64 headerSize = -1)
+{
+    return tarHeader(name, type, headerSize < 0 ? data.size() : headerSize) + padded(data);
+}
+
+// "LEN key=value\n", LEN counting itself.
+QByteArray paxRecord(const QByteArray &key, const QByteArray &value)
+{
+    const QByteArray body = ' ' + key + '=' + value + '\n';
+    qsizetype length = body.size() + 1;
+    while (QByteArray::number(length).size() + body.size() != length)
+        ++length;
+    return QByteArray::number(length) + body;
+}
+
+const QByteArray kTarEnd(1024, '\0');
+
 } // namespace
 
 class TestUpdatePackage : public QObject
@@ -189,6 +238,61 @@ private slots:
         } catch (const UpdateError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
         }
+    }
+
+    // Damaged pax records end in an UpdateError like any other damage: no read past the
+    // record, no endless loop, no other exception.
+    void refusesDamagedPaxRecords_data()
+    {
+        QTest::addColumn<QByteArray>("pax");
+        QTest::addColumn<QString>("reason");
+        // At the second record, at + length comes round to 0 (a read before the data); at the
+        // third, to the second record again (a loop without end).
+        QTest::newRow("length wraps to before the data")
+            << QByteArray("10 path=x\n" "18446744073709551606 a=b\n") << "damaged pax header";
+        QTest::newRow("length wraps to an earlier record")
+            << QByteArray("10 path=x\n" "10 path=y\n" "18446744073709551606 a=b\n") << "damaged pax header";
+        QTest::newRow("length with a sign") << QByteArray("-8 a=bc\n") << "damaged pax header";
+        QTest::newRow("length past the data") << QByteArray("90 a=b\n") << "damaged pax header";
+        QTest::newRow("length too short") << QByteArray("3 a\n") << "damaged pax header";
+        QTest::newRow("negative size") << paxRecord("size", "-1") << "damaged pax header (size)";
+        QTest::newRow("size with text after") << paxRecord("size", "12kB") << "damaged pax header (size)";
+        QTest::newRow("size past what a header can say")
+            << paxRecord("size", "99999999999999999999") << "damaged pax header (size)";
+    }
+    void refusesDamagedPaxRecords()
+    {
+        QFETCH(QByteArray, pax);
+        QFETCH(QString, reason);
+        // A long name after the pax header, as the pax size once reached it too.
+        const QByteArray tar = tarEntry("PaxHeaders/f", 'x', pax) + tarEntry("././@LongLink", 'L', "lib/f")
+                               + tarEntry("f", '0', "hello") + kTarEnd;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("p.tar.gz")), gzipped(tar)));
+        try {
+            unpackTarGz(dir.filePath(QStringLiteral("p.tar.gz")), dir.filePath(QStringLiteral("out")));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+    }
+
+    // A pax size is the size of the entry the pax header describes: the extension headers
+    // between them keep their own.
+    void paxSizeReachesOnlyItsEntry()
+    {
+        const QByteArray tar = tarEntry("PaxHeaders/f", 'x', paxRecord("size", "5"))
+                               + tarEntry("././@LongLink", 'L', "lib/from-long-name") + tarEntry("f", '0', "hello", 0)
+                               + tarEntry("next", '0', "after") + kTarEnd;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("p.tar.gz")), gzipped(tar)));
+        unpackTarGz(dir.filePath(QStringLiteral("p.tar.gz")), dir.filePath(QStringLiteral("out")));
+        QFile file(dir.filePath(QStringLiteral("out/lib/from-long-name")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("hello"));
+        QFile next(dir.filePath(QStringLiteral("out/next")));
+        QVERIFY(next.open(QIODevice::ReadOnly));
+        QCOMPARE(next.readAll(), QByteArray("after"));
     }
 
     void refusesAnArchiveCutShort()

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kBlock = 512;
 // Extension records (pax, GNU long names) are small; anything bigger is a damaged archive.
 constexpr qint64 kMaxExtensionBytes = 64 * 1024;
+// What a header's 11 octal digits can say; larger sizes are damage.
+constexpr qint64 kMaxEntryBytes = qint64(1) << 33;
 
 [[noreturn]] void refuse(const QString &why) { throw UpdateError(QStringLiteral("archive refused: ") + why); }
 [[noreturn]] void refuseEntry(const std::string &name, const char *why)
@@ -33,10 +36,8 @@ constexpr qint64 kMaxExtensionBytes = 64 * 1024;
 class GzipReader
 {
 public:
-    explicit GzipReader(const QString &path) : m_file(path)
+    explicit GzipReader(QIODevice &input) : m_input(input)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            refuse(QStringLiteral("cannot open %1").arg(path));
         if (inflateInit2(&m_z, 15 + 16) != Z_OK)
             refuse(QStringLiteral("cannot start decompression"));
     }
@@ -54,7 +55,7 @@ public:
                 refuse(QStringLiteral("the archive ends inside an entry"));
             }
             if (m_z.avail_in == 0) {
-                const qint64 got = m_file.read(m_in.data(), qint64(m_in.size()));
+                const qint64 got = m_input.read(m_in.data(), qint64(m_in.size()));
                 if (got < 0)
                     refuse(QStringLiteral("cannot read the archive"));
                 m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    QFile m_file;
+    QIODevice &m_input;
     z_stream m_z{};
     std::array<char, 64 * 1024> m_in{};
     bool m_ended = false;
@@ -134,35 +135,52 @@ std::string cleanName(const std::string &name)
     return clean;
 }
 
-// pax records: "LEN key=value\n"...
+// A plain decimal number of at most `limit`: no sign, no spaces, nothing after it.
+std::optional<qint64> decimal(std::string_view text, qint64 limit)
+{
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > (limit - (c - '0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? std::nullopt : std::optional(value);
+}
+
+// pax records: "LEN key=value\n"..., LEN counting the whole record.
 void readPax(const std::string &data, std::optional<std::string> &path, std::optional<qint64> &size)
 {
+    const auto damaged = [] { refuse(QStringLiteral("damaged pax header")); };
     size_t at = 0;
     while (at < data.size()) {
         const size_t space = data.find(' ', at);
         if (space == std::string::npos)
-            refuse(QStringLiteral("damaged pax header"));
-        const size_t length = size_t(std::strtoull(data.c_str() + at, nullptr, 10));
-        if (length <= space - at || at + length > data.size() || data[at + length - 1] != '\n')
-            refuse(QStringLiteral("damaged pax header"));
-        const std::string record = data.substr(space + 1, at + length - space - 2);
+            damaged();
+        // Bounded by what is left, so `at + length` stays inside the data.
+        const std::optional<qint64> length = decimal(std::string_view(data).substr(at, space - at), qint64(data.size() - at));
+        if (!length || size_t(*length) <= space - at + 1 || data[at + size_t(*length) - 1] != '\n')
+            damaged();
+        const std::string_view record = std::string_view(data).substr(space + 1, at + size_t(*length) - space - 2);
         const size_t equals = record.find('=');
-        if (equals == std::string::npos)
-            refuse(QStringLiteral("damaged pax header"));
-        const std::string key = record.substr(0, equals);
-        const std::string value = record.substr(equals + 1);
-        if (key == "path")
-            path = value;
-        else if (key == "size")
-            size = qint64(std::strtoll(value.c_str(), nullptr, 10));
-        at += length;
+        if (equals == std::string_view::npos)
+            damaged();
+        const std::string_view key = record.substr(0, equals);
+        const std::string_view value = record.substr(equals + 1);
+        if (key == "path") {
+            path = std::string(value);
+        } else if (key == "size") {
+            size = decimal(value, kMaxEntryBytes);
+            if (!size)
+                refuse(QStringLiteral("damaged pax header (size)"));
+        }
+        at += size_t(*length);
     }
 }
 
 class Extractor
 {
 public:
-    Extractor(const QString &archive, const QString &destination)
+    Extractor(QIODevice &archive, const QString &destination)
         : m_gzip(archive), m_root(QFile::encodeName(destination).toStdString())
     {
         if (::mkdir(m_root.c_str(), 0755) != 0)
@@ -184,8 +202,11 @@ public:
             zeroBlocks = 0;
             checkHeaderSum(header.data());
             const char type = header[156];
-            qint64 size = paxSize.value_or(octal(header.data(), 124, 12, "size"));
+            const qint64 headerSize = octal(header.data(), 124, 12, "size");
             if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
+                // A pax size belongs to the entry these extensions describe, never to another
+                // extension header on the way to it.
+                const qint64 size = headerSize;
                 if (size > kMaxExtensionBytes)
                     refuse(QStringLiteral("an extension header is too large"));
                 std::string data = readData(size);
@@ -200,6 +221,7 @@ public:
                 name = field(header.data(), 345, 155) + "/" + name;
             name = paxPath.value_or(longName.value_or(name));
             const int mode = int(octal(header.data(), 100, 8, "mode"));
+            const qint64 size = paxSize.value_or(headerSize);
             longName.reset(), paxPath.reset(), paxSize.reset();
             extract(type, name, mode, size);
         }
@@ -302,7 +324,15 @@ private:
 
 } // namespace
 
-void unpackTarGz(const QString &archive, const QString &destination)
+void unpackTarGz(QIODevice &archive, const QString &destination)
 {
     Extractor(archive, destination).run();
+}
+
+void unpackTarGz(const QString &archive, const QString &destination)
+{
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("cannot open %1").arg(archive));
+    unpackTarGz(file, destination);
 }

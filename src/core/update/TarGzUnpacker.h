@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 // Unpacks a .tar.gz release archive into `destination` (created here, must not exist yet).
 //
 // Our own reader rather than the `tar` tool: every entry is checked as it is written, so no
@@ -12,3 +14,5 @@
 // and hard links (`make package` writes none), devices and other special entries, and damaged
 // headers.
 void unpackTarGz(const QString &archive, const QString &destination);
+// The same from an open device (the fuzz target feeds bytes from memory).
+void unpackTarGz(QIODevice &archive, const QString &destination);
