@@ -1,8 +1,8 @@
 #include "update/SignedUpdater.h"
 
 #include "http/DeleteLater.h"
+#include "update/BuildFolders.h"
 #include "update/InstallLayout.h"
-#include "update/TarGzUnpacker.h"
 #include "update/UpdateError.h"
 
 #include <QCoreApplication>
@@ -66,17 +66,6 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
                               .arg(reply->errorString()));
     co_return received;
 }
-
-void removeTree(const QString &path)
-{
-    QFileInfo info(path);
-    if (info.isSymLink() || info.isFile())
-        QFile::remove(path);
-    else if (info.isDir())
-        QDir(path).removeRecursively();
-}
-
-QString canonicalTarget(const QString &link) { return QFileInfo(link).symLinkTarget(); }
 
 } // namespace
 
@@ -188,58 +177,13 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
     qDebug().noquote() << QStringLiteral("Downloading build %1 from %2").arg(build.version, build.url.toString());
     try {
         co_await downloadPackage(build, archive);
-        install(build, archive);
+        placeBuild(m_settings.installRoot, build.version, archive);
+        switchCurrentTo(m_settings.installRoot, build.version);
     } catch (...) {
         removeTree(staging);
         throw;
     }
     removeTree(staging);
-}
-
-void SignedUpdater::install(const BuildDescription &build, const QString &archive)
-{
-    const QString unpacked = path(install_layout::kStaging) + QStringLiteral("/unpacked");
-    unpackTarGz(archive, unpacked);
-    const QFileInfo console(unpacked + u'/' + QLatin1String(install_layout::kConsole));
-    if (!console.isFile() || console.isSymLink() || !console.isExecutable())
-        throw UpdateError(QStringLiteral("package has no executable %1").arg(QLatin1String(install_layout::kConsole)));
-
-    const QString versions = path(install_layout::kVersions);
-    const QString folder = versions + u'/' + build.version;
-    if (canonicalTarget(path(install_layout::kCurrent)) == QFileInfo(folder).absoluteFilePath())
-        throw UpdateError(QStringLiteral("build %1 is already the current one").arg(build.version));
-    // A folder of the same version can only be left over from an attempt that never switched.
-    removeTree(folder);
-    if (!QDir().mkpath(versions) || ::rename(QFile::encodeName(unpacked), QFile::encodeName(folder)) != 0)
-        throw UpdateError(QStringLiteral("cannot move the unpacked build to %1").arg(folder));
-    switchCurrentTo(build.version);
-}
-
-// `previous` first, then `current`: each link is replaced by one rename(2), so a crash at any
-// point leaves both links whole, and the launcher finds either the old or the new build.
-void SignedUpdater::switchCurrentTo(const QString &version)
-{
-    const auto replaceLink = [this](const char *name, const QByteArray &target) {
-        const QByteArray link = QFile::encodeName(path(name));
-        const QByteArray fresh = link + ".new";
-        ::unlink(fresh.constData());
-        if (::symlink(target.constData(), fresh.constData()) != 0 || ::rename(fresh.constData(), link.constData()) != 0)
-            throw UpdateError(QStringLiteral("cannot switch the link %1").arg(QFile::decodeName(link)));
-    };
-    const QByteArray old = QFile::encodeName(QFile::symLinkTarget(path(install_layout::kCurrent)));
-    const QString oldVersion = QFileInfo(QFile::decodeName(old)).fileName();
-    if (!old.isEmpty())
-        replaceLink(install_layout::kPrevious,
-                    QByteArray::fromStdString(install_layout::versionLink(oldVersion.toStdString())));
-    replaceLink(install_layout::kCurrent, QByteArray::fromStdString(install_layout::versionLink(version.toStdString())));
-    ::sync();
-    // Two builds are enough: the new one and the one to go back to.
-    const QDir versions(path(install_layout::kVersions));
-    for (const QString &name : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (name != version && name != oldVersion)
-            QDir(versions.filePath(name)).removeRecursively();
-    }
-    qDebug().noquote() << QStringLiteral("Switched to build %1; the previous build %2 is kept").arg(version, oldVersion);
 }
 
 void SignedUpdater::restartApplication()

@@ -51,8 +51,6 @@ private:
     QString path(const char *relative) const;
     QCoro::Task<QByteArray> fetchSmall(QUrl url, qint64 cap, QString what);
     QCoro::Task<void> downloadPackage(const BuildDescription &build, QString file);
-    void install(const BuildDescription &build, const QString &archive);
-    void switchCurrentTo(const QString &version);
 
     SignedUpdaterSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -185,6 +185,7 @@ public:
     {
         if (::mkdir(m_root.c_str(), 0755) != 0)
             refuse(QStringLiteral("cannot create %1").arg(destination));
+        m_folders.push_back(m_root);
     }
 
     void run()
@@ -196,7 +197,7 @@ public:
         while (m_gzip.read(header.data(), kBlock)) {
             if (std::all_of(header.begin(), header.end(), [](char c) { return c == 0; })) {
                 if (++zeroBlocks == 2)
-                    return;
+                    return syncFolders();
                 continue;
             }
             zeroBlocks = 0;
@@ -266,6 +267,20 @@ private:
         }
         if (::mkdir(path.c_str(), 0755) != 0)
             refuseEntry(entry, "cannot be created");
+        m_folders.push_back(path);
+    }
+
+    // The names in each folder are on disk as well as the files' bytes.
+    void syncFolders() const
+    {
+        for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder) {
+            const int fd = ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (!synced)
+                refuse(QStringLiteral("cannot write %1 to disk").arg(QString::fromStdString(*folder)));
+        }
     }
 
     void extract(char type, const std::string &rawName, int mode, qint64 size)
@@ -313,6 +328,9 @@ private:
             written = ::write(fd, buffer.data(), chunk) == ssize_t(chunk);
             left -= qint64(chunk);
         }
+        // On disk before anyone renames the folder into place: after a power cut a build is whole
+        // or absent, never a zero-length executable that fails its starts.
+        written = written && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !written)
             refuseEntry(rawName, "could not be written (disk full?)");
         skipPadding(size);
@@ -320,6 +338,7 @@ private:
 
     GzipReader m_gzip;
     std::string m_root;
+    std::vector<std::string> m_folders; // made here, the root first
 };
 
 } // namespace
