@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer archive(&bytes);
     archive.open(QIODevice::ReadOnly);
     try {
-        unpackTarGz(archive, QString::fromStdString(out.string()));
+        unpackTarGz(archive, QString::fromStdString(out.string()), UnpackLimits::forPackage(bytes.size()));
     } catch (const UpdateError &) {
         // Refused: what was written before the refusal must still be harmless.
     }

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(tar.waitForFinished() && tar.exitCode() == 0);
         QVERIFY(QDir().mkpath(rootPath(QStringLiteral("staging"))));
 
-        placeBuild(m_root, QStringLiteral("1.1.0+0"), archive);
+        placeBuild(m_root, QStringLiteral("1.1.0+0"), archive, {});
 
         const QString unpacked = rootPath(QStringLiteral("staging/unpacked"));
         const QString placed = rootPath(QStringLiteral("versions/1.1.0+0"));

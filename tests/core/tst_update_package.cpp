@@ -295,6 +295,44 @@ private slots:
         QCOMPARE(next.readAll(), QByteArray("after"));
     }
 
+    // A package may unpack to 16 times its size (at least 16 MiB) and hold an entry per KiB
+    // (at least 1000): a bomb is refused before its big file is written.
+    void refusesAPackagePastItsLimits_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("bytesEach");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bytes") << 1 << 17 * 1024 * 1024 << "unpacks to more bytes than its size allows";
+        QTest::newRow("entries") << 1000 << 0 << "has more entries than its size allows";
+    }
+    void refusesAPackagePastItsLimits()
+    {
+        QFETCH(int, files);
+        QFETCH(int, bytesEach);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        for (int i = 0; i < files; ++i)
+            QVERIFY(writeFile(tree + QStringLiteral("/f%1").arg(i), QByteArray(bytesEach, '\0')));
+        // With "./" itself: one entry more than the files.
+        const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
+        QVERIFY(tar({"-czf", archive, "-C", tree, "."}));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        try {
+            unpackTarGz(archive, out, UnpackLimits::forPackage(QFileInfo(archive).size()));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/f0")) || bytesEach == 0);
+        // One entry fewer fits.
+        if (files > 1) {
+            QVERIFY(QFile::remove(tree + QStringLiteral("/f0")));
+            QVERIFY(tar({"-czf", archive, "-C", tree, "."}));
+            unpackTarGz(archive, dir.filePath(QStringLiteral("fits")), UnpackLimits::forPackage(QFileInfo(archive).size()));
+        }
+    }
+
     void refusesAnArchiveCutShort()
     {
         QTemporaryDir dir;

@@ -1,7 +1,6 @@
 #include "update/BuildFolders.h"
 
 #include "update/InstallLayout.h"
-#include "update/TarGzUnpacker.h"
 #include "update/UpdateError.h"
 
 #include <QDebug>
@@ -38,11 +37,11 @@ void removeTree(const QString &path)
         QDir(path).removeRecursively();
 }
 
-void placeBuild(const QString &root, const QString &version, const QString &archive)
+void placeBuild(const QString &root, const QString &version, const QString &archive, const UnpackLimits &limits)
 {
     const QString staging = under(root, install_layout::kStaging);
     const QString unpacked = staging + QStringLiteral("/unpacked");
-    unpackTarGz(archive, unpacked);
+    unpackTarGz(archive, unpacked, limits);
     const QFileInfo console(unpacked + u'/' + QLatin1String(install_layout::kConsole));
     if (!console.isFile() || console.isSymLink() || !console.isExecutable())
         throw UpdateError(QStringLiteral("package has no executable %1").arg(QLatin1String(install_layout::kConsole)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/TarGzUnpacker.h"
+
 #include <QString>
 
 // The steps that change a kiosk's folder (see InstallLayout.h). Each leaves it, at any power
@@ -8,7 +10,7 @@
 
 // Unpacks `archive` into ROOT/staging/unpacked and moves it, complete and on disk, to
 // ROOT/versions/VERSION, ready for the switch.
-void placeBuild(const QString &root, const QString &version, const QString &archive);
+void placeBuild(const QString &root, const QString &version, const QString &archive, const UnpackLimits &limits);
 
 // `previous` to the build `current` names, then `current` to VERSION, each with one rename
 // made durable before the next step; then removes builds other than those two.

@@ -15,12 +15,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStorageInfo>
 
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
 
 namespace {
+
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
 // Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
@@ -41,9 +44,16 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     const auto drain = [&] {
         if (!refusal.isEmpty())
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200)
-            return; // reported below, with the transport's error
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return;
+        // Redirects are followed by the network layer; any other answer but 200 ends the transfer
+        // at once, whatever body it comes with.
+        if (status.toInt() != 200) {
+            if (status.toInt() < 300 || status.toInt() >= 400)
+                refuse(QStringLiteral("could not be read: HTTP %1").arg(status.toInt()));
+            return;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap)
             return refuse(QStringLiteral("announces %1 bytes, more than the %2 allowed").arg(length.toLongLong()).arg(cap));
@@ -53,6 +63,9 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
             return refuse(QStringLiteral("is longer than the %1 bytes allowed").arg(cap));
         sink(chunk);
     };
+    // What is not read yet waits in the socket, not in an ever-growing buffer.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), drain);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     co_await reply.get();
     drain();
@@ -173,11 +186,23 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
     if (!QDir().mkpath(staging) || !QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                        | QFileDevice::ExeOwner))
         throw UpdateError(QStringLiteral("cannot create the staging folder %1").arg(staging));
+    const UnpackLimits limits = UnpackLimits::forPackage(build.size);
+    // Room for the package and the most it may unpack to, with the margin the kiosk keeps:
+    // an update never fills the disk the running build writes its journals to.
+    const QStorageInfo disk(staging);
+    const qint64 needed = build.size + limits.maxBytes + m_settings.keepFreeBytes;
+    if (disk.isValid() && disk.bytesAvailable() < needed) {
+        removeTree(staging);
+        throw UpdateError(QStringLiteral("not enough free space for build %1: %2 bytes needed, %3 available")
+                              .arg(build.version)
+                              .arg(needed)
+                              .arg(disk.bytesAvailable()));
+    }
     const QString archive = staging + QStringLiteral("/package.tar.gz");
     qDebug().noquote() << QStringLiteral("Downloading build %1 from %2").arg(build.version, build.url.toString());
     try {
         co_await downloadPackage(build, archive);
-        placeBuild(m_settings.installRoot, build.version, archive);
+        placeBuild(m_settings.installRoot, build.version, archive, limits);
         switchCurrentTo(m_settings.installRoot, build.version);
     } catch (...) {
         removeTree(staging);

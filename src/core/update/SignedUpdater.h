@@ -25,6 +25,8 @@ struct SignedUpdaterSettings
     qint64 maxDescriptionBytes = 64 * 1024;
     qint64 maxSignatureBytes = 4 * 1024;
     int transferTimeoutMs = 60000;
+    // Left free on the kiosk's disk beyond the package and the most it may unpack to.
+    qint64 keepFreeBytes = 64 * 1024 * 1024;
 };
 
 // Installs signed builds side by side: the description is believed only once its signature

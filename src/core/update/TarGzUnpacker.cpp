@@ -36,7 +36,7 @@ constexpr qint64 kMaxEntryBytes = qint64(1) << 33;
 class GzipReader
 {
 public:
-    explicit GzipReader(QIODevice &input) : m_input(input)
+    GzipReader(QIODevice &input, qint64 maxBytes) : m_input(input), m_left(maxBytes)
     {
         if (inflateInit2(&m_z, 15 + 16) != Z_OK)
             refuse(QStringLiteral("cannot start decompression"));
@@ -46,6 +46,9 @@ public:
     // Fills `out` completely, or returns false at a clean end of the stream before any byte.
     bool read(char *out, size_t bytes)
     {
+        if (qint64(bytes) > m_left)
+            refuseSize();
+        m_left -= qint64(bytes);
         m_z.next_out = reinterpret_cast<Bytef *>(out);
         m_z.avail_out = uInt(bytes);
         while (m_z.avail_out > 0) {
@@ -74,8 +77,21 @@ public:
         return true;
     }
 
+    // Refuses an entry that announces more than is left, before any byte of it is written.
+    void reserve(qint64 bytes) const
+    {
+        if (bytes > m_left)
+            refuseSize();
+    }
+
 private:
+    [[noreturn]] void refuseSize() const
+    {
+        refuse(QStringLiteral("the package unpacks to more bytes than its size allows"));
+    }
+
     QIODevice &m_input;
+    qint64 m_left;
     z_stream m_z{};
     std::array<char, 64 * 1024> m_in{};
     bool m_ended = false;
@@ -180,8 +196,8 @@ void readPax(const std::string &data, std::optional<std::string> &path, std::opt
 class Extractor
 {
 public:
-    Extractor(QIODevice &archive, const QString &destination)
-        : m_gzip(archive), m_root(QFile::encodeName(destination).toStdString())
+    Extractor(QIODevice &archive, const QString &destination, const UnpackLimits &limits)
+        : m_gzip(archive, limits.maxBytes), m_entriesLeft(limits.maxEntries), m_root(QFile::encodeName(destination).toStdString())
     {
         if (::mkdir(m_root.c_str(), 0755) != 0)
             refuse(QStringLiteral("cannot create %1").arg(destination));
@@ -201,6 +217,8 @@ public:
                 continue;
             }
             zeroBlocks = 0;
+            if (--m_entriesLeft < 0)
+                refuse(QStringLiteral("the package has more entries than its size allows"));
             checkHeaderSum(header.data());
             const char type = header[156];
             const qint64 headerSize = octal(header.data(), 124, 12, "size");
@@ -312,6 +330,7 @@ private:
 
     void writeFile(const std::string &rawName, const std::string &path, int mode, qint64 size)
     {
+        m_gzip.reserve(size);
         // O_EXCL and O_NOFOLLOW: never reuse or follow what an earlier entry left there.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0755) | 0600);
         if (fd < 0)
@@ -337,21 +356,28 @@ private:
     }
 
     GzipReader m_gzip;
+    qint64 m_entriesLeft;
     std::string m_root;
     std::vector<std::string> m_folders; // made here, the root first
 };
 
 } // namespace
 
-void unpackTarGz(QIODevice &archive, const QString &destination)
+UnpackLimits UnpackLimits::forPackage(qint64 packageBytes)
 {
-    Extractor(archive, destination).run();
+    const qint64 bytes = std::clamp<qint64>(packageBytes, 0, std::numeric_limits<qint64>::max() / kRatio);
+    return {std::max(kMinBytes, bytes * kRatio), std::max(kMinEntries, bytes / kPackageBytesPerEntry)};
 }
 
-void unpackTarGz(const QString &archive, const QString &destination)
+void unpackTarGz(QIODevice &archive, const QString &destination, const UnpackLimits &limits)
+{
+    Extractor(archive, destination, limits).run();
+}
+
+void unpackTarGz(const QString &archive, const QString &destination, const UnpackLimits &limits)
 {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("cannot open %1").arg(archive));
-    unpackTarGz(file, destination);
+    unpackTarGz(file, destination, limits);
 }
