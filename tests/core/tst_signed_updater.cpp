@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@
 namespace {
 
 const QString kRunning = QStringLiteral("1.0.0+0");
+const qint64 kPublished = 1765800000; // 2025-12-15
+constexpr qint64 kDay = 24 * 3600;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -51,6 +54,7 @@ class TestSignedUpdater : public QObject
         settings.trustedKeys = {MinisignPublicKey::parse(m_key.publicLine())};
         settings.installRoot = m_root;
         settings.runningVersion = kRunning;
+        settings.clock = [] { return QDateTime::fromSecsSinceEpoch(kPublished + kDay, Qt::UTC); };
         return settings;
     }
 
@@ -72,12 +76,12 @@ class TestSignedUpdater : public QObject
     }
 
     // The description, its signature and the package, as scripts/publish leaves them.
-    QByteArray publish(const QByteArray &archive, const QString &version, const QByteArray &extraMembers = {})
+    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished)
     {
         const QByteArray description = "{\"version\":\"" + version.toUtf8() + "\",\"url\":\"p.tar.gz\",\"size\":"
                                        + QByteArray::number(archive.size()) + ",\"sha256\":\""
-                                       + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex() + '"'
-                                       + extraMembers + "}";
+                                       + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
+                                       + "\",\"published\":" + QByteArray::number(published) + "}";
         m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
         m_server->script("GET", "/builds/quillomat.json.minisig", ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
         m_server->script("GET", "/builds/p.tar.gz", ScriptedAnswer::text(200, archive, "application/gzip"));
@@ -150,6 +154,57 @@ private slots:
         QVERIFY2(QString::fromUtf8(error->what()).contains(reason), error->what());
         QCOMPARE(packageRequested(), downloads);
         checkUntouched(version);
+    }
+
+    // A signed description older than one the kiosk took is a replay (it could bring back a
+    // build a newer description replaced, or hide newer ones): refused, by every later start.
+    // The same description read again at the next start is fine.
+    void refusesAnOlderDescription_data()
+    {
+        QTest::addColumn<qint64>("secondPublished");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("older") << kPublished - 1 << false;
+        QTest::newRow("the same") << kPublished << true;
+        QTest::newRow("newer") << kPublished + 1 << true;
+    }
+    void refusesAnOlderDescription()
+    {
+        QFETCH(qint64, secondPublished);
+        QFETCH(bool, taken);
+        publish(package(QStringLiteral("1.2.0+0")), QStringLiteral("1.2.0+0"), kPublished);
+        waitForTask(SignedUpdater(settings()).checkPublishedVersion());
+
+        publish(package(QStringLiteral("1.1.0+0")), QStringLiteral("1.1.0+0"), secondPublished);
+        SignedUpdater restarted(settings());
+        const auto error = waitForError<UpdateError>(restarted.checkPublishedVersion());
+        QCOMPARE(!error, taken);
+        QCOMPARE(restarted.publishedVersion(), taken ? std::optional(QStringLiteral("1.1.0+0")) : std::nullopt);
+        if (error)
+            QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("refused as a replay")), error->what());
+    }
+
+    // Withholding every newer description is not detectable one by one: a description a month
+    // old is still taken, and the kiosk says it may not be shown newer builds.
+    void saysWhenTheDescriptionIsOld_data()
+    {
+        QTest::addColumn<qint64>("ageDays");
+        QTest::newRow("29 days") << qint64(29);
+        QTest::newRow("31 days") << qint64(31);
+    }
+    void saysWhenTheDescriptionIsOld()
+    {
+        QFETCH(qint64, ageDays);
+        publish(package(QStringLiteral("1.1.0+0")), QStringLiteral("1.1.0+0"));
+        SignedUpdaterSettings options = settings();
+        options.clock = [ageDays] { return QDateTime::fromSecsSinceEpoch(kPublished + ageDays * kDay + 60, Qt::UTC); };
+        const QRegularExpression warning(QStringLiteral("was published \\d+ days ago"));
+        if (ageDays > 30)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was published 31 days ago \\(2025-12-15T")));
+        else
+            QTest::failOnWarning(warning);
+        SignedUpdater updater(options);
+        waitForTask(updater.checkPublishedVersion());
+        QCOMPARE(updater.publishedVersion(), QStringLiteral("1.1.0+0"));
     }
 
     // An error page may be long or never end: the answer is refused at its status line, and

@@ -18,9 +18,11 @@ namespace {
 const QUrl kDescriptionUrl(QStringLiteral("http://127.0.0.1:8081/builds/quillomat.json"));
 const QByteArray kSha = QByteArray(64, 'a');
 
-QByteArray description(const QByteArray &version, const QByteArray &url, const QByteArray &size, const QByteArray &sha)
+QByteArray description(const QByteArray &version, const QByteArray &url, const QByteArray &size, const QByteArray &sha,
+                       const QByteArray &published = "1765800000")
 {
-    return "{\"version\":" + version + ",\"url\":" + url + ",\"size\":" + size + ",\"sha256\":" + sha + "}";
+    return "{\"version\":" + version + ",\"url\":" + url + ",\"size\":" + size + ",\"sha256\":" + sha
+           + (published.isNull() ? "" : ",\"published\":" + published) + "}";
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -101,6 +103,7 @@ private slots:
         QCOMPARE(build.url, QUrl(QStringLiteral("http://127.0.0.1:8081/builds/quillomat-1.10.0+7.tar.gz")));
         QCOMPARE(build.size, 1234);
         QCOMPARE(build.sha256, QByteArray(32, char(0xaa)));
+        QCOMPARE(build.published, 1765800000);
     }
 
     void refusesADescription_data()
@@ -114,13 +117,19 @@ private slots:
         QTest::newRow("two numbers") << description("\"1.2+3\"", u, s, h) << "not of the form a.b.c+d";
         QTest::newRow("a path in the version") << description("\"1.2.0+3/../x\"", u, s, h) << "not of the form a.b.c+d";
         QTest::newRow("version a number") << description("1.2", u, s, h) << "\"version\" is missing";
-        QTest::newRow("no url") << QByteArray("{\"version\":\"1.2.0+3\",\"size\":10,\"sha256\":" + h + "}") << "\"url\" is missing";
+        QTest::newRow("no url") << QByteArray("{\"version\":\"1.2.0+3\",\"size\":10,\"sha256\":" + h + ",\"published\":1}")
+                                << "\"url\" is missing";
         QTest::newRow("file url") << description(v, "\"file:///etc/passwd\"", s, h) << "not an http(s) address";
         QTest::newRow("size zero") << description(v, u, "0", h) << "positive number";
         QTest::newRow("size negative") << description(v, u, "-5", h) << "positive number";
         QTest::newRow("size fractional") << description(v, u, "10.5", h) << "\"size\" is missing";
         QTest::newRow("size as text") << description(v, u, "\"10\"", h) << "\"size\" is missing";
         QTest::newRow("short sha") << description(v, u, s, "\"abcd\"") << "64 hexadecimal digits";
+        QTest::newRow("no publication time") << description(v, u, s, h, QByteArray()) << "\"published\" is missing";
+        QTest::newRow("publication time as text") << description(v, u, s, h, "\"2026-12-01\"") << "\"published\" is missing";
+        QTest::newRow("publication time zero") << description(v, u, s, h, "0") << "\"published\" must be a positive";
+        QTest::newRow("publication time past 2^63") << description(v, u, s, h, "18446744073709551615")
+                                                   << "\"published\" must be a positive";
         QTest::newRow("sha not hex") << description(v, u, s, '"' + QByteArray(64, 'g') + '"') << "64 hexadecimal digits";
     }
     void refusesADescription()

@@ -1,5 +1,6 @@
 #include "update/SignedUpdater.h"
 
+#include "app/AtomicFile.h"
 #include "http/DeleteLater.h"
 #include "update/BuildFolders.h"
 #include "update/InstallLayout.h"
@@ -24,6 +25,16 @@
 namespace {
 
 constexpr qint64 kReadBufferBytes = 256 * 1024;
+// The publication time (seconds since 1970 UTC) of the newest description this kiosk accepted,
+// kept across builds so that none of them takes an older one.
+constexpr const char *kNewestDescription = "state/newest-description";
+// A description this old is still taken, but the kiosk says that newer ones may be withheld.
+constexpr qint64 kStaleDescriptionDays = 30;
+
+QString utcText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+}
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
 // Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
@@ -126,6 +137,7 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     // Nothing of the description is read before this line passes.
     verifyMinisign(description, signature, m_settings.trustedKeys);
     BuildDescription build = BuildDescription::parse(description, descriptionUrl);
+    acceptPublicationTime(build);
 
     const MyAppVersion running = MyAppVersion::fromString(m_settings.runningVersion);
     if (badVersions().contains(build.version)) {
@@ -140,6 +152,33 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     }
     qDebug().noquote() << QStringLiteral("Published build %1 found (running %2)").arg(build.version, m_settings.runningVersion);
     m_found = std::move(build);
+}
+
+// An older description, however well signed, is a replay: it could bring back a build that a
+// newer description replaced. Equal is fine, as every start reads the same description again.
+void SignedUpdater::acceptPublicationTime(const BuildDescription &build)
+{
+    const QString newestFile = path(kNewestDescription);
+    QFile file(newestFile);
+    bool known = false;
+    const qint64 newest = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong(&known) : 0;
+    if (known && build.published < newest)
+        throw UpdateError(QStringLiteral("build description published %1 is older than the newest this kiosk accepted "
+                                         "(published %2): refused as a replay")
+                              .arg(utcText(build.published), utcText(newest)));
+    if (!known || build.published > newest) {
+        QString error;
+        if (!QDir().mkpath(path(install_layout::kState))
+            || !writeFileAtomically(newestFile, QByteArray::number(build.published) + '\n', &error))
+            qWarning().noquote() << "Cannot remember the build description's publication time:" << error;
+    }
+    const qint64 ageDays = (m_settings.clock().toSecsSinceEpoch() - build.published) / (24 * 3600);
+    if (ageDays > kStaleDescriptionDays)
+        qWarning().noquote() << QStringLiteral("The build description at %1 was published %2 days ago (%3): if a newer "
+                                               "build was published since, this kiosk is not being shown it")
+                                    .arg(m_settings.descriptionUrl.toString())
+                                    .arg(ageDays)
+                                    .arg(utcText(build.published));
 }
 
 std::optional<QString> SignedUpdater::publishedVersion() const
