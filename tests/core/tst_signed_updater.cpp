@@ -17,6 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+
 namespace {
 
 const QString kRunning = QStringLiteral("1.0.0+0");
@@ -35,7 +42,27 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether files of the unpacked build were written to disk on the test's (the screens') thread:
+// this executable's fsync stands in front of the C library's and notes the thread.
+std::atomic<int> g_unpackedSyncs{0};
+std::atomic<int> g_unpackedSyncsOnMainThread{0};
+pthread_t g_mainThread = pthread_self();
+
 } // namespace
+
+extern "C" int fsync(int fd)
+{
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length > 0 && QByteArray(target, length).contains("/staging/unpacked")) {
+        ++g_unpackedSyncs;
+        if (pthread_equal(pthread_self(), g_mainThread))
+            ++g_unpackedSyncsOnMainThread;
+    }
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return next(fd);
+}
 
 class TestSignedUpdater : public QObject
 {
@@ -154,6 +181,27 @@ private slots:
         QVERIFY2(QString::fromUtf8(error->what()).contains(reason), error->what());
         QCOMPARE(packageRequested(), downloads);
         checkUntouched(version);
+    }
+
+    // The download leaves the running build current: the switch comes with the restart, which
+    // waits for a quiet moment. The unpacking runs off the screens' thread.
+    void switchesOnlyWhenRestarting()
+    {
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version), version);
+        SignedUpdater updater(settings());
+        waitForTask(updater.checkPublishedVersion());
+        g_unpackedSyncs = g_unpackedSyncsOnMainThread = 0;
+        waitForTask(updater.downloadUpdate());
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("current"))), rootPath(QStringLiteral("versions/") + kRunning));
+        QVERIFY(QFileInfo(rootPath(QStringLiteral("versions/") + version + QStringLiteral("/bin/quillomat"))).isExecutable());
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
+        QVERIFY(g_unpackedSyncs > 0);
+        QCOMPARE(g_unpackedSyncsOnMainThread.load(), 0);
+
+        updater.switchToDownloaded();
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("current"))), rootPath(QStringLiteral("versions/") + version));
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), rootPath(QStringLiteral("versions/") + kRunning));
     }
 
     // A signed description older than one the kiosk took is a replay (it could bring back a

@@ -7,6 +7,7 @@
 #include "update/UpdateError.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -17,8 +18,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStorageInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <unistd.h>
 
@@ -241,17 +244,37 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
     qDebug().noquote() << QStringLiteral("Downloading build %1 from %2").arg(build.version, build.url.toString());
     try {
         co_await downloadPackage(build, archive);
-        placeBuild(m_settings.installRoot, build.version, archive, limits);
-        switchCurrentTo(m_settings.installRoot, build.version);
+        // Unpacking and writing a build to disk takes seconds: off the thread the screens run on.
+        QFuture<std::exception_ptr> placing
+            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits] {
+                  try {
+                      placeBuild(root, version, archive, limits);
+                      return std::exception_ptr();
+                  } catch (...) {
+                      return std::current_exception();
+                  }
+              });
+        const std::exception_ptr failure = co_await placing;
+        if (failure)
+            std::rethrow_exception(failure);
     } catch (...) {
         removeTree(staging);
         throw;
     }
     removeTree(staging);
+    m_placed = build.version;
+}
+
+void SignedUpdater::switchToDownloaded()
+{
+    if (m_placed)
+        switchCurrentTo(m_settings.installRoot, *m_placed);
+    m_placed.reset();
 }
 
 void SignedUpdater::restartApplication()
 {
+    switchToDownloaded();
     qDebug() << "Restarting into the new build";
     QCoreApplication::exit(0);
 }

@@ -46,10 +46,13 @@ public:
 
     QCoro::Task<void> checkPublishedVersion() override;
     std::optional<QString> publishedVersion() const override;
-    // Downloads, checks, unpacks into versions/<version> and switches `current` to it.
+    // Downloads, checks and unpacks into versions/<version>, ready for the switch.
     QCoro::Task<void> downloadUpdate() override;
-    // Ends the process; the launcher starts what `current` now points to.
+    // Switches `current` to the downloaded build and ends the process; the launcher starts
+    // what `current` now points to. Throws UpdateError (and stays) when the switch fails.
     void restartApplication() override;
+    // The switch alone.
+    void switchToDownloaded();
 
     // Versions the launcher rolled back on this kiosk.
     QStringList badVersions() const;
@@ -63,4 +66,5 @@ private:
     SignedUpdaterSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<BuildDescription> m_found;
+    std::optional<QString> m_placed; // downloaded into versions/, not switched to yet
 };
