@@ -42,7 +42,10 @@ QByteArray asGzip(const QByteArray &input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     namespace fs = std::filesystem;
-    static QTemporaryDir scratch;
+    // In memory where the system offers it: every input writes files and syncs them.
+    static QTemporaryDir scratch(QDir(QStringLiteral("/dev/shm")).exists()
+                                     ? QStringLiteral("/dev/shm/fuzz_update_package-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/fuzz_update_package-XXXXXX"));
     const fs::path out = fs::path(scratch.filePath(QStringLiteral("out")).toStdString());
     QByteArray bytes = asGzip(fuzzBytes(data, size));
     QBuffer archive(&bytes);
