@@ -32,9 +32,11 @@ screenshots: build
 	@bash scripts/screenshots $(BUILD)
 
 # A release archive of the installed tree: `make package VERSION=1.2.0+3` (the version sticks
-# in the build folder's cache until given again). Lands in $(BUILD)/package/.
+# in the build folder's cache until given again). Lands in $(BUILD)/package/. A build that
+# trusts no update key is refused unless WITHOUT_UPDATES=1 asks for it, each time.
 package: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(VERSION),-DQUILLOMAT_VERSION=$(VERSION))
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(VERSION),-DQUILLOMAT_VERSION=$(VERSION)) \
+	  -DQUILLOMAT_PACKAGE_WITHOUT_UPDATES=$(if $(WITHOUT_UPDATES),ON,OFF)
 	cmake --build $(BUILD) --target package
 
 bench: build

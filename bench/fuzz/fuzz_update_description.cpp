@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(build.url.scheme() == u"http" || build.url.scheme() == u"https");
     FUZZ_CHECK(build.size > 0);
     FUZZ_CHECK(build.sha256.size() == 32);
+    FUZZ_CHECK(build.published > 0);
     FUZZ_CHECK(!build.version.contains(u'/') && build.version != u".." && build.version != u".");
     FUZZ_CHECK(!publishedIsNewer(build.parsedVersion, build.parsedVersion));
     return 0;

@@ -42,6 +42,19 @@ public:
 private:
     std::optional<QString> m_published;
 };
+
+// A shop the test makes busy or quiet; counts how often it was asked.
+class ScriptedShop : public QuietShop
+{
+public:
+    bool isQuiet() const override
+    {
+        ++asked;
+        return quiet;
+    }
+    bool quiet = false;
+    mutable int asked = 0;
+};
 } // namespace
 
 class TestAppVersion : public QObject
@@ -114,6 +127,32 @@ private slots:
         QCoro::waitFor(provider.checkForUpdates());
         QCOMPARE(recorder->calls, calls);
         QCOMPARE(provider.localVersion(), std::optional(MyAppVersion::fromString(running)));
+    }
+
+    // The update is downloaded at once, but the switch and the restart wait for a quiet shop,
+    // looking again at each change: a change that leaves it busy restarts nothing.
+    void restartWaitsForAQuietShop()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"));
+        auto *recorder = updater.get();
+        UpdateProvider provider(std::move(updater));
+        auto shop = std::make_unique<ScriptedShop>();
+        ScriptedShop *busy = shop.get();
+        provider.setQuietShop(std::move(shop));
+        QCoro::Task<void> check = provider.checkForUpdates();
+        QCOMPARE(recorder->calls, (QStringList{"check", "checked", "download"}));
+        QCOMPARE(busy->asked, 1);
+
+        emit busy->mayBeQuiet(); // a page changed, still in a journey
+        QTRY_COMPARE(busy->asked, 2);
+        QVERIFY(!check.isReady());
+        QCOMPARE(recorder->calls.size(), 3);
+
+        busy->quiet = true; // home
+        emit busy->mayBeQuiet();
+        QTRY_VERIFY(check.isReady());
+        QCOMPARE(recorder->calls, (QStringList{"check", "checked", "download", "restart"}));
     }
 
     // The check starts with the backend address already in place and holds nothing up: init

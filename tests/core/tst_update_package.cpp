@@ -18,9 +18,11 @@ namespace {
 const QUrl kDescriptionUrl(QStringLiteral("http://127.0.0.1:8081/builds/quillomat.json"));
 const QByteArray kSha = QByteArray(64, 'a');
 
-QByteArray description(const QByteArray &version, const QByteArray &url, const QByteArray &size, const QByteArray &sha)
+QByteArray description(const QByteArray &version, const QByteArray &url, const QByteArray &size, const QByteArray &sha,
+                       const QByteArray &published = "1765800000")
 {
-    return "{\"version\":" + version + ",\"url\":" + url + ",\"size\":" + size + ",\"sha256\":" + sha + "}";
+    return "{\"version\":" + version + ",\"url\":" + url + ",\"size\":" + size + ",\"sha256\":" + sha
+           + (published.isNull() ? "" : ",\"published\":" + published) + "}";
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -35,6 +37,55 @@ bool tar(const QStringList &arguments)
     process.start(QStringLiteral("tar"), arguments);
     return process.waitForFinished() && process.exitCode() == 0;
 }
+
+QByteArray gzipped(const QByteArray &bytes)
+{
+    QProcess process;
+    process.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    process.write(bytes);
+    process.closeWriteChannel();
+    return process.waitForFinished() && process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+// Tar written by hand, for what no tar tool writes.
+QByteArray padded(QByteArray data)
+{
+    return data.append(QByteArray((512 - data.size() % 512) % 512, '\0'));
+}
+
+QByteArray tarHeader(const QByteArray &name, char type, qint64 size)
+{
+    QByteArray header(512, '\0');
+    const auto put = [&header](int offset, const QByteArray &text) { header.replace(offset, text.size(), text); };
+    put(0, name.left(100));
+    put(100, "0000644");
+    put(124, QByteArray::number(size, 8).rightJustified(11, '0'));
+    header[156] = type;
+    put(257, QByteArray("ustar\0" "00", 8));
+    put(148, QByteArray(8, ' '));
+    int sum = 0;
+    for (const char c : std::as_const(header))
+        sum += static_cast<unsigned char>(c);
+    put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    return header;
+}
+
+QByteArray tarEntry(const QByteArray &name, char type, const QByteArray &data, qint64 headerSize = -1)
+{
+    return tarHeader(name, type, headerSize < 0 ? data.size() : headerSize) + padded(data);
+}
+
+// "LEN key=value\n", LEN counting itself.
+QByteArray paxRecord(const QByteArray &key, const QByteArray &value)
+{
+    const QByteArray body = ' ' + key + '=' + value + '\n';
+    qsizetype length = body.size() + 1;
+    while (QByteArray::number(length).size() + body.size() != length)
+        ++length;
+    return QByteArray::number(length) + body;
+}
+
+const QByteArray kTarEnd(1024, '\0');
 
 } // namespace
 
@@ -52,6 +103,7 @@ private slots:
         QCOMPARE(build.url, QUrl(QStringLiteral("http://127.0.0.1:8081/builds/quillomat-1.10.0+7.tar.gz")));
         QCOMPARE(build.size, 1234);
         QCOMPARE(build.sha256, QByteArray(32, char(0xaa)));
+        QCOMPARE(build.published, 1765800000);
     }
 
     void refusesADescription_data()
@@ -65,13 +117,19 @@ private slots:
         QTest::newRow("two numbers") << description("\"1.2+3\"", u, s, h) << "not of the form a.b.c+d";
         QTest::newRow("a path in the version") << description("\"1.2.0+3/../x\"", u, s, h) << "not of the form a.b.c+d";
         QTest::newRow("version a number") << description("1.2", u, s, h) << "\"version\" is missing";
-        QTest::newRow("no url") << QByteArray("{\"version\":\"1.2.0+3\",\"size\":10,\"sha256\":" + h + "}") << "\"url\" is missing";
+        QTest::newRow("no url") << QByteArray("{\"version\":\"1.2.0+3\",\"size\":10,\"sha256\":" + h + ",\"published\":1}")
+                                << "\"url\" is missing";
         QTest::newRow("file url") << description(v, "\"file:///etc/passwd\"", s, h) << "not an http(s) address";
         QTest::newRow("size zero") << description(v, u, "0", h) << "positive number";
         QTest::newRow("size negative") << description(v, u, "-5", h) << "positive number";
         QTest::newRow("size fractional") << description(v, u, "10.5", h) << "\"size\" is missing";
         QTest::newRow("size as text") << description(v, u, "\"10\"", h) << "\"size\" is missing";
         QTest::newRow("short sha") << description(v, u, s, "\"abcd\"") << "64 hexadecimal digits";
+        QTest::newRow("no publication time") << description(v, u, s, h, QByteArray()) << "\"published\" is missing";
+        QTest::newRow("publication time as text") << description(v, u, s, h, "\"2026-12-01\"") << "\"published\" is missing";
+        QTest::newRow("publication time zero") << description(v, u, s, h, "0") << "\"published\" must be a positive";
+        QTest::newRow("publication time past 2^63") << description(v, u, s, h, "18446744073709551615")
+                                                   << "\"published\" must be a positive";
         QTest::newRow("sha not hex") << description(v, u, s, '"' + QByteArray(64, 'g') + '"') << "64 hexadecimal digits";
     }
     void refusesADescription()
@@ -95,8 +153,8 @@ private slots:
         QVERIFY(!publishedIsNewer(v("1.4.1+99"), v("1.4.2+0")));
     }
 
-    // Archives as GNU tar writes them in each of its formats: the files, the folders, a long
-    // name, a link inside and a hard link arrive.
+    // Archives as GNU tar writes them in each of its formats: the files, the folders and a long
+    // name arrive.
     void unpacksWhatTarWrites_data()
     {
         QTest::addColumn<QString>("format");
@@ -118,10 +176,6 @@ private slots:
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(writeFile(tree + u'/' + deep, QByteArray(70000, 'x')));
         QVERIFY(QDir().mkpath(tree + QStringLiteral("/empty")));
-        QVERIFY(QFile::link(QStringLiteral("../bin/quillomat"), tree + QStringLiteral("/lib/console")));
-        QCOMPARE(::link(QFile::encodeName(tree + QStringLiteral("/bin/quillomat")),
-                        QFile::encodeName(tree + QStringLiteral("/bin/again"))),
-                 0);
         const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
         QVERIFY(tar({"--format=" + format, "-czf", archive, "-C", tree, "."}));
 
@@ -132,11 +186,46 @@ private slots:
         QVERIFY(big.open(QIODevice::ReadOnly));
         QCOMPARE(big.readAll(), QByteArray(70000, 'x'));
         QVERIFY(QFileInfo(out + QStringLiteral("/empty")).isDir());
-        QCOMPARE(QFileInfo(out + QStringLiteral("/lib/console")).symLinkTarget(),
-                 QFileInfo(out + QStringLiteral("/bin/quillomat")).absoluteFilePath());
-        QFile again(out + QStringLiteral("/bin/again"));
-        QVERIFY(again.open(QIODevice::ReadOnly));
-        QCOMPARE(again.readAll(), QByteArray("#!/bin/sh\n"));
+    }
+
+    // A link's text says nothing of where it leads once other links of the tree are followed
+    // (a/l1 -> .. makes a/l1/a/l1/.. climb above the folder), so no link is taken, not even
+    // one that looks harmless.
+    void refusesLinks_data()
+    {
+        QTest::addColumn<QStringList>("links"); // "name>target" symbolic, "name=target" hard
+        QTest::addColumn<QString>("format");
+        QTest::newRow("symbolic link inside") << QStringList{"lib/console>../bin/quillomat"} << "gnu";
+        QTest::newRow("hard link to an earlier file") << QStringList{"bin/again=bin/quillomat"} << "gnu";
+        QTest::newRow("hard link, pax") << QStringList{"bin/again=bin/quillomat"} << "pax";
+        QTest::newRow("links climbing through a link")
+            << QStringList{"a/l1>..", "l4>a/l1/a/l1/a/l1/../../../../../../etc/hostname"} << "gnu";
+    }
+    void refusesLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        QVERIFY(writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n"));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/lib")) && QDir().mkpath(tree + QStringLiteral("/a")));
+        for (const QString &link : links) {
+            const bool hard = link.contains(u'=');
+            const QStringList parts = link.split(hard ? u'=' : u'>');
+            const QByteArray name = QFile::encodeName(tree + u'/' + parts[0]);
+            if (hard)
+                QCOMPARE(::link(QFile::encodeName(tree + u'/' + parts[1]), name), 0);
+            else
+                QCOMPARE(::symlink(QFile::encodeName(parts[1]), name), 0);
+        }
+        const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
+        QVERIFY(tar({"--format=" + format, "-czf", archive, "-C", tree, "."}));
+        try {
+            unpackTarGz(archive, dir.filePath(QStringLiteral("out")));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("is a link")), error.what());
+        }
     }
 
     void refusesBrokenArchives_data()
@@ -157,6 +246,99 @@ private slots:
             QFAIL("the archive was accepted");
         } catch (const UpdateError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+    }
+
+    // Damaged pax records end in an UpdateError like any other damage: no read past the
+    // record, no endless loop, no other exception.
+    void refusesDamagedPaxRecords_data()
+    {
+        QTest::addColumn<QByteArray>("pax");
+        QTest::addColumn<QString>("reason");
+        // At the second record, at + length comes round to 0 (a read before the data); at the
+        // third, to the second record again (a loop without end).
+        QTest::newRow("length wraps to before the data")
+            << QByteArray("10 path=x\n" "18446744073709551606 a=b\n") << "damaged pax header";
+        QTest::newRow("length wraps to an earlier record")
+            << QByteArray("10 path=x\n" "10 path=y\n" "18446744073709551606 a=b\n") << "damaged pax header";
+        QTest::newRow("length with a sign") << QByteArray("-8 a=bc\n") << "damaged pax header";
+        QTest::newRow("length past the data") << QByteArray("90 a=b\n") << "damaged pax header";
+        QTest::newRow("length too short") << QByteArray("3 a\n") << "damaged pax header";
+        QTest::newRow("negative size") << paxRecord("size", "-1") << "damaged pax header (size)";
+        QTest::newRow("size with text after") << paxRecord("size", "12kB") << "damaged pax header (size)";
+        QTest::newRow("size past what a header can say")
+            << paxRecord("size", "99999999999999999999") << "damaged pax header (size)";
+    }
+    void refusesDamagedPaxRecords()
+    {
+        QFETCH(QByteArray, pax);
+        QFETCH(QString, reason);
+        // A long name after the pax header, as the pax size once reached it too.
+        const QByteArray tar = tarEntry("PaxHeaders/f", 'x', pax) + tarEntry("././@LongLink", 'L', "lib/f")
+                               + tarEntry("f", '0', "hello") + kTarEnd;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("p.tar.gz")), gzipped(tar)));
+        try {
+            unpackTarGz(dir.filePath(QStringLiteral("p.tar.gz")), dir.filePath(QStringLiteral("out")));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+    }
+
+    // A pax size is the size of the entry the pax header describes: the extension headers
+    // between them keep their own.
+    void paxSizeReachesOnlyItsEntry()
+    {
+        const QByteArray tar = tarEntry("PaxHeaders/f", 'x', paxRecord("size", "5"))
+                               + tarEntry("././@LongLink", 'L', "lib/from-long-name") + tarEntry("f", '0', "hello", 0)
+                               + tarEntry("next", '0', "after") + kTarEnd;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("p.tar.gz")), gzipped(tar)));
+        unpackTarGz(dir.filePath(QStringLiteral("p.tar.gz")), dir.filePath(QStringLiteral("out")));
+        QFile file(dir.filePath(QStringLiteral("out/lib/from-long-name")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("hello"));
+        QFile next(dir.filePath(QStringLiteral("out/next")));
+        QVERIFY(next.open(QIODevice::ReadOnly));
+        QCOMPARE(next.readAll(), QByteArray("after"));
+    }
+
+    // A package may unpack to 16 times its size (at least 16 MiB) and hold an entry per KiB
+    // (at least 1000): a bomb is refused before its big file is written.
+    void refusesAPackagePastItsLimits_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("bytesEach");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bytes") << 1 << 17 * 1024 * 1024 << "unpacks to more bytes than its size allows";
+        QTest::newRow("entries") << 1000 << 0 << "has more entries than its size allows";
+    }
+    void refusesAPackagePastItsLimits()
+    {
+        QFETCH(int, files);
+        QFETCH(int, bytesEach);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString tree = dir.filePath(QStringLiteral("tree"));
+        for (int i = 0; i < files; ++i)
+            QVERIFY(writeFile(tree + QStringLiteral("/f%1").arg(i), QByteArray(bytesEach, '\0')));
+        // With "./" itself: one entry more than the files.
+        const QString archive = dir.filePath(QStringLiteral("p.tar.gz"));
+        QVERIFY(tar({"-czf", archive, "-C", tree, "."}));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        try {
+            unpackTarGz(archive, out, UnpackLimits::forPackage(QFileInfo(archive).size()));
+            QFAIL("the archive was accepted");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/f0")) || bytesEach == 0);
+        // One entry fewer fits.
+        if (files > 1) {
+            QVERIFY(QFile::remove(tree + QStringLiteral("/f0")));
+            QVERIFY(tar({"-czf", archive, "-C", tree, "."}));
+            unpackTarGz(archive, dir.filePath(QStringLiteral("fits")), UnpackLimits::forPackage(QFileInfo(archive).size()));
         }
     }
 

@@ -1,6 +1,7 @@
 // minisign signatures as the console checks them, made here with libsodium in both of
 // minisign's forms: "ED" (the file's BLAKE2b-512 hash signed, minisign's default) and the
 // legacy "Ed" (the file itself signed). The end-to-end test signs with the minisign tool.
+#include "MinisignSigning.h"
 #include "update/Minisign.h"
 #include "update/UpdateError.h"
 
@@ -9,46 +10,6 @@
 #include <sodium.h>
 
 namespace {
-
-struct KeyPair
-{
-    QByteArray keyId = QByteArray(8, '\0');
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
-
-    KeyPair()
-    {
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
-                            reinterpret_cast<unsigned char *>(secretKey.data()));
-        randombytes_buf(keyId.data(), size_t(keyId.size()));
-    }
-    QByteArray publicLine() const { return ("Ed" + keyId + publicKey).toBase64(); }
-    QByteArray sign(const QByteArray &message) const
-    {
-        QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
-                             reinterpret_cast<const unsigned char *>(secretKey.constData()));
-        return signature;
-    }
-};
-
-QByteArray blake2b512(const QByteArray &message)
-{
-    QByteArray hash(crypto_generichash_BYTES_MAX, '\0');
-    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()),
-                       reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()), nullptr, 0);
-    return hash;
-}
-
-// A .minisig file as minisign writes it.
-QByteArray minisig(const KeyPair &key, const QByteArray &message, const QByteArray &algorithm,
-                   const QByteArray &comment = "timestamp:1765000000\tfile:quillomat.json")
-{
-    const QByteArray fileSignature = key.sign(algorithm == "ED" ? blake2b512(message) : message);
-    return "untrusted comment: signature from minisign secret key\n" + (algorithm + key.keyId + fileSignature).toBase64()
-           + "\ntrusted comment: " + comment + "\n" + key.sign(fileSignature + comment).toBase64() + "\n";
-}
 
 const QByteArray kMessage = R"({"version":"1.2.0+3","url":"quillomat-1.2.0+3.tar.gz","size":10,"sha256":"00"})";
 

@@ -249,7 +249,7 @@ private slots:
         QTest::newRow("download longer than signed") << Publish::LongerDownload << ".tar.gz) announces";
         QTest::newRow("entry with ..") << Publish::EntryWithDotDot << "steps out with \"..\"";
         QTest::newRow("entry with an absolute path") << Publish::EntryWithAbsolutePath << "has an absolute path";
-        QTest::newRow("link pointing out") << Publish::LinkPointingOut << "is a link pointing out of its folder";
+        QTest::newRow("link pointing out") << Publish::LinkPointingOut << "is a link (a package holds no links)";
         QTest::newRow("older version") << Publish::OlderVersion << "Published build 0.9.0+0 is not newer than the running 1.0.0+0";
         QTest::newRow("same version, higher build number")
             << Publish::SameVersionHigherBuild << "No update: published 1.0.0+5 is not newer than the running 1.0.0+0";

@@ -2,12 +2,16 @@
 
 #include "app/AppProvider.h"
 #include "app/Async.h"
+#include "app/Router.h"
 #include "app/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "l10n/LanguageProvider.h"
+#include "machines/LaunchActivity.h"
 #include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
+#include "screens/ConsoleQuiet.h"
+#include "screens/PageStates.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -67,6 +71,7 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     auto auth = std::make_unique<MyAppAuthProvider>();
     auto language = std::make_unique<LanguageProvider>();
     auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
+    update->setQuietShop(std::make_unique<ConsoleQuiet>(mainRouter(), pageStates(), LaunchActivity::instance()));
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();

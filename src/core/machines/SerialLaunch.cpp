@@ -1,3 +1,4 @@
+#include "machines/LaunchActivity.h"
 #include "machines/ScriptLauncherRepo.h"
 #include "machines/SerialLauncherConfig.h"
 #include "machines/SerialPortAccess.h"
@@ -36,6 +37,7 @@ QThreadPool &launchThreads()
 
 QCoro::Task<int> SerialLauncherConfig::launchSerial(SerialStartingMode mode, DeviceSerial machine) const
 {
+    const LaunchActivity::Guard launching;
     if (this->mode != SerialConnectionMode::inApp)
         co_return co_await ScriptLauncherRepo().startScript(*this, std::move(machine), std::move(mode));
     // A stalled line holds the write and the close for up to their time limits: off the UI thread,

@@ -52,6 +52,11 @@ BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &des
     if (!hexForm.match(QString::fromLatin1(hex)).hasMatch())
         throw UpdateError(QStringLiteral("build description: \"sha256\" is not 64 hexadecimal digits"));
     description.sha256 = QByteArray::fromHex(hex);
+
+    const Json &published = member(map, "published", Json::value_t::number_unsigned);
+    description.published = published.get<qint64>();
+    if (description.published <= 0)
+        throw UpdateError(QStringLiteral("build description: \"published\" must be a positive number of seconds"));
     return description;
 }
 

@@ -7,8 +7,10 @@
 #include <QUrl>
 
 // The published build description, read only after its signature checked out:
-//   {"version": "1.2.0+7", "url": "quillomat-1.2.0+7.tar.gz", "size": 1234, "sha256": "<64 hex>"}
-// "url" may be relative to the description's own address.
+//   {"version": "1.2.0+7", "url": "quillomat-1.2.0+7.tar.gz", "size": 1234, "sha256": "<64 hex>",
+//    "published": 1765800000}
+// "url" may be relative to the description's own address; "published" is when it was signed,
+// in seconds since 1970 UTC, so an older signed description cannot be served again in its place.
 struct BuildDescription
 {
     QString version;
@@ -16,6 +18,7 @@ struct BuildDescription
     QUrl url;
     qint64 size = 0;
     QByteArray sha256; // 32 raw bytes
+    qint64 published = 0;
 
     // Throws UpdateError naming the member that is missing or wrong.
     static BuildDescription parse(const QByteArray &json, const QUrl &descriptionUrl);

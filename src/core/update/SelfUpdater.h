@@ -15,6 +15,8 @@ public:
     // newest published version text when it is newer than the running build.
     virtual QCoro::Task<void> checkPublishedVersion() = 0;
     virtual std::optional<QString> publishedVersion() const = 0;
+    // Fetches the update and makes it ready; the running build stays as it is.
     virtual QCoro::Task<void> downloadUpdate() = 0;
+    // Puts the downloaded update in place and ends the process so that it starts.
     virtual void restartApplication() = 0;
 };

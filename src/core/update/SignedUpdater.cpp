@@ -1,11 +1,13 @@
 #include "update/SignedUpdater.h"
 
+#include "app/AtomicFile.h"
 #include "http/DeleteLater.h"
+#include "update/BuildFolders.h"
 #include "update/InstallLayout.h"
-#include "update/TarGzUnpacker.h"
 #include "update/UpdateError.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -15,12 +17,27 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStorageInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <unistd.h>
 
 namespace {
+
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+// The publication time (seconds since 1970 UTC) of the newest description this kiosk accepted,
+// kept across builds so that none of them takes an older one.
+constexpr const char *kNewestDescription = "state/newest-description";
+// A description this old is still taken, but the kiosk says that newer ones may be withheld.
+constexpr qint64 kStaleDescriptionDays = 30;
+
+QString utcText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+}
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
 // Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
@@ -41,9 +58,16 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     const auto drain = [&] {
         if (!refusal.isEmpty())
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200)
-            return; // reported below, with the transport's error
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return;
+        // Redirects are followed by the network layer; any other answer but 200 ends the transfer
+        // at once, whatever body it comes with.
+        if (status.toInt() != 200) {
+            if (status.toInt() < 300 || status.toInt() >= 400)
+                refuse(QStringLiteral("could not be read: HTTP %1").arg(status.toInt()));
+            return;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap)
             return refuse(QStringLiteral("announces %1 bytes, more than the %2 allowed").arg(length.toLongLong()).arg(cap));
@@ -53,6 +77,9 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
             return refuse(QStringLiteral("is longer than the %1 bytes allowed").arg(cap));
         sink(chunk);
     };
+    // What is not read yet waits in the socket, not in an ever-growing buffer.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), drain);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     co_await reply.get();
     drain();
@@ -66,17 +93,6 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
                               .arg(reply->errorString()));
     co_return received;
 }
-
-void removeTree(const QString &path)
-{
-    QFileInfo info(path);
-    if (info.isSymLink() || info.isFile())
-        QFile::remove(path);
-    else if (info.isDir())
-        QDir(path).removeRecursively();
-}
-
-QString canonicalTarget(const QString &link) { return QFileInfo(link).symLinkTarget(); }
 
 } // namespace
 
@@ -124,6 +140,7 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     // Nothing of the description is read before this line passes.
     verifyMinisign(description, signature, m_settings.trustedKeys);
     BuildDescription build = BuildDescription::parse(description, descriptionUrl);
+    acceptPublicationTime(build);
 
     const MyAppVersion running = MyAppVersion::fromString(m_settings.runningVersion);
     if (badVersions().contains(build.version)) {
@@ -138,6 +155,33 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     }
     qDebug().noquote() << QStringLiteral("Published build %1 found (running %2)").arg(build.version, m_settings.runningVersion);
     m_found = std::move(build);
+}
+
+// An older description, however well signed, is a replay: it could bring back a build that a
+// newer description replaced. Equal is fine, as every start reads the same description again.
+void SignedUpdater::acceptPublicationTime(const BuildDescription &build)
+{
+    const QString newestFile = path(kNewestDescription);
+    QFile file(newestFile);
+    bool known = false;
+    const qint64 newest = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong(&known) : 0;
+    if (known && build.published < newest)
+        throw UpdateError(QStringLiteral("build description published %1 is older than the newest this kiosk accepted "
+                                         "(published %2): refused as a replay")
+                              .arg(utcText(build.published), utcText(newest)));
+    if (!known || build.published > newest) {
+        QString error;
+        if (!QDir().mkpath(path(install_layout::kState))
+            || !writeFileAtomically(newestFile, QByteArray::number(build.published) + '\n', &error))
+            qWarning().noquote() << "Cannot remember the build description's publication time:" << error;
+    }
+    const qint64 ageDays = (m_settings.clock().toSecsSinceEpoch() - build.published) / (24 * 3600);
+    if (ageDays > kStaleDescriptionDays)
+        qWarning().noquote() << QStringLiteral("The build description at %1 was published %2 days ago (%3): if a newer "
+                                               "build was published since, this kiosk is not being shown it")
+                                    .arg(m_settings.descriptionUrl.toString())
+                                    .arg(ageDays)
+                                    .arg(utcText(build.published));
 }
 
 std::optional<QString> SignedUpdater::publishedVersion() const
@@ -184,66 +228,53 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
     if (!QDir().mkpath(staging) || !QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                        | QFileDevice::ExeOwner))
         throw UpdateError(QStringLiteral("cannot create the staging folder %1").arg(staging));
+    const UnpackLimits limits = UnpackLimits::forPackage(build.size);
+    // Room for the package and the most it may unpack to, with the margin the kiosk keeps:
+    // an update never fills the disk the running build writes its journals to.
+    const QStorageInfo disk(staging);
+    const qint64 needed = build.size + limits.maxBytes + m_settings.keepFreeBytes;
+    if (disk.isValid() && disk.bytesAvailable() < needed) {
+        removeTree(staging);
+        throw UpdateError(QStringLiteral("not enough free space for build %1: %2 bytes needed, %3 available")
+                              .arg(build.version)
+                              .arg(needed)
+                              .arg(disk.bytesAvailable()));
+    }
     const QString archive = staging + QStringLiteral("/package.tar.gz");
     qDebug().noquote() << QStringLiteral("Downloading build %1 from %2").arg(build.version, build.url.toString());
     try {
         co_await downloadPackage(build, archive);
-        install(build, archive);
+        // Unpacking and writing a build to disk takes seconds: off the thread the screens run on.
+        QFuture<std::exception_ptr> placing
+            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits] {
+                  try {
+                      placeBuild(root, version, archive, limits);
+                      return std::exception_ptr();
+                  } catch (...) {
+                      return std::current_exception();
+                  }
+              });
+        const std::exception_ptr failure = co_await placing;
+        if (failure)
+            std::rethrow_exception(failure);
     } catch (...) {
         removeTree(staging);
         throw;
     }
     removeTree(staging);
+    m_placed = build.version;
 }
 
-void SignedUpdater::install(const BuildDescription &build, const QString &archive)
+void SignedUpdater::switchToDownloaded()
 {
-    const QString unpacked = path(install_layout::kStaging) + QStringLiteral("/unpacked");
-    unpackTarGz(archive, unpacked);
-    const QFileInfo console(unpacked + u'/' + QLatin1String(install_layout::kConsole));
-    if (!console.isFile() || console.isSymLink() || !console.isExecutable())
-        throw UpdateError(QStringLiteral("package has no executable %1").arg(QLatin1String(install_layout::kConsole)));
-
-    const QString versions = path(install_layout::kVersions);
-    const QString folder = versions + u'/' + build.version;
-    if (canonicalTarget(path(install_layout::kCurrent)) == QFileInfo(folder).absoluteFilePath())
-        throw UpdateError(QStringLiteral("build %1 is already the current one").arg(build.version));
-    // A folder of the same version can only be left over from an attempt that never switched.
-    removeTree(folder);
-    if (!QDir().mkpath(versions) || ::rename(QFile::encodeName(unpacked), QFile::encodeName(folder)) != 0)
-        throw UpdateError(QStringLiteral("cannot move the unpacked build to %1").arg(folder));
-    switchCurrentTo(build.version);
-}
-
-// `previous` first, then `current`: each link is replaced by one rename(2), so a crash at any
-// point leaves both links whole, and the launcher finds either the old or the new build.
-void SignedUpdater::switchCurrentTo(const QString &version)
-{
-    const auto replaceLink = [this](const char *name, const QByteArray &target) {
-        const QByteArray link = QFile::encodeName(path(name));
-        const QByteArray fresh = link + ".new";
-        ::unlink(fresh.constData());
-        if (::symlink(target.constData(), fresh.constData()) != 0 || ::rename(fresh.constData(), link.constData()) != 0)
-            throw UpdateError(QStringLiteral("cannot switch the link %1").arg(QFile::decodeName(link)));
-    };
-    const QByteArray old = QFile::encodeName(QFile::symLinkTarget(path(install_layout::kCurrent)));
-    const QString oldVersion = QFileInfo(QFile::decodeName(old)).fileName();
-    if (!old.isEmpty())
-        replaceLink(install_layout::kPrevious,
-                    QByteArray::fromStdString(install_layout::versionLink(oldVersion.toStdString())));
-    replaceLink(install_layout::kCurrent, QByteArray::fromStdString(install_layout::versionLink(version.toStdString())));
-    ::sync();
-    // Two builds are enough: the new one and the one to go back to.
-    const QDir versions(path(install_layout::kVersions));
-    for (const QString &name : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (name != version && name != oldVersion)
-            QDir(versions.filePath(name)).removeRecursively();
-    }
-    qDebug().noquote() << QStringLiteral("Switched to build %1; the previous build %2 is kept").arg(version, oldVersion);
+    if (m_placed)
+        switchCurrentTo(m_settings.installRoot, *m_placed);
+    m_placed.reset();
 }
 
 void SignedUpdater::restartApplication()
 {
+    switchToDownloaded();
     qDebug() << "Restarting into the new build";
     QCoreApplication::exit(0);
 }

@@ -4,10 +4,12 @@
 #include "update/Minisign.h"
 #include "update/SelfUpdater.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,11 +27,16 @@ struct SignedUpdaterSettings
     qint64 maxDescriptionBytes = 64 * 1024;
     qint64 maxSignatureBytes = 4 * 1024;
     int transferTimeoutMs = 60000;
+    // The kiosk's clock, for the age of a description.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+    // Left free on the kiosk's disk beyond the package and the most it may unpack to.
+    qint64 keepFreeBytes = 64 * 1024 * 1024;
 };
 
 // Installs signed builds side by side: the description is believed only once its signature
-// checks out against a key built into the console, the package only once its size and
-// SHA-256 match the description, and the switch to it is one rename of the `current` link.
+// checks out against a key built into the console and it is not older than the newest one
+// this kiosk accepted, the package only once its size and SHA-256 match the description, and
+// the switch to it is one rename of the `current` link.
 // Every refusal throws UpdateError with the reason; the running build is left as it was.
 class SignedUpdater : public SelfUpdater
 {
@@ -39,22 +46,25 @@ public:
 
     QCoro::Task<void> checkPublishedVersion() override;
     std::optional<QString> publishedVersion() const override;
-    // Downloads, checks, unpacks into versions/<version> and switches `current` to it.
+    // Downloads, checks and unpacks into versions/<version>, ready for the switch.
     QCoro::Task<void> downloadUpdate() override;
-    // Ends the process; the launcher starts what `current` now points to.
+    // Switches `current` to the downloaded build and ends the process; the launcher starts
+    // what `current` now points to. Throws UpdateError (and stays) when the switch fails.
     void restartApplication() override;
+    // The switch alone.
+    void switchToDownloaded();
 
     // Versions the launcher rolled back on this kiosk.
     QStringList badVersions() const;
 
 private:
     QString path(const char *relative) const;
+    void acceptPublicationTime(const BuildDescription &build);
     QCoro::Task<QByteArray> fetchSmall(QUrl url, qint64 cap, QString what);
     QCoro::Task<void> downloadPackage(const BuildDescription &build, QString file);
-    void install(const BuildDescription &build, const QString &archive);
-    void switchCurrentTo(const QString &version);
 
     SignedUpdaterSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<BuildDescription> m_found;
+    std::optional<QString> m_placed; // downloaded into versions/, not switched to yet
 };

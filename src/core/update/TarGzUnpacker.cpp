@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kBlock = 512;
 // Extension records (pax, GNU long names) are small; anything bigger is a damaged archive.
 constexpr qint64 kMaxExtensionBytes = 64 * 1024;
+// What a header's 11 octal digits can say; larger sizes are damage.
+constexpr qint64 kMaxEntryBytes = qint64(1) << 33;
 
 [[noreturn]] void refuse(const QString &why) { throw UpdateError(QStringLiteral("archive refused: ") + why); }
 [[noreturn]] void refuseEntry(const std::string &name, const char *why)
@@ -33,10 +36,8 @@ constexpr qint64 kMaxExtensionBytes = 64 * 1024;
 class GzipReader
 {
 public:
-    explicit GzipReader(const QString &path) : m_file(path)
+    GzipReader(QIODevice &input, qint64 maxBytes) : m_input(input), m_left(maxBytes)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            refuse(QStringLiteral("cannot open %1").arg(path));
         if (inflateInit2(&m_z, 15 + 16) != Z_OK)
             refuse(QStringLiteral("cannot start decompression"));
     }
@@ -45,6 +46,9 @@ public:
     // Fills `out` completely, or returns false at a clean end of the stream before any byte.
     bool read(char *out, size_t bytes)
     {
+        if (qint64(bytes) > m_left)
+            refuseSize();
+        m_left -= qint64(bytes);
         m_z.next_out = reinterpret_cast<Bytef *>(out);
         m_z.avail_out = uInt(bytes);
         while (m_z.avail_out > 0) {
@@ -54,7 +58,7 @@ public:
                 refuse(QStringLiteral("the archive ends inside an entry"));
             }
             if (m_z.avail_in == 0) {
-                const qint64 got = m_file.read(m_in.data(), qint64(m_in.size()));
+                const qint64 got = m_input.read(m_in.data(), qint64(m_in.size()));
                 if (got < 0)
                     refuse(QStringLiteral("cannot read the archive"));
                 m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
@@ -73,8 +77,21 @@ public:
         return true;
     }
 
+    // Refuses an entry that announces more than is left, before any byte of it is written.
+    void reserve(qint64 bytes) const
+    {
+        if (bytes > m_left)
+            refuseSize();
+    }
+
 private:
-    QFile m_file;
+    [[noreturn]] void refuseSize() const
+    {
+        refuse(QStringLiteral("the package unpacks to more bytes than its size allows"));
+    }
+
+    QIODevice &m_input;
+    qint64 m_left;
     z_stream m_z{};
     std::array<char, 64 * 1024> m_in{};
     bool m_ended = false;
@@ -134,102 +151,98 @@ std::string cleanName(const std::string &name)
     return clean;
 }
 
-// A symbolic link at `entry` pointing to `target` must stay inside the folder.
-void checkLinkStaysInside(const std::string &entry, const std::string &target)
+// A plain decimal number of at most `limit`: no sign, no spaces, nothing after it.
+std::optional<qint64> decimal(std::string_view text, qint64 limit)
 {
-    if (target.empty() || target.front() == '/')
-        refuseEntry(entry, "is a link to an absolute path");
-    int depth = int(std::count(entry.begin(), entry.end(), '/')); // folders above the link
-    size_t start = 0;
-    while (start <= target.size()) {
-        size_t end = target.find('/', start);
-        if (end == std::string::npos)
-            end = target.size();
-        const std::string part = target.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                refuseEntry(entry, "is a link pointing out of its folder");
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > (limit - (c - '0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
     }
+    return text.empty() ? std::nullopt : std::optional(value);
 }
 
-// pax records: "LEN key=value\n"...
-void readPax(const std::string &data, std::optional<std::string> &path, std::optional<std::string> &linkPath,
-             std::optional<qint64> &size)
+// pax records: "LEN key=value\n"..., LEN counting the whole record.
+void readPax(const std::string &data, std::optional<std::string> &path, std::optional<qint64> &size)
 {
+    const auto damaged = [] { refuse(QStringLiteral("damaged pax header")); };
     size_t at = 0;
     while (at < data.size()) {
         const size_t space = data.find(' ', at);
         if (space == std::string::npos)
-            refuse(QStringLiteral("damaged pax header"));
-        const size_t length = size_t(std::strtoull(data.c_str() + at, nullptr, 10));
-        if (length <= space - at || at + length > data.size() || data[at + length - 1] != '\n')
-            refuse(QStringLiteral("damaged pax header"));
-        const std::string record = data.substr(space + 1, at + length - space - 2);
+            damaged();
+        // Bounded by what is left, so `at + length` stays inside the data.
+        const std::optional<qint64> length = decimal(std::string_view(data).substr(at, space - at), qint64(data.size() - at));
+        if (!length || size_t(*length) <= space - at + 1 || data[at + size_t(*length) - 1] != '\n')
+            damaged();
+        const std::string_view record = std::string_view(data).substr(space + 1, at + size_t(*length) - space - 2);
         const size_t equals = record.find('=');
-        if (equals == std::string::npos)
-            refuse(QStringLiteral("damaged pax header"));
-        const std::string key = record.substr(0, equals);
-        const std::string value = record.substr(equals + 1);
-        if (key == "path")
-            path = value;
-        else if (key == "linkpath")
-            linkPath = value;
-        else if (key == "size")
-            size = qint64(std::strtoll(value.c_str(), nullptr, 10));
-        at += length;
+        if (equals == std::string_view::npos)
+            damaged();
+        const std::string_view key = record.substr(0, equals);
+        const std::string_view value = record.substr(equals + 1);
+        if (key == "path") {
+            path = std::string(value);
+        } else if (key == "size") {
+            size = decimal(value, kMaxEntryBytes);
+            if (!size)
+                refuse(QStringLiteral("damaged pax header (size)"));
+        }
+        at += size_t(*length);
     }
 }
 
 class Extractor
 {
 public:
-    Extractor(const QString &archive, const QString &destination)
-        : m_gzip(archive), m_root(QFile::encodeName(destination).toStdString())
+    Extractor(QIODevice &archive, const QString &destination, const UnpackLimits &limits)
+        : m_gzip(archive, limits.maxBytes), m_entriesLeft(limits.maxEntries), m_root(QFile::encodeName(destination).toStdString())
     {
         if (::mkdir(m_root.c_str(), 0755) != 0)
             refuse(QStringLiteral("cannot create %1").arg(destination));
+        m_folders.push_back(m_root);
     }
 
     void run()
     {
-        std::optional<std::string> longName, longLink, paxPath, paxLink;
+        std::optional<std::string> longName, paxPath;
         std::optional<qint64> paxSize;
         std::array<char, kBlock> header{};
         int zeroBlocks = 0;
         while (m_gzip.read(header.data(), kBlock)) {
             if (std::all_of(header.begin(), header.end(), [](char c) { return c == 0; })) {
                 if (++zeroBlocks == 2)
-                    return;
+                    return syncFolders();
                 continue;
             }
             zeroBlocks = 0;
+            if (--m_entriesLeft < 0)
+                refuse(QStringLiteral("the package has more entries than its size allows"));
             checkHeaderSum(header.data());
             const char type = header[156];
-            qint64 size = paxSize.value_or(octal(header.data(), 124, 12, "size"));
+            const qint64 headerSize = octal(header.data(), 124, 12, "size");
             if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
+                // A pax size belongs to the entry these extensions describe, never to another
+                // extension header on the way to it.
+                const qint64 size = headerSize;
                 if (size > kMaxExtensionBytes)
                     refuse(QStringLiteral("an extension header is too large"));
                 std::string data = readData(size);
                 if (type == 'x')
-                    readPax(data, paxPath, paxLink, paxSize);
+                    readPax(data, paxPath, paxSize);
                 else if (type == 'L')
                     longName = std::string(data.c_str());
-                else if (type == 'K')
-                    longLink = std::string(data.c_str());
-                continue; // 'g' (global pax) carries nothing we use
+                continue; // 'g' (global pax) and 'K' (a long link name) carry nothing we use
             }
             std::string name = field(header.data(), 0, 100);
             if (std::memcmp(header.data() + 257, "ustar", 5) == 0 && header[345] != '\0')
                 name = field(header.data(), 345, 155) + "/" + name;
             name = paxPath.value_or(longName.value_or(name));
-            const std::string link = paxLink.value_or(longLink.value_or(field(header.data(), 157, 100)));
             const int mode = int(octal(header.data(), 100, 8, "mode"));
-            longName.reset(), longLink.reset(), paxPath.reset(), paxLink.reset(), paxSize.reset();
-            extract(type, name, link, mode, size);
+            const qint64 size = paxSize.value_or(headerSize);
+            longName.reset(), paxPath.reset(), paxSize.reset();
+            extract(type, name, mode, size);
         }
         refuse(QStringLiteral("the archive has no end marker"));
     }
@@ -272,9 +285,23 @@ private:
         }
         if (::mkdir(path.c_str(), 0755) != 0)
             refuseEntry(entry, "cannot be created");
+        m_folders.push_back(path);
     }
 
-    void extract(char type, const std::string &rawName, const std::string &link, int mode, qint64 size)
+    // The names in each folder are on disk as well as the files' bytes.
+    void syncFolders() const
+    {
+        for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder) {
+            const int fd = ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (!synced)
+                refuse(QStringLiteral("cannot write %1 to disk").arg(QString::fromStdString(*folder)));
+        }
+    }
+
+    void extract(char type, const std::string &rawName, int mode, qint64 size)
     {
         const std::string name = cleanName(rawName);
         const bool hasData = type == '0' || type == '\0' || type == '7';
@@ -289,20 +316,11 @@ private:
         case '5':
             makeFolder(rawName, name);
             return;
+        case '1':
         case '2':
-            checkLinkStaysInside(name, link);
-            if (::symlink(link.c_str(), path.c_str()) != 0)
-                refuseEntry(rawName, "cannot be created (duplicate?)");
-            return;
-        case '1': {
-            const std::string target = cleanName(link);
-            struct stat st{};
-            if (target.empty() || ::lstat((m_root + "/" + target).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                refuseEntry(rawName, "is a hard link to something other than an earlier file");
-            if (::link((m_root + "/" + target).c_str(), path.c_str()) != 0)
-                refuseEntry(rawName, "cannot be created (duplicate?)");
-            return;
-        }
+            // A link's target is only resolved later, through whatever other links the tree
+            // holds by then: no check of its text alone can keep it inside. Packages have none.
+            refuseEntry(rawName, "is a link (a package holds no links)");
         default:
             if (!hasData)
                 refuseEntry(rawName, "is a device or another special file");
@@ -312,6 +330,7 @@ private:
 
     void writeFile(const std::string &rawName, const std::string &path, int mode, qint64 size)
     {
+        m_gzip.reserve(size);
         // O_EXCL and O_NOFOLLOW: never reuse or follow what an earlier entry left there.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0755) | 0600);
         if (fd < 0)
@@ -328,18 +347,37 @@ private:
             written = ::write(fd, buffer.data(), chunk) == ssize_t(chunk);
             left -= qint64(chunk);
         }
+        // On disk before anyone renames the folder into place: after a power cut a build is whole
+        // or absent, never a zero-length executable that fails its starts.
+        written = written && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !written)
             refuseEntry(rawName, "could not be written (disk full?)");
         skipPadding(size);
     }
 
     GzipReader m_gzip;
+    qint64 m_entriesLeft;
     std::string m_root;
+    std::vector<std::string> m_folders; // made here, the root first
 };
 
 } // namespace
 
-void unpackTarGz(const QString &archive, const QString &destination)
+UnpackLimits UnpackLimits::forPackage(qint64 packageBytes)
 {
-    Extractor(archive, destination).run();
+    const qint64 bytes = std::clamp<qint64>(packageBytes, 0, std::numeric_limits<qint64>::max() / kRatio);
+    return {std::max(kMinBytes, bytes * kRatio), std::max(kMinEntries, bytes / kPackageBytesPerEntry)};
+}
+
+void unpackTarGz(QIODevice &archive, const QString &destination, const UnpackLimits &limits)
+{
+    Extractor(archive, destination, limits).run();
+}
+
+void unpackTarGz(const QString &archive, const QString &destination, const UnpackLimits &limits)
+{
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("cannot open %1").arg(archive));
+    unpackTarGz(file, destination, limits);
 }

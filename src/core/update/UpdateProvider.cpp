@@ -1,6 +1,11 @@
 #include "update/UpdateProvider.h"
 
+#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDebug>
+#include <QPointer>
+
+#include <chrono>
 
 UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *parent)
     : QObject(parent), m_updater(std::move(updater))
@@ -8,6 +13,8 @@ UpdateProvider::UpdateProvider(std::unique_ptr<SelfUpdater> updater, QObject *pa
 }
 
 UpdateProvider::~UpdateProvider() = default;
+
+void UpdateProvider::setQuietShop(std::unique_ptr<QuietShop> shop) { m_quiet = std::move(shop); }
 
 bool UpdateProvider::needUpdate() const
 {
@@ -53,6 +60,27 @@ QCoro::Task<void> UpdateProvider::updateApp()
 {
     if (!needUpdate())
         co_return;
+    QPointer<UpdateProvider> guard(this);
     co_await m_updater->downloadUpdate();
+    if (!guard)
+        co_return;
+    co_await untilQuiet();
+    if (!guard)
+        co_return;
     m_updater->restartApplication();
+}
+
+// A slow download ends in the middle of a customer's journey as often as not: the restart waits
+// until the console is home with nothing under way, looking again each time something changes.
+QCoro::Task<void> UpdateProvider::untilQuiet()
+{
+    QPointer<QuietShop> shop = m_quiet.get();
+    if (!shop || shop->isQuiet())
+        co_return;
+    qDebug() << "Update ready: it is installed the next time the console is home with nothing under way";
+    do {
+        co_await qCoro(shop.data(), &QuietShop::mayBeQuiet);
+        // After the change has run its course: "home" on the way to another page is not home.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    } while (shop && !shop->isQuiet());
 }

@@ -2,6 +2,7 @@
 
 #include "update/HealthyStart.h"
 #include "update/MyAppVersion.h"
+#include "update/QuietShop.h"
 #include "update/SelfUpdater.h"
 
 #include <QObject>
@@ -10,7 +11,9 @@
 #include <optional>
 
 // Compares the running build with the newest published one at start-up and, when the
-// published one is newer in its first three numbers, installs it and restarts.
+// published one is newer in its first three numbers, downloads it and, once the shop is quiet
+// (at once, or the next time the console comes home with nothing under way), switches to it
+// and restarts.
 class UpdateProvider : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
     const std::optional<MyAppVersion> &localVersion() const { return m_localVersion; }
     const std::optional<MyAppVersion> &remoteVersion() const { return m_remoteVersion; }
     bool needUpdate() const;
+
+    // What a restart must wait for; without it, any moment will do.
+    void setQuietShop(std::unique_ptr<QuietShop> shop);
 
     void getLocalVersion();
     QCoro::Task<void> checkForUpdates();
@@ -37,7 +43,10 @@ signals:
     void remoteVersionChanged();
 
 private:
+    QCoro::Task<void> untilQuiet();
+
     std::unique_ptr<SelfUpdater> m_updater;
+    std::unique_ptr<QuietShop> m_quiet;
     std::optional<MyAppVersion> m_localVersion;
     std::optional<MyAppVersion> m_remoteVersion;
     std::unique_ptr<HealthyStart> m_healthyStart = std::make_unique<HealthyStart>();

@@ -1,0 +1,82 @@
+// When an update may end the console: home, no order followed, no machine being started.
+#include "AsyncTest.h"
+#include "MachineFixtures.h"
+#include "app/Router.h"
+#include "app/Routes.h"
+#include "machines/LaunchActivity.h"
+#include "machines/SerialLauncherConfig.h"
+#include "screens/ConsoleQuiet.h"
+#include "screens/PageStates.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+class TestConsoleQuiet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quietOnlyAtHomeWithNothingUnderWay_data()
+    {
+        QTest::addColumn<QStringList>("pushed");
+        QTest::addColumn<bool>("launching");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("home") << QStringList{} << false << true;
+        QTest::newRow("machine list") << QStringList{RoutesEx::getRoute(Routes::machines)} << false << false;
+        QTest::newRow("settings") << QStringList{RoutesEx::getRoute(Routes::settings)} << false << false;
+        QTest::newRow("home, a machine starting") << QStringList{} << true << false;
+    }
+    void quietOnlyAtHomeWithNothingUnderWay()
+    {
+        QFETCH(QStringList, pushed);
+        QFETCH(bool, launching);
+        QFETCH(bool, quiet);
+        Router router;
+        PageStates pages(router);
+        ConsoleQuiet shop(router, pages, LaunchActivity::instance());
+        QSignalSpy changes(&shop, &QuietShop::mayBeQuiet);
+        for (const QString &location : pushed)
+            router.push(location);
+        std::optional<LaunchActivity::Guard> launch;
+        if (launching)
+            launch.emplace();
+        QCOMPARE(shop.isQuiet(), quiet);
+        QCOMPARE(changes.size(), qsizetype(pushed.size() + (launching ? 1 : 0)));
+        // Coming home (and a launch ending) says so, and then it is quiet.
+        launch.reset();
+        router.go(RoutesEx::getRoute(Routes::home));
+        QVERIFY(changes.size() > pushed.size());
+        QVERIFY(shop.isQuiet());
+    }
+
+    // Every launch counts while it runs, wherever it was started: here a script that waits on
+    // a pipe until the test writes to it.
+    void aLaunchCountsUntilItEnds()
+    {
+        QTemporaryDir dir;
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("go")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const QString script = dir.filePath(QStringLiteral("start.sh"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("read line < '" + fifo + "'\n") > 0);
+        file.close();
+        const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
+        QCOMPARE(LaunchActivity::instance().inFlight(), 0);
+        QCoro::Task<int> launch
+            = config.launchSerial(SerialStartingMode{{}, 1}, machineOn(QStringLiteral("/dev/null"), QStringLiteral("9600")));
+        QCOMPARE(LaunchActivity::instance().inFlight(), 1);
+        QFile go(QFile::decodeName(fifo));
+        QVERIFY(go.open(QIODevice::WriteOnly)); // blocks until the script opens its end
+        go.write("\n");
+        go.close();
+        QCOMPARE(waitForTask(std::move(launch)), 0);
+        QCOMPARE(LaunchActivity::instance().inFlight(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConsoleQuiet)
+#include "tst_console_quiet.moc"

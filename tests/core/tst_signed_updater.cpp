@@ -1,0 +1,284 @@
+// The signed updater against a real HTTP server on loopback, with a kiosk folder of its own:
+// what it refuses before it installs anything, and how it ends a transfer it does not want.
+#include "AsyncTest.h"
+#include "FakeHttpServer.h"
+#include "MinisignSigning.h"
+#include "update/SignedUpdater.h"
+#include "update/UpdateError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+
+namespace {
+
+const QString kRunning = QStringLiteral("1.0.0+0");
+const qint64 kPublished = 1765800000; // 2025-12-15
+constexpr qint64 kDay = 24 * 3600;
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether files of the unpacked build were written to disk on the test's (the screens') thread:
+// this executable's fsync stands in front of the C library's and notes the thread.
+std::atomic<int> g_unpackedSyncs{0};
+std::atomic<int> g_unpackedSyncsOnMainThread{0};
+pthread_t g_mainThread = pthread_self();
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length > 0 && QByteArray(target, length).contains("/staging/unpacked")) {
+        ++g_unpackedSyncs;
+        if (pthread_equal(pthread_self(), g_mainThread))
+            ++g_unpackedSyncsOnMainThread;
+    }
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return next(fd);
+}
+
+class TestSignedUpdater : public QObject
+{
+    Q_OBJECT
+    KeyPair m_key;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeHttpServer> m_server;
+    QString m_root;
+
+    QString rootPath(const QString &relative) const { return m_root + u'/' + relative; }
+
+    SignedUpdaterSettings settings() const
+    {
+        SignedUpdaterSettings settings;
+        settings.descriptionUrl = m_server->baseUrl().resolved(QUrl(QStringLiteral("/builds/quillomat.json")));
+        settings.trustedKeys = {MinisignPublicKey::parse(m_key.publicLine())};
+        settings.installRoot = m_root;
+        settings.runningVersion = kRunning;
+        settings.clock = [] { return QDateTime::fromSecsSinceEpoch(kPublished + kDay, Qt::UTC); };
+        return settings;
+    }
+
+    // A package as `make package` lays one out, with `extra` files of the given sizes (zeros).
+    QByteArray package(const QString &version, const QList<int> &extra = {})
+    {
+        const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
+        const QString archive = tree + QStringLiteral(".tar.gz");
+        bool ok = writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n")
+                  && QFile::setPermissions(tree + QStringLiteral("/bin/quillomat"),
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                  && writeFile(tree + QStringLiteral("/VERSION"), version.toUtf8() + '\n');
+        for (int i = 0; i < extra.size(); ++i)
+            ok = ok && writeFile(tree + QStringLiteral("/share/extra%1").arg(i), QByteArray(extra[i], '\0'));
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."});
+        ok = ok && tar.waitForFinished() && tar.exitCode() == 0;
+        return ok ? readFile(archive) : QByteArray();
+    }
+
+    // The description, its signature and the package, as scripts/publish leaves them.
+    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished)
+    {
+        const QByteArray description = "{\"version\":\"" + version.toUtf8() + "\",\"url\":\"p.tar.gz\",\"size\":"
+                                       + QByteArray::number(archive.size()) + ",\"sha256\":\""
+                                       + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
+                                       + "\",\"published\":" + QByteArray::number(published) + "}";
+        m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
+        m_server->script("GET", "/builds/quillomat.json.minisig", ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
+        m_server->script("GET", "/builds/p.tar.gz", ScriptedAnswer::text(200, archive, "application/gzip"));
+        return description;
+    }
+
+    bool packageRequested() const
+    {
+        for (const RecordedRequest &request : m_server->requests())
+            if (request.path == "/builds/p.tar.gz")
+                return true;
+        return false;
+    }
+
+    // Nothing of a refused build stays behind, and the running one is where it was.
+    void checkUntouched(const QString &version)
+    {
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("current"))), rootPath(QStringLiteral("versions/") + kRunning));
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("versions/") + version)));
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(sodium_init() >= 0); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_server = std::make_unique<FakeHttpServer>();
+        QVERIFY(m_server->isListening());
+        m_root = m_dir->filePath(QStringLiteral("kiosk"));
+        QVERIFY(writeFile(rootPath(QStringLiteral("versions/") + kRunning + QStringLiteral("/bin/quillomat")), "old"));
+        QVERIFY(QFile::link(QStringLiteral("versions/") + kRunning, rootPath(QStringLiteral("current"))));
+    }
+
+    void cleanup()
+    {
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void refusedBeforeItIsInstalled_data()
+    {
+        QTest::addColumn<QList<int>>("extraFiles");
+        QTest::addColumn<qint64>("keepFreeBytes");
+        QTest::addColumn<bool>("downloads");
+        QTest::addColumn<QString>("reason");
+        const qint64 keepFree = SignedUpdaterSettings().keepFreeBytes;
+        QTest::newRow("no room on the disk")
+            << QList<int>{} << (qint64(1) << 60) << false << "not enough free space for build 1.1.0+0";
+        // 17 MiB of zeros squeeze to a few KiB: past 16 times the package and the 16 MiB floor.
+        QTest::newRow("unpacks far past its size")
+            << QList<int>{17 * 1024 * 1024} << keepFree << true << "unpacks to more bytes than its size allows";
+    }
+    void refusedBeforeItIsInstalled()
+    {
+        QFETCH(QList<int>, extraFiles);
+        QFETCH(qint64, keepFreeBytes);
+        QFETCH(bool, downloads);
+        QFETCH(QString, reason);
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version, extraFiles), version);
+        SignedUpdaterSettings options = settings();
+        options.keepFreeBytes = keepFreeBytes;
+        SignedUpdater updater(options);
+        waitForTask(updater.checkPublishedVersion());
+        QCOMPARE(updater.publishedVersion(), version);
+        const auto error = waitForError<UpdateError>(updater.downloadUpdate());
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(reason), error->what());
+        QCOMPARE(packageRequested(), downloads);
+        checkUntouched(version);
+    }
+
+    // The download leaves the running build current: the switch comes with the restart, which
+    // waits for a quiet moment. The unpacking runs off the screens' thread.
+    void switchesOnlyWhenRestarting()
+    {
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version), version);
+        SignedUpdater updater(settings());
+        waitForTask(updater.checkPublishedVersion());
+        g_unpackedSyncs = g_unpackedSyncsOnMainThread = 0;
+        waitForTask(updater.downloadUpdate());
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("current"))), rootPath(QStringLiteral("versions/") + kRunning));
+        QVERIFY(QFileInfo(rootPath(QStringLiteral("versions/") + version + QStringLiteral("/bin/quillomat"))).isExecutable());
+        QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
+        QVERIFY(g_unpackedSyncs > 0);
+        QCOMPARE(g_unpackedSyncsOnMainThread.load(), 0);
+
+        updater.switchToDownloaded();
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("current"))), rootPath(QStringLiteral("versions/") + version));
+        QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), rootPath(QStringLiteral("versions/") + kRunning));
+    }
+
+    // A signed description older than one the kiosk took is a replay (it could bring back a
+    // build a newer description replaced, or hide newer ones): refused, by every later start.
+    // The same description read again at the next start is fine.
+    void refusesAnOlderDescription_data()
+    {
+        QTest::addColumn<qint64>("secondPublished");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("older") << kPublished - 1 << false;
+        QTest::newRow("the same") << kPublished << true;
+        QTest::newRow("newer") << kPublished + 1 << true;
+    }
+    void refusesAnOlderDescription()
+    {
+        QFETCH(qint64, secondPublished);
+        QFETCH(bool, taken);
+        publish(package(QStringLiteral("1.2.0+0")), QStringLiteral("1.2.0+0"), kPublished);
+        waitForTask(SignedUpdater(settings()).checkPublishedVersion());
+
+        publish(package(QStringLiteral("1.1.0+0")), QStringLiteral("1.1.0+0"), secondPublished);
+        SignedUpdater restarted(settings());
+        const auto error = waitForError<UpdateError>(restarted.checkPublishedVersion());
+        QCOMPARE(!error, taken);
+        QCOMPARE(restarted.publishedVersion(), taken ? std::optional(QStringLiteral("1.1.0+0")) : std::nullopt);
+        if (error)
+            QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("refused as a replay")), error->what());
+    }
+
+    // Withholding every newer description is not detectable one by one: a description a month
+    // old is still taken, and the kiosk says it may not be shown newer builds.
+    void saysWhenTheDescriptionIsOld_data()
+    {
+        QTest::addColumn<qint64>("ageDays");
+        QTest::newRow("29 days") << qint64(29);
+        QTest::newRow("31 days") << qint64(31);
+    }
+    void saysWhenTheDescriptionIsOld()
+    {
+        QFETCH(qint64, ageDays);
+        publish(package(QStringLiteral("1.1.0+0")), QStringLiteral("1.1.0+0"));
+        SignedUpdaterSettings options = settings();
+        options.clock = [ageDays] { return QDateTime::fromSecsSinceEpoch(kPublished + ageDays * kDay + 60, Qt::UTC); };
+        const QRegularExpression warning(QStringLiteral("was published \\d+ days ago"));
+        if (ageDays > 30)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was published 31 days ago \\(2025-12-15T")));
+        else
+            QTest::failOnWarning(warning);
+        SignedUpdater updater(options);
+        waitForTask(updater.checkPublishedVersion());
+        QCOMPARE(updater.publishedVersion(), QStringLiteral("1.1.0+0"));
+    }
+
+    // An error page may be long or never end: the answer is refused at its status line, and
+    // its body is not waited for (the transfer time-out here is far beyond the test's wait).
+    void endsAnErrorAnswerAtOnce()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&server] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\n"
+                              "Content-Length: 100000000\r\n\r\n"
+                              + QByteArray(64 * 1024, 'x'));
+            });
+        });
+        SignedUpdaterSettings options = settings();
+        options.descriptionUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/builds/quillomat.json").arg(server.serverPort()));
+        options.transferTimeoutMs = 600000;
+        SignedUpdater updater(options);
+        const auto error = waitForError<UpdateError>(updater.checkPublishedVersion());
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("could not be read: HTTP 503")), error->what());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignedUpdater)
+#include "tst_signed_updater.moc"
