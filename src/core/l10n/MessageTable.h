@@ -72,6 +72,7 @@
     TEXT(payByTheMobileApp, "Pay by the Mobile App") \
     TEXT(paymentQrCode, "Payment QR code") \
     TEXT(phoneNumber, "Phone Number") \
+    TEXT(processOutputCut, "The output was longer than 64 KiB; the rest was cut") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
