@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 class TestHttpClient : public QObject
@@ -228,6 +229,99 @@ private slots:
         // A slow answer inside the time-out still arrives.
         server->script("GET", "/slow", ScriptedAnswer::text(200, "late").after(100));
         QCOMPARE(waitForTask(http.get("/slow")).raw, QByteArray("late"));
+    }
+
+    // One limit for every answer, error answers included: a larger body fails the request with
+    // a reason of its own, and only its status is kept.
+    void answersOverTheSizeLimitAreRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("refused");
+        constexpr int MiB = 1024 * 1024;
+        QTest::newRow("json at the limit") << 200 << QByteArray("application/json") << MiB << false;
+        QTest::newRow("json one byte over") << 200 << QByteArray("application/json") << MiB + 1 << true;
+        QTest::newRow("text far over") << 200 << QByteArray("text/plain") << 8 * MiB << true;
+        QTest::newRow("error answer over") << 500 << QByteArray("application/json") << 2 * MiB << true;
+    }
+    void answersOverTheSizeLimitAreRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, size);
+        QFETCH(bool, refused);
+        const QByteArray body = '"' + QByteArray(size - 2, 'a') + '"';
+        server->script("GET", "/big", ScriptedAnswer::text(status, body, contentType));
+        if (!refused) {
+            const HttpResponse response = waitForTask(http.get("/big"));
+            QCOMPARE(response.raw.size(), size);
+            QCOMPARE(response.body.get_ref<const std::string &>().size(), size_t(size - 2));
+            return;
+        }
+        const auto error = waitForError<HttpError>(http.get("/big"));
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("The backend's answer is larger than 1048576 bytes and was refused."));
+        QVERIFY(error->response());
+        QCOMPARE(error->response()->status, status);
+        QVERIFY(error->response()->raw.isEmpty());
+    }
+
+    // A body without a declared length that never ends is cut off at the limit, not read until
+    // the transfer time-out or the memory runs out.
+    void endlessAnswerIsCutOffAtTheLimit()
+    {
+        QTcpServer endless;
+        QVERIFY(endless.listen(QHostAddress::LocalHost, 0));
+        connect(&endless, &QTcpServer::newConnection, this, [&endless] {
+            QTcpSocket *socket = endless.nextPendingConnection();
+            const auto more = [socket] {
+                if (socket->bytesToWrite() < 256 * 1024)
+                    socket->write(QByteArray(64 * 1024, 'x'));
+            };
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, more] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+                more();
+            });
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+        http.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(endless.serverPort())));
+        const auto error = waitForError<HttpError>(http.get("/stream"));
+        QVERIFY(error);
+        QVERIFY2(error->message().contains(QStringLiteral("larger than")), qPrintable(error->message()));
+    }
+
+    // Copying, comparing and writing JSON recurse once per level: deeper bodies are refused.
+    void jsonNestedTooDeepIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+        QTest::newRow("64 levels") << nested(64) << false;
+        QTest::newRow("65 levels") << nested(65) << true;
+        QTest::newRow("objects, 65 levels") << QByteArray(65, '{').replace("{", "{\"a\":") + "1" + QByteArray(65, '}')
+                                            << true;
+        QTest::newRow("a stack's worth") << nested(500000) << true;
+        QTest::newRow("brackets inside texts") << "[\"" + QByteArray(1000, '[') + "\\\"{\"]" << false;
+    }
+    void jsonNestedTooDeepIsRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        server->script("GET", "/deep", ScriptedAnswer::text(400, body, "application/json"));
+        const auto error = waitForError<HttpError>(http.get("/deep"));
+        QVERIFY(error);
+        QVERIFY(error->response());
+        QCOMPARE(error->response()->status, 400);
+        if (refused) {
+            QCOMPARE(error->message(), QStringLiteral("The backend's answer nests deeper than 64 levels and was refused."));
+            QVERIFY(error->response()->body.is_null());
+        } else {
+            QVERIFY(error->response()->body.is_array());
+            QCOMPARE(error->response()->raw, body);
+        }
     }
 
     void requestsInFlightTogetherAllComplete()

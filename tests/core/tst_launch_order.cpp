@@ -11,6 +11,8 @@
 #include "PtySerialPortAccess.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +123,44 @@ private slots:
         const QString path = console.dir.filePath(script);
         waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, launcher}));
         QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), false);
+    }
+
+    // The customer paid and waits: a script that hangs must end as a failed start.
+    void hungScriptIsAFailedStart()
+    {
+        SerialLauncherConfig::setScriptTimeLimitMs(200);
+        const auto restore = qScopeGuard(
+            [] { SerialLauncherConfig::setScriptTimeLimitMs(SerialLauncherConfig::buildScriptTimeLimitMs()); });
+        useScript("sleep 30\nexit 1\n");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not finish within 200 ms")));
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), false);
+    }
+
+    // A port name from the backend with a control character starts nothing by either method,
+    // and the debug console says why.
+    void controlCharacterInThePortIsAFailedStart_data()
+    {
+        QTest::addColumn<bool>("script");
+        QTest::newRow("in app") << false;
+        QTest::newRow("script") << true;
+    }
+    void controlCharacterInThePortIsAFailedStart()
+    {
+        QFETCH(bool, script);
+        if (script)
+            useScript("touch \"$0.ran\"\nexit 1\n");
+        const QList<SerialStartingMode> modes{SerialStartingMode{{named("Cold", "en")}, 2}};
+        // The terminal's own path with a NUL after it: cut at the NUL, it would reach the terminal.
+        const QString port = pty->terminalPath() + QChar(0) + QStringLiteral("-other");
+        server->scriptOnce("GET", "/devices/d-42/serials",
+                           ScriptedAnswer::json(200, machineList({storedMachine("s2", port, true, "idle", modes)})));
+        waitForTask(provider->loadSerialsFromDB());
+        QCOMPARE(provider->getSerialById(QStringLiteral("s2")).serialPort, port);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused.*control character U\\+0000")));
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s2", 2))), false);
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QVERIFY(!QFile::exists(console.dir.filePath(QStringLiteral("start.sh.ran"))));
     }
 
     void namesFollowTheChosenLanguage_data()

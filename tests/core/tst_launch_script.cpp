@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 // Writes each argument it receives, NUL-terminated, to the file named in ARGS_OUT.
@@ -83,7 +87,6 @@ private slots:
         QTest::newRow("command substitution") << QStringLiteral("$(touch PWNED)") << QStringLiteral("`touch PWNED`");
         QTest::newRow("separators") << QStringLiteral("x; touch PWNED && echo") << QStringLiteral("1 | touch PWNED");
         QTest::newRow("quotes and escapes") << QStringLiteral("a\"b\\c'd''e") << QStringLiteral("$HOME ${PATH} *");
-        QTest::newRow("new line") << QStringLiteral("first\ntouch PWNED") << QStringLiteral("'\n'");
         QTest::newRow("empty") << QString() << QString();
     }
     void eachFlagArrivesAsOneLiteralArgument()
@@ -100,6 +103,70 @@ private slots:
         QCOMPARE(nulSeparated(readFile(m_argsOut)),
                  QStringList({"--port=" + port, "--baud=" + baud, QStringLiteral("--mode=-2")}));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("PWNED"))));
+    }
+
+    // A NUL would end the shell's text early (an open quote: status 2, "started"); a line break
+    // or an escape has no place in a device path or a baud rate either.
+    void controlCharactersRefuseTheLaunch_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<QString>("named"); // what the refusal names
+        QTest::newRow("NUL in the port") << QStringLiteral("/dev/ttyUSB0") + QChar(0) + QStringLiteral("x")
+                                         << QStringLiteral("9600") << QStringLiteral("--port U+0000");
+        QTest::newRow("new line in the port") << QStringLiteral("first\ntouch PWNED") << QStringLiteral("9600")
+                                              << QStringLiteral("--port U+000a");
+        QTest::newRow("escape in the baud") << QStringLiteral("/dev/ttyUSB0") << QStringLiteral("96\x1b[2J00")
+                                            << QStringLiteral("--baud U+001b");
+        QTest::newRow("DEL in the baud") << QStringLiteral("/dev/ttyUSB0") << QStringLiteral("9600\x7f")
+                                         << QStringLiteral("--baud U+007f");
+        QTest::newRow("C1 next line in the port") << QStringLiteral("/dev/tty\u0085S1") << QStringLiteral("9600")
+                                                  << QStringLiteral("--port U+0085");
+    }
+    void controlCharactersRefuseTheLaunch()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, baud);
+        QFETCH(QString, named);
+        QDir::setCurrent(m_dir.path());
+        qputenv("EXIT_WITH", "1"); // it would say "started", had it run
+        const QString script = writeScript(QStringLiteral("refused.sh"), kRecordArgs);
+        const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
+
+        const auto error = waitForError<std::invalid_argument>(
+            config.launchSerial(SerialStartingMode{{}, 1}, machineOn(port, baud)));
+
+        QVERIFY(error);
+        const QString reason = QString::fromUtf8(error->what());
+        for (const QString &word : named.split(' '))
+            QVERIFY2(reason.contains(word), qPrintable(reason));
+        QVERIFY(!QFile::exists(m_argsOut)); // the script never ran
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("PWNED"))));
+    }
+
+    // A script that never ends is stopped at the limit with everything it started, and the
+    // launch fails rather than waiting for ever.
+    void hungScriptIsStoppedWithItsGroup()
+    {
+        // Long enough for the script to note its process ids on a loaded machine.
+        SerialLauncherConfig::setScriptTimeLimitMs(1000);
+        const auto restore = qScopeGuard(
+            [] { SerialLauncherConfig::setScriptTimeLimitMs(SerialLauncherConfig::buildScriptTimeLimitMs()); });
+        const QString script = writeScript(QStringLiteral("hung.sh"),
+                                           "sleep 30 &\necho $$ $! > \"$ARGS_OUT\"\nsleep 30\nexit 1\n");
+        const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
+
+        const auto error = waitForError<std::runtime_error>(config.launchScript({}));
+
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("1000 ms")), error->what());
+        // The script and what it left running in the background are both gone.
+        const QList<QByteArray> pids = readFile(m_argsOut).trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        for (const QByteArray &pid : pids) {
+            QVERIFY(pid.toInt() > 0);
+            QTRY_COMPARE(::kill(pid_t(pid.toInt()), 0), -1);
+        }
     }
 
     void exitStatusIsTheResult_data()

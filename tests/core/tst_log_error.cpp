@@ -112,6 +112,15 @@ private slots:
         row("html") << 502 << QByteArray("text/html") << QByteArray("<h1>Bad gateway</h1>")
                     << QStringList{"<h1>Bad gateway</h1>"};
         row("broken json declared as json") << 500 << json << QByteArray("{oops") << QStringList{"{oops"};
+        // Bounded: a deep or huge body is refused with the client's reason, a long text is cut.
+        const QByteArray deep = QByteArray(65, '[') + QByteArray(65, ']');
+        row("json nested too deep") << 400 << json << "{\"message\":\"Oops\",\"x\":" + deep + "}"
+                                    << QStringList{"{client}"};
+        row("json text as text/plain nested too deep") << 400 << text << "{\"message\":\"Oops\",\"x\":" + deep + "}"
+                                                       << QStringList{"{\"message\":\"Oops\",\"x\":" + deep + "}"};
+        row("body over the size limit") << 503 << text << QByteArray(2 * 1024 * 1024, 'a') << QStringList{"{client}"};
+        row("long text") << 503 << text << QByteArray(1000, 'a')
+                         << QStringList{QString(299, QLatin1Char('a')) + QChar(0x2026)};
         row("empty body") << 500 << QByteArray() << QByteArray() << QStringList{"{client}"};
         row("empty json body") << 500 << json << QByteArray() << QStringList{"{client}"};
         QTest::newRow("refused connection") << Failure::refused << 0 << QByteArray() << QByteArray()
@@ -170,6 +179,37 @@ private slots:
         QCOMPARE(titles(toasts), (QStringList{"The machine did not start", "boom",
                                               "member \"active\" is not a boolean", "ERROR"}));
         verifyErrorToasts(toasts);
+    }
+
+    // Title and description share 300 characters; a cut text ends in an ellipsis.
+    void toastsShowAtMost300Characters_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QString>("shownDescription");
+        const QString a300(300, QLatin1Char('a'));
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("short") << "PID 7" << "hello" << "PID 7" << "hello";
+        QTest::newRow("exactly 300") << "PID 7" << QString(295, 'x') << "PID 7" << QString(295, 'x');
+        QTest::newRow("description cut") << "PID 7" << QString(1000, 'x') << "PID 7" << QString(294, 'x') + ellipsis;
+        QTest::newRow("title cut, no room left") << a300 + "b" << "more" << a300.left(299) + ellipsis << QString();
+        // U+1F600 is two UTF-16 units: cut between them it would show a broken character.
+        const QString smiles = QString(298, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+        QTest::newRow("surrogate pair stays whole") << smiles << "" << QString(298, 'a') + ellipsis << QString();
+    }
+    void toastsShowAtMost300Characters()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, shownTitle);
+        QFETCH(QString, shownDescription);
+        ToastTypeEx::show(ToastType::info, title, description);
+        const QList<Toast> toasts = Notifier::instance().takePending();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0].title, shownTitle);
+        QCOMPARE(toasts[0].description, shownDescription);
+        QVERIFY(toasts[0].title.size() + toasts[0].description.size() <= 300);
     }
 
     void httpErrorWithoutAnythingShowsError()

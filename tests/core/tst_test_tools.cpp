@@ -117,6 +117,19 @@ private slots:
         QVERIFY(notFound.description.isEmpty());
     }
 
+    // `yes` for the whole time limit would take the console's memory, and all of it would go
+    // into one toast: the head is kept and the toast says that the rest was cut.
+    void processTestCutsLongOutput()
+    {
+        TestProcessState tool;
+        waitForTask(tool.launchProcess(QStringLiteral("head -c 3000000 /dev/zero | tr '\\0' x")));
+        const Toast toast = onlyToast();
+        QCOMPARE(toast.type, ToastType::info);
+        QVERIFY(toast.title.startsWith(QStringLiteral("PID ")));
+        QVERIFY2(toast.description.startsWith(QStringLiteral("The output was longer than 64 KiB; the rest was cut\nxxx")),
+                 qPrintable(toast.description.left(100)));
+    }
+
     void processTestKeepsTheLoopLiveAndStopsAtTheLimit()
     {
         TestProcessState tool;

@@ -17,11 +17,66 @@ bool isJsonContentType(const QByteArray &contentType)
     return mime == "application/json" || mime.endsWith("+json");
 }
 
-HttpResponse readResponse(QNetworkReply *reply)
+// The answer's status and content type, without a body: what a refused answer still tells.
+HttpResponse headOf(QNetworkReply *reply)
 {
-    return decodeHttpResponse(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                              reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll());
+    HttpResponse head;
+    head.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    head.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    return head;
 }
+
+// Collects a reply's body as it arrives, up to the limit. A body that is declared or turns out
+// larger ends the transfer at once: the backend's answers are small, and one that is not must
+// not take the console's memory with it.
+class BoundedBody : public QObject
+{
+public:
+    BoundedBody(QNetworkReply *reply, qint64 limit) : m_reply(reply), m_limit(limit)
+    {
+        // Qt itself buffers no more than this before we read it.
+        reply->setReadBufferSize(limit + 1);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedBody::checkDeclaredLength);
+        connect(reply, &QNetworkReply::readyRead, this, &BoundedBody::take);
+    }
+
+    bool tooLarge() const { return m_tooLarge; }
+    // What is left in the reply, then the whole body.
+    QByteArray finish()
+    {
+        take();
+        return m_body;
+    }
+
+private:
+    void checkDeclaredLength()
+    {
+        const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > m_limit)
+            refuse();
+    }
+    void take()
+    {
+        if (m_tooLarge)
+            return;
+        m_body += m_reply->read(m_limit + 1 - m_body.size());
+        if (m_body.size() > m_limit)
+            refuse();
+    }
+    void refuse()
+    {
+        m_tooLarge = true;
+        m_body.clear();
+        // Queued: the abort resumes the waiting request, which ends this object, and this runs
+        // inside one of the reply's signals.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+
+    QNetworkReply *m_reply;
+    qint64 m_limit;
+    QByteArray m_body;
+    bool m_tooLarge = false;
+};
 
 // Characters left as they are inside one path segment or one query value.
 const QByteArray kUnreserved = "-._~";
@@ -45,8 +100,9 @@ HttpResponse decodeHttpResponse(int status, QByteArray contentType, QByteArray r
     response.raw = std::move(raw);
     response.body = Json(response.raw.toStdString());
     if (isJsonContentType(response.contentType) && !response.raw.isEmpty()) {
-        // A body declared as JSON that does not parse stays text, as the client hands it over.
-        Json parsed = Json::parse(response.raw.constBegin(), response.raw.constEnd(), nullptr, false);
+        // A body declared as JSON that does not parse stays text, as the client hands it over;
+        // so does one nested too deep to be handled safely.
+        Json parsed = parseJsonBounded(response.raw.constBegin(), response.raw.constEnd());
         if (!parsed.is_discarded())
             response.body = std::move(parsed);
     }
@@ -120,16 +176,25 @@ QCoro::Task<HttpResponse> HttpManager::send(QByteArray verb, QString path, std::
 
     // Deleted later: a reply that timed out is still in Qt's hands when this resumes.
     std::unique_ptr<QNetworkReply, DeleteLater> reply(client().sendCustomRequest(request, verb, payload));
+    BoundedBody answerBody(reply.get(), kMaxAnswerBytes);
     co_await reply.get();
 
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (answerBody.tooLarge())
+        throw HttpError(headOf(reply.get()),
+                        QStringLiteral("The backend's answer is larger than %1 bytes and was refused.").arg(kMaxAnswerBytes));
     if (!answered) {
         // Nothing here aborts a request: a cancelled one ran into the transfer time-out.
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
             throw HttpError(std::nullopt, QStringLiteral("The backend did not answer within %1 ms.").arg(timeoutMs));
         throw HttpError(std::nullopt, reply->errorString());
     }
-    HttpResponse response = readResponse(reply.get());
+    const HttpResponse head = headOf(reply.get());
+    const QByteArray raw = answerBody.finish();
+    if (isJsonContentType(head.contentType) && jsonNestsDeeperThan(raw.constBegin(), raw.constEnd()))
+        throw HttpError(head, QStringLiteral("The backend's answer nests deeper than %1 levels and was refused.")
+                                  .arg(kJsonDepthLimit));
+    HttpResponse response = decodeHttpResponse(head.status, head.contentType, raw);
     if (response.status < 200 || response.status > 299) {
         const QString message = QStringLiteral("The request returned an invalid status code of %1.").arg(response.status);
         throw HttpError(std::move(response), message);

@@ -15,6 +15,9 @@
 class HttpManager
 {
 public:
+    // The largest answer body taken, error answers included; a larger one fails the request.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+
     static HttpManager &instance();
 
     // Points the client at the build-time backend address.

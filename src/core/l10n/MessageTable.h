@@ -76,6 +76,7 @@
     TEXT(paymentStatusNotChecked, "We could not check the payment") \
     TEXT(phoneNumber, "Phone Number") \
     TEXT(priceNotLoaded, "We could not get the price") \
+    TEXT(processOutputCut, "The output was longer than 64 KiB; the rest was cut") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \

@@ -1,12 +1,11 @@
 #include "machines/LaunchActivity.h"
+#include "app/ShellCommand.h"
 #include "machines/ScriptLauncherRepo.h"
 #include "machines/SerialLauncherConfig.h"
 #include "machines/SerialPortAccess.h"
 
 #include <QCoroFuture>
-#include <QCoroProcess>
 #include <QDebug>
-#include <QProcess>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -33,6 +32,23 @@ QThreadPool &launchThreads()
     static QThreadPool pool;
     return pool;
 }
+
+int g_scriptTimeLimitMs = QUILLOMAT_SCRIPT_TIMEOUT_S * 1000;
+
+// A control character in a text that becomes part of a launch: a NUL cuts the shell's text or
+// the port's path short, a line break or an escape makes it another command or device.
+void refuseControlCharacters(const QString &what, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).category() == QChar::Other_Control)
+            throw std::invalid_argument(QStringLiteral("The launch was refused: %1 holds the control character "
+                                                       "U+%2 at position %3")
+                                            .arg(what)
+                                            .arg(text.at(i).unicode(), 4, 16, QLatin1Char('0'))
+                                            .arg(i)
+                                            .toStdString());
+    }
+}
 } // namespace
 
 QCoro::Task<int> SerialLauncherConfig::launchSerial(SerialStartingMode mode, DeviceSerial machine) const
@@ -40,6 +56,7 @@ QCoro::Task<int> SerialLauncherConfig::launchSerial(SerialStartingMode mode, Dev
     const LaunchActivity::Guard launching;
     if (this->mode != SerialConnectionMode::inApp)
         co_return co_await ScriptLauncherRepo().startScript(*this, std::move(machine), std::move(mode));
+    refuseControlCharacters(QStringLiteral("the port name"), machine.serialPort);
     // A stalled line holds the write and the close for up to their time limits: off the UI thread,
     // so the screens stay live meanwhile. The worker gets copies: the caller's record may go.
     // The line speed is always 9600: the machine's baud text is for scripts only.
@@ -73,33 +90,33 @@ int SerialLauncherConfig::launchFromInApp(const QString &value, const QString &p
     return access->writeToPort(port, bytes);
 }
 
+
+int SerialLauncherConfig::buildScriptTimeLimitMs() { return QUILLOMAT_SCRIPT_TIMEOUT_S * 1000; }
+int SerialLauncherConfig::scriptTimeLimitMs() { return g_scriptTimeLimitMs; }
+void SerialLauncherConfig::setScriptTimeLimitMs(int milliseconds) { g_scriptTimeLimitMs = milliseconds; }
+
 QCoro::Task<int> SerialLauncherConfig::launchScript(QStringList flags) const
 {
+    for (const QString &flag : flags)
+        refuseControlCharacters(QStringLiteral("the script argument ") + flag.section(QLatin1Char('='), 0, 0), flag);
     // Everything from `this` is read before the first suspension: the caller's record may go.
-    QProcess process;
-    process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({QStringLiteral("-c"), scriptCommandLine(flags)});
-    // A script that reads its input gets end-of-file rather than waiting for us.
-    process.setStandardInputFile(QProcess::nullDevice());
-    // Output is drained as it comes and dropped, so a chatty script never fills the pipe.
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                     [&process] { process.readAllStandardOutput(); });
-
-    const bool started = co_await qCoro(process).start(QIODevice::ReadOnly);
-    if (!started)
-        throw std::runtime_error(("The script could not start: " + process.errorString()).toStdString());
-    // No time limit: a launch lasts as long as the operator's script.
-    co_await qCoro(process).waitForFinished(-1);
+    // The output is drained as it comes and dropped.
+    const ShellCommand command{scriptCommandLine(flags), g_scriptTimeLimitMs, 0};
+    const ShellRun run = co_await runShell(command);
+    // A hung script would keep the customer waiting for ever: it is stopped, with all it
+    // started, and the start counts as failed.
+    if (run.timedOut)
+        throw std::runtime_error(QStringLiteral("The launch script did not finish within %1 ms and was stopped")
+                                     .arg(command.timeoutMs)
+                                     .toStdString());
     // A shell that was killed reports no status of its own; any non-zero value counts as started.
-    if (process.exitStatus() != QProcess::NormalExit)
+    if (run.exitStatus != QProcess::NormalExit)
         co_return -1;
     // The script never ran (a wrong path or launcher, a file without execute permission): that
     // started nothing, whatever the rule for the statuses of scripts that did run.
-    const int status = process.exitCode();
-    if (status == kShellCannotExecute || status == kShellNotFound) {
-        qDebug().noquote() << "The launch script did not run, shell status" << status;
+    if (run.exitCode == kShellCannotExecute || run.exitCode == kShellNotFound) {
+        qDebug().noquote() << "The launch script did not run, shell status" << run.exitCode;
         co_return 0;
     }
-    co_return status;
+    co_return run.exitCode;
 }

@@ -13,10 +13,28 @@ Notifier &Notifier::instance()
     return notifier;
 }
 
+namespace {
+// The text cut to `room` characters, the last of them an ellipsis; a pair of surrogates stays whole.
+QString clipped(const QString &text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    if (room <= 0)
+        return QString();
+    qsizetype cut = room - 1;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+} // namespace
+
 void Notifier::raise(ToastType type, const QString &title, const QString &description, int closeAfterMs)
 {
     play(ToastTypeEx::sound(type));
-    m_pending.append(Toast{m_nextId++, type, title, description, closeAfterMs});
+    // A backend's whole error page or a command's output would cover the screen.
+    const QString shownTitle = clipped(title, kMaxToastChars);
+    const QString shownDescription = clipped(description, kMaxToastChars - shownTitle.size());
+    m_pending.append(Toast{m_nextId++, type, shownTitle, shownDescription, closeAfterMs});
     emit toastRaised();
 }
 
@@ -84,7 +102,7 @@ QString messageOf(const Json &map)
 // is not a text.
 std::optional<QString> messageOfJsonText(const std::string &raw)
 {
-    const Json decoded = Json::parse(raw, nullptr, false);
+    const Json decoded = parseJsonBounded(raw);
     if (decoded.is_discarded() || !decoded.is_object())
         return std::nullopt;
     for (const char *key : {"message", "error"}) {

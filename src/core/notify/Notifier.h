@@ -44,6 +44,8 @@ class Notifier : public QObject
 public:
     static constexpr int kShortCloseMs = 3000;
     static constexpr int kLongCloseMs = 6000;
+    // Title and description together show at most this many characters; a longer text ends in "…".
+    static constexpr qsizetype kMaxToastChars = 300;
 
     static Notifier &instance();
 

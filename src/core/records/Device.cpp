@@ -42,7 +42,7 @@ Device Device::fromMap(const Json &map)
 Device Device::fromJson(const QString &text)
 {
     const std::string raw = toStd(text);
-    const Json map = Json::parse(raw, nullptr, false);
+    const Json map = parseJsonBounded(raw);
     if (map.is_discarded())
         throw DecodeError("device: not JSON text");
     return fromMap(map);

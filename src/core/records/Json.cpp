@@ -3,6 +3,36 @@
 #include <cmath>
 #include <limits>
 
+bool jsonNestsDeeperThan(const char *begin, const char *end, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char *at = begin; at != end; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\' && at + 1 != end)
+                ++at; // the escaped character, a quote among them, stays inside the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+Json parseJsonBounded(const char *begin, const char *end)
+{
+    if (jsonNestsDeeperThan(begin, end))
+        return Json(Json::value_t::discarded);
+    return Json::parse(begin, end, nullptr, false);
+}
+
 namespace json_read {
 
 void wrongType(const char *key, const char *expected)

@@ -19,6 +19,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The deepest nesting of arrays and objects taken from a text. Copying, comparing and writing
+// a JSON value recurse once per level, so a text of a million "[" would exhaust the stack.
+constexpr int kJsonDepthLimit = 64;
+
+// Whether the JSON text nests arrays and objects deeper than `limit`. Counts brackets outside
+// strings in one pass; says nothing about whether the text is valid JSON.
+bool jsonNestsDeeperThan(const char *begin, const char *end, int limit = kJsonDepthLimit);
+// The JSON value of the text; a discarded value when it is no JSON or nests deeper than
+// kJsonDepthLimit. Never throws.
+Json parseJsonBounded(const char *begin, const char *end);
+inline Json parseJsonBounded(const std::string &text) { return parseJsonBounded(text.data(), text.data() + text.size()); }
+
 inline std::string toStd(const QString &text) { return text.toStdString(); }
 inline QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 

@@ -37,8 +37,8 @@ QString jsonText(const Json &map) { return fromStd(map.dump()); }
 Json parseJsonText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    Json parsed = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    Json parsed = parseJsonBounded(utf8.constBegin(), utf8.constEnd());
     if (parsed.is_discarded())
-        throw DecodeError("the text is not JSON");
+        throw DecodeError("the text is not JSON or nests too deep");
     return parsed;
 }

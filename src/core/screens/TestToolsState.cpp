@@ -2,18 +2,14 @@
 
 #include "app/Async.h"
 #include "app/ServiceRegistry.h"
+#include "app/ShellCommand.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 
-#include <QCoroProcess>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 
-#include <csignal>
-#include <stdexcept>
-#include <unistd.h>
 
 TestSerialDataState::TestSerialDataState(QObject *parent)
     : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
@@ -54,31 +50,19 @@ QCoro::Task<void> TestProcessState::launchProcess(QString command)
             emit self->runningChanged();
     });
 
-    QProcess process;
-    process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({QStringLiteral("-c"), command});
-    process.setStandardInputFile(QProcess::nullDevice());
-    // Its own process group, so that a kill reaches whatever the shell started too.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    // Both pipes are drained as they fill, so a chatty command never blocks on them.
-    QByteArray output;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                     [&] { output += process.readAllStandardOutput(); });
-    QObject::connect(&process, &QProcess::readyReadStandardError, &process,
-                     [&] { process.readAllStandardError(); });
-
-    if (!co_await qCoro(process).start(QIODevice::ReadOnly))
-        throw std::runtime_error(("The process could not start: " + process.errorString()).toStdString());
-    const QString heading = QStringLiteral("PID %1").arg(process.processId());
-
-    if (!co_await qCoro(process).waitForFinished(std::chrono::milliseconds(timeoutMs))) {
-        ::kill(-pid_t(process.processId()), SIGKILL);
-        co_await qCoro(process).waitForFinished(-1);
+    // Built before the co_await: g++ 12 destroys temporaries of a co_await operand twice.
+    const ShellCommand shell{std::move(command), timeoutMs, kKeptOutputBytes};
+    const ShellRun run = co_await runShell(shell);
+    const QString heading = QStringLiteral("PID %1").arg(run.pid);
+    if (run.timedOut) {
         ToastTypeEx::show(ToastType::error, heading, S::current().processTimedOut());
         co_return;
     }
-    output += process.readAllStandardOutput();
-    ToastTypeEx::show(ToastType::info, heading, QString::fromLocal8Bit(output));
+    QString shown = QString::fromLocal8Bit(run.output);
+    // The note goes first: a toast shows only the head of a long text.
+    if (run.outputCut)
+        shown.prepend(S::current().processOutputCut() + QLatin1Char('\n'));
+    ToastTypeEx::show(ToastType::info, heading, shown);
 }
 
 void TestProcessState::launch(const QString &command)

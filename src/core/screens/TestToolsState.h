@@ -41,8 +41,9 @@ private:
 };
 
 // The process test: runs the operator's command line through /bin/sh -c, off the event loop's
-// back (the screen stays live), and shows its process id and standard output. A command that
-// outlives the time limit is killed, with all it started, and an error toast says so.
+// back (the screen stays live), and shows its process id and the head of its standard output
+// (a note says when more was cut). A command that outlives the time limit is killed, with all
+// it started, and an error toast says so.
 class TestProcessState : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ class TestProcessState : public QObject
 
 public:
     static constexpr int kProcessTimeoutMs = 30000;
+    static constexpr qsizetype kKeptOutputBytes = 64 * 1024;
 
     explicit TestProcessState(QObject *parent = nullptr);
 
