@@ -98,11 +98,15 @@ private slots:
         for (const QString &localeName : MessagesAll::translatedLocales())
             for (const QString &key : S::keys())
                 QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString() << QString();
     }
     void everyKeyTranslated()
     {
         QFETCH(QString, localeName);
         QFETCH(QString, key);
+        if (localeName.isEmpty())
+            QSKIP("built without translations");
         const MessageLookup *catalogue = TranslatedCatalogues::load(localeName);
         QVERIFY(catalogue);
         const auto text = catalogue->lookup(key, {kArgument});
@@ -121,10 +125,14 @@ private slots:
         QTest::addColumn<QString>("localeName");
         for (const QString &localeName : MessagesAll::translatedLocales())
             QTest::newRow(qPrintable(localeName)) << localeName;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString();
     }
     void filesHoldOnlyKnownKeys()
     {
         QFETCH(QString, localeName);
+        if (localeName.isEmpty())
+            QSKIP("built without translations");
         QString language;
         QStringList duplicates;
         const auto messages = readTs(localeName, &language, &duplicates);

@@ -9,6 +9,7 @@
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/MessageLookup.h"
+#include "records/DeviceSerial.h"
 
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -51,6 +52,19 @@ int catalogueShown(UiFixture &ui)
     return count;
 }
 
+QString machineJson()
+{
+    DeviceSerial machine;
+    machine.id = QStringLiteral("m-1");
+    machine.serialName = QStringLiteral("Washer 3");
+    machine.active = true;
+    SerialStartingMode mode;
+    mode.name = {LanguageObject{QStringLiteral("Cotton 60°"), QStringLiteral("en")}};
+    mode.startingValue = 42;
+    machine.modes = {mode};
+    return machine.toJson();
+}
+
 // The families the glyphs of a text are drawn from, laid out as a text item lays it out.
 QStringList glyphFamilies(const QString &text, const QFont &font)
 {
@@ -81,21 +95,28 @@ private slots:
 
     void everyTextSwitches_data()
     {
+        QTest::addColumn<bool>("throughModes"); // a machine chosen first: the journey's screens
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("page");
-        QTest::newRow("home") << "/" << "homePage";
-        QTest::newRow("machines") << "/machines" << "machinesPage";
-        QTest::newRow("door") << "/close-page" << "closeDoorPage";
-        QTest::newRow("settings") << "/settings" << "settingsPage";
-        QTest::newRow("error page") << "/nowhere" << "errorPageHome";
+        QTest::newRow("home") << false << "/" << "homePage";
+        QTest::newRow("machines") << false << "/machines" << "machinesPage";
+        QTest::newRow("modes") << true << "" << "startingModePage";
+        QTest::newRow("contact") << true << "/order-contact-page" << "contactPage";
+        QTest::newRow("door") << true << "/close-page" << "closeDoorPage";
+        QTest::newRow("payment") << true << "/payment-page" << "paymentPage";
+        QTest::newRow("settings") << false << "/settings" << "settingsPage";
+        QTest::newRow("error page") << false << "/nowhere" << "errorPageHome";
     }
     void everyTextSwitches()
     {
         if (MessagesAll::translatedLocales().isEmpty())
             QSKIP("built without translations");
+        QFETCH(bool, throughModes);
         QFETCH(QString, location);
         QFETCH(QString, page);
-        if (location != QLatin1String("/"))
+        if (throughModes)
+            QVERIFY(mainRouter().toStartingModes(machineJson()));
+        if (!location.isEmpty() && location != QLatin1String("/"))
             mainRouter().push(location);
         QTRY_VERIFY(ui->item(page) && screentexts::seen(ui->item(page)));
         QTRY_VERIFY(catalogueShown(*ui) > 0);

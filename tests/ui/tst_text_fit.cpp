@@ -4,9 +4,12 @@
 #include "ScreenTexts.h"
 #include "UiFixture.h"
 
+#include "../core/PtySerialPortAccess.h"
+
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
+#include "machines/SerialProvider.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
 
@@ -66,8 +69,11 @@ QStringList misfits(QQuickWindow *window)
 // The page is on screen and at rest: its transition has ended.
 bool arrived(UiFixture &ui, const QString &page)
 {
-    QQuickItem *item = ui.item(page);
-    if (!item || !screentexts::seen(item))
+    QQuickItem *item = nullptr;
+    for (QQuickItem *candidate : ui.items(page))
+        if (screentexts::seen(candidate))
+            item = candidate;
+    if (!item)
         return false;
     for (QQuickItem *it = item; it; it = it->parentItem()) {
         if (it->opacity() < 1)
@@ -83,6 +89,30 @@ class TestTextFit : public QObject
     Q_OBJECT
     std::unique_ptr<UiFixture> ui;
 
+    // The settings screen lists a machine on this port.
+    PtyPair pty;
+
+    void start(int language, QSize size)
+    {
+        auto ports = std::make_unique<PtySerialPortAccess>();
+        ports->ports = {pty.terminalPath()};
+        setSerialPortAccess(std::move(ports));
+        ui = std::make_unique<UiFixture>();
+        QVERIFY(ui->window());
+        ui->window()->resize(size);
+        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages(language)));
+        QTRY_COMPARE(ui->window()->size(), size);
+    }
+
+    // The first shown item by that name (a dialog's content lives beside the page's).
+    QQuickItem *shownItem(const QString &name) const
+    {
+        for (QQuickItem *item : ui->items(name))
+            if (screentexts::seen(item))
+                return item;
+        return nullptr;
+    }
+
     void check(const QString &page)
     {
         QTRY_VERIFY2_WITH_TIMEOUT(arrived(*ui, page), qPrintable(page + QLatin1String(" did not show")), 10000);
@@ -91,10 +121,8 @@ class TestTextFit : public QObject
                                   3000);
     }
 
-private slots:
-    void cleanup() { ui.reset(); }
-
-    void everyScreenFits_data()
+    // Every language at every kiosk size.
+    static void languagesAndSizes()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QSize>("size");
@@ -104,15 +132,52 @@ private slots:
             for (const auto &[name, size] : sizes)
                 QTest::addRow("%s %s", qPrintable(LanguagesEx::code(language)), name) << int(language) << size;
     }
+
+private slots:
+    void cleanup()
+    {
+        ui.reset();
+        setSerialPortAccess(nullptr);
+    }
+
+    // The operator's side: the sections with a machine's port, the machine editor over them and
+    // the mode dialog over that.
+    void settingsFit_data() { languagesAndSizes(); }
+    void settingsFit()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, size);
+        start(language, size);
+        if (QTest::currentTestFailed())
+            return;
+        QCoro::waitFor(ServiceRegistry::instance().get<SerialProvider>().loadConnecedDevices());
+
+        mainRouter().toSettings();
+        check(QStringLiteral("settingsPage"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(shownItem(QStringLiteral("serialRow")));
+        check(QStringLiteral("settingsSections"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(UiFixture::press(ui->accessible(QAccessible::Button, S::current().setOnDatabase()).value(0)));
+        check(QStringLiteral("serialEditor"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, S::current().add())));
+        QTRY_VERIFY(shownItem(QStringLiteral("modeTile")));
+        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, S::current().clickToEdit())));
+        check(QStringLiteral("modeEditor"));
+    }
+
+    void everyScreenFits_data() { languagesAndSizes(); }
     void everyScreenFits()
     {
         QFETCH(int, language);
         QFETCH(QSize, size);
-        ui = std::make_unique<UiFixture>();
-        QVERIFY(ui->window());
-        ui->window()->resize(size);
-        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages(language)));
-        QTRY_COMPARE(ui->window()->size(), size);
+        start(language, size);
+        if (QTest::currentTestFailed())
+            return;
         check(QStringLiteral("homePage"));
         if (QTest::currentTestFailed())
             return;

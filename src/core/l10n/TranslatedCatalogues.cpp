@@ -27,7 +27,7 @@ namespace TranslatedCatalogues {
 const QStringList &bundled()
 {
 #ifdef QUILLOMAT_TRANSLATIONS
-    static const QStringList names{QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("ar")};
+    static const QStringList names = QStringLiteral(QUILLOMAT_TRANSLATIONS).split(QLatin1Char(','));
 #else
     static const QStringList names;
 #endif

@@ -39,5 +39,8 @@ if(QUILLOMAT_TRANSLATIONS)
   endforeach()
   qt_add_resources(quillomat_core "quillomat_catalogues" PREFIX "/l10n" BASE ${CMAKE_CURRENT_BINARY_DIR}/l10n
     FILES ${L10N_COMPILED})
-  target_compile_definitions(quillomat_core PRIVATE QUILLOMAT_TRANSLATIONS=1)
+  # Read by one file only: the locales it offers, in this list's order.
+  list(JOIN L10N_CATALOGUES "," L10N_LOCALES)
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/l10n/TranslatedCatalogues.cpp PROPERTIES
+    COMPILE_DEFINITIONS QUILLOMAT_TRANSLATIONS="${L10N_LOCALES}")
 endif()

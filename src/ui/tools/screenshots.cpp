@@ -113,6 +113,9 @@ int main(int argc, char *argv[])
         ok &= journey.render(window, folder, int(language), suffix);
     }
     wait(6500);
+    // The operator's pictures in English, the README's language.
+    QCoro::waitFor(languages.setLanguage(Languages::english));
+    wait(kSettleMs);
     ok &= shootSettings(window, folder);
     return ok ? 0 : 1;
 }
