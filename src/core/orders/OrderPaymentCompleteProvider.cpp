@@ -8,7 +8,6 @@
 #include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
-#include "orders/OrderMachineRepo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,30 +24,6 @@ void showInList(const QString &serialId, SerialMachineStatus status)
         serials->updateSerialFromListState(serialId, status);
 }
 
-// The backend is told; a failure is neither retried nor shown, and the list then waits for
-// its next reload. Only a machine the backend has heard running is reported idle again, so
-// the idle report (due at once for an order without an expected time) can never overtake
-// the running one; it is kept in the journal until the backend has taken it.
-QCoro::Task<void> reportRunning(QString orderId, QString serialId, qint64 dueAtMs)
-{
-    try {
-        co_await OrderMachineRepo().setDeviceSerialStatus(orderId, SerialMachineStatus::running);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "The running report for order" << orderId << "failed:" << error.what();
-        // The backend never heard "running": nothing to undo there, but the console's own list
-        // still frees the machine when it is done.
-        QObject *context = ServiceRegistry::instance().find<SerialProvider>();
-        if (!context)
-            context = QCoreApplication::instance();
-        const qint64 delay = std::max<qint64>(dueAtMs - QDateTime::currentMSecsSinceEpoch(), 0);
-        QTimer::singleShot(std::chrono::milliseconds(delay), context,
-                           [serialId] { showInList(serialId, SerialMachineStatus::idle); });
-        co_return;
-    }
-    IdleReports::current().add(PendingIdleReport{orderId, serialId, dueAtMs});
-    if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-        co_await serials->loadSerialsFromDB();
-}
 } // namespace
 
 void reportMachineStarted(const OrderObject &order)
@@ -58,7 +33,7 @@ void reportMachineStarted(const OrderObject &order)
     // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
     const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
     const qint64 dueAtMs = QDateTime::currentMSecsSinceEpoch() + minutes * JourneyTimings::current().minuteMs;
-    startDetached(reportRunning(order.id, order.serialId, dueAtMs), "OrderPaymentCompleteProvider.reportRunning");
+    IdleReports::current().machineStarted(order.id, order.serialId, dueAtMs);
 }
 
 OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QObject *parent)

@@ -59,7 +59,7 @@ private:
 };
 
 // What follows a successful start, none of it waited for and none of it tied to a screen:
-// the machine shown running at once, the backend told (the list reloaded once it has heard),
-// and, once the backend has heard "running", the machine reported idle again after the
-// order's expected minutes (kept in the idle report journal until then, see IdleReports).
+// the machine shown running at once; "running" and, after the order's expected minutes,
+// "idle" journalled and reported to the backend until it has answered them (see IdleReports);
+// the list reloaded once the backend has taken "running".
 void reportMachineStarted(const OrderObject &order);
