@@ -101,12 +101,13 @@ private slots:
     // has passed go at once, the others when they are due; each leaves the journal once taken.
     void startUpSendsWhatIsDueAndSchedulesTheRest()
     {
+        // Counted from before the due time is set: writing the journal may take a while on a busy disk.
+        QElapsedTimer clock;
+        clock.start();
         const qint64 later = now() + 700;
         IdleReportJournal(journalPath()).save({owed("o-past", now() - 60000), owed("o-later", later)});
         server->script("POST", "/devices/register", ScriptedAnswer::json(503, Json{{"message", "down"}}));
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
-        QElapsedTimer clock;
-        clock.start();
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
 
         QTRY_COMPARE_WITH_TIMEOUT(statusReports(), QStringList{"o-past:idle"}, 3000);

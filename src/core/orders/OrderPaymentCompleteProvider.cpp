@@ -8,6 +8,7 @@
 #include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
+#include "orders/PaidOrders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,6 +43,10 @@ OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QO
 {
     m_failureNoticeTimer.setSingleShot(true);
     connect(&m_failureNoticeTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::setStartFailed);
+    // Kept from the moment it is seen paid, so a restart before its start does not lose it.
+    if (m_order.paymentStatusEnum() == PaymentStatus::paid)
+        PaidOrders::current().recordPaid(m_order);
+    m_resumedAfterRestart = PaidOrders::current().isFromEarlierRun(m_order.id);
     m_autoStartTimer.setSingleShot(true);
     connect(&m_autoStartTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::startAutomatically);
 }
@@ -60,19 +65,16 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     }
     QPointer<OrderPaymentCompleteProvider> self(this);
     setStarting(true);
-    bool started = false;
-    try {
-        started = co_await OrderExt::launchOrderMachine(order);
-    } catch (const std::exception &error) {
-        // The machine gone from the list, no mode with the value, a port or shell that cannot
-        // start: the customer paid, so this is a failed start they are told about.
-        qWarning().noquote() << "Launch of order" << order.id << "failed:" << error.what();
-    } catch (...) {
-        qWarning().noquote() << "Launch of order" << order.id << "failed";
+    // Through the one guard of every start of a paid order: a launch of this order from
+    // elsewhere (the operator's list) answers for this request, a start before ends it.
+    const PaidOrders::Launch launch = co_await PaidOrders::current().launch(order);
+    if (launch == PaidOrders::Launch::inFlight) {
+        if (self)
+            setStarting(false);
+        co_return false;
     }
-    if (started)
-        reportMachineStarted(order);
-    else
+    const bool started = launch != PaidOrders::Launch::failed;
+    if (!started)
         logError(QStringLiteral("Failed to start machine for order ") + order.id);
     if (!self)
         co_return started;
@@ -90,6 +92,10 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
 
 void OrderPaymentCompleteProvider::startMachineAfterDuration()
 {
+    // Paid before a restart: its customer may be gone and its machine may be running; only a
+    // press starts it.
+    if (m_resumedAfterRestart)
+        return;
     m_autoStartTimer.start(JourneyTimings::current().autoStartMs);
 }
 

@@ -11,7 +11,8 @@
 // backend), reloads the machine list, reports it idle after the order's expected minutes and
 // goes home. A failed start, an error inside the launch included, is an error toast at once
 // and the apology 4 s later; the button then retries. A start requested while a launch of
-// this order is in flight is ignored.
+// this order is in flight is ignored. The paid order is journalled (PaidOrders); one paid
+// before a restart is shown again without an automatic start.
 class OrderPaymentCompleteProvider : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ class OrderPaymentCompleteProvider : public QObject
     Q_PROPERTY(bool startFailed READ startFailed NOTIFY startFailedChanged)
     // A launch is in flight: the start button shows busy and further presses are ignored.
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+    // The order was paid before the console restarted: no automatic start, and a way home.
+    Q_PROPERTY(bool resumedAfterRestart READ resumedAfterRestart CONSTANT)
 
 public:
     explicit OrderPaymentCompleteProvider(OrderObject order, QObject *parent = nullptr);
@@ -28,6 +31,7 @@ public:
     bool machineStarted() const { return m_machineStarted; }
     bool startFailed() const { return m_startFailed; }
     bool isStarting() const { return m_isStarting; }
+    bool resumedAfterRestart() const { return m_resumedAfterRestart; }
 
     // Resolves true when the machine runs. `navigate`: go home after a successful start.
     QCoro::Task<bool> startMachine(bool navigate = true);
@@ -54,6 +58,7 @@ private:
     bool m_machineStarted = false;
     bool m_startFailed = false;
     bool m_isStarting = false;
+    bool m_resumedAfterRestart = false;
     QTimer m_failureNoticeTimer;
     QTimer m_autoStartTimer;
 };

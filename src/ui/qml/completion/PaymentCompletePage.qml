@@ -10,6 +10,8 @@ ShellScreen {
     objectName: "paymentCompletePage"
     readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
     readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
+    // Paid before a restart: the customer may have gone, so there is always a way home.
+    readonly property bool resumedAfterRestart: completeProvider ? completeProvider.resumedAfterRestart : false
 
     LottiePlayer {
         objectName: "congratulationsAnimation"
@@ -49,6 +51,8 @@ ShellScreen {
             }
             CountdownTimerWidget {
                 Layout.alignment: Qt.AlignHCenter
+                // Nothing starts on its own after a restart: no count towards a start.
+                visible: !screen.resumedAfterRestart
                 Layout.preferredWidth: 300 * Styling.textScale
                 duration: JourneyTexts.countdownMs()
             }
@@ -70,7 +74,7 @@ ShellScreen {
             OutlinedButton {
                 objectName: "goHomeButton"
                 Layout.alignment: Qt.AlignHCenter
-                visible: screen.startFailed
+                visible: screen.startFailed || screen.resumedAfterRestart
                 text: Catalogue.text("goToHomePage")
                 onClicked: screen.completeProvider.goHome()
             }
