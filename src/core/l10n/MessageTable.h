@@ -16,6 +16,7 @@
     TEXT(baudRate, "Baud Rate") \
     TEXT(beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor, "Before you continue to payment please make sure you closed the machine door") \
     TEXT(browser, "Browser") \
+    TEXT(cancel, "Cancel") \
     TEXT(clickToEdit, "Click to Edit") \
     TEXT(close, "Close") \
     TEXT(closeNotification, "Close notification") \
@@ -59,11 +60,20 @@
     TEXT(machineDoorIsClosedStartNow, "Machine door is closed, start now") \
     TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
     TEXT(makeOrder, "make an order") \
+    TEXT(mode, "Mode") \
     TEXT(name, "Name") \
+    TEXT(noRecentOrders, "No paid orders in the last 7 days") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
     TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
+    TEXT(orderOutcome, "Outcome") \
+    TEXT(orderOutcomeNotStarted, "Not started") \
+    TEXT(orderOutcomeStartFailed, "Start failed") \
+    TEXT(orderOutcomeStarted, "Started") \
+    TEXT(orderOutcomeStarting, "Starting") \
+    TEXT(orderOutcomeUnknown, "Unknown") \
+    TEXT(orderPaidAt, "Paid at") \
     TEXT(pageNotFound, "Page not found") \
     TEXT(path, "Path") \
     TEXT(pay, "Pay") \
@@ -73,6 +83,7 @@
     TEXT(paymentQrCode, "Payment QR code") \
     TEXT(phoneNumber, "Phone Number") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
+    TEXT(recentOrders, "Recent Orders") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
     TEXT(save, "Save") \
@@ -97,6 +108,7 @@
     TEXT(startMachine, "Start Machine") \
     TEXT(startMachineNow, "Start Machine Now") \
     TEXT(startNow, "Start now") \
+    TEXT(startPaidOrderQuestion, "Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.") \
     TEXT(startingModes, "Starting Modes") \
     TEXT(startingValue, "Starting Value") \
     TEXT(test, "Test") \
