@@ -8,12 +8,15 @@
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
+#include "orders/PaidOrders.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -27,6 +30,30 @@ Json washer()
         "serialName":"Washer 1","active":true,"modes":[
         {"name":[{"name":"Hot wash","language":"en"},{"name":"غسيل ساخن","language":"ar"}],"startingValue":1},
         {"name":[{"name":"Cold wash","language":"en"}],"startingValue":2}]})");
+}
+// The operator's recent orders: one of each outcome, paid over the last days.
+void holdRecentOrders(const QString &journalPath)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 minute = 60 * 1000;
+    auto entry = [&](const char *number, qint64 startingValue, qint64 minutesAgo, PaidOrderOutcome outcome) {
+        OrderObject order;
+        order.id = QStringLiteral("o-") + QString::fromLatin1(number);
+        order.orderNumber = QString::fromLatin1(number);
+        order.serialId = QStringLiteral("s1");
+        order.serialName = QStringLiteral("Washer 1");
+        order.startingModeValue = startingValue;
+        order.paymentStatus = QStringLiteral("paid");
+        return PaidOrderEntry{order, now - minutesAgo * minute, outcome};
+    };
+    PaidOrderJournal(journalPath).save({entry("1040", 2, 3 * 24 * 60, PaidOrderOutcome::started),
+                                        entry("1057", 1, 26 * 60, PaidOrderOutcome::startFailed),
+                                        entry("1063", 2, 95, PaidOrderOutcome::launching),
+                                        entry("1064", 1, 12, PaidOrderOutcome::notStarted),
+                                        entry("1065", 1, 4, PaidOrderOutcome::started)});
+    auto &registry = ServiceRegistry::instance();
+    static std::unique_ptr<PaidOrders> earlier = registry.take<PaidOrders>();
+    registry.registerSingleton(std::make_unique<PaidOrders>(PaidOrderJournal(journalPath))).resume();
 }
 } // namespace
 
@@ -52,6 +79,9 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
     QCoro::waitFor(serials.loadConnecedDevices());
 
+    QTemporaryDir journalFolder;
+    holdRecentOrders(journalFolder.filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
+
     bool ok = true;
     mainRouter().toSettings();
     wait(2500);
@@ -68,6 +98,10 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
         wait(600);
         ok &= save(window, folder, QStringLiteral("settings-") + QString::fromLatin1(section));
     }
+
+    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("orders")));
+    wait(600);
+    ok &= save(window, folder, QStringLiteral("settings-orders"));
 
     QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
     QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quillomat
@@ -12,6 +13,7 @@ ColumnLayout {
 
     // The order the confirmation dialog asks about.
     property string confirmingNumber
+    readonly property var columnWidths: [0.18, 0.14, 0.18, 0.18, 0.14, 0.18]
     readonly property TextStyle headerStyle: TextStyle { size: Theme.bodyMedium.size; weight: Font.Bold }
 
     RecentOrdersState {
@@ -47,40 +49,51 @@ ColumnLayout {
                 text: Catalogue.text("noRecentOrders")
             }
             // A header row, then a row an order; the columns share the width by fixed parts.
+            RowLayout {
+                objectName: "recentOrdersHeader"
+                Layout.fillWidth: true
+                visible: recent.orders.length > 0
+                spacing: 0
+                Repeater {
+                    model: ["orderPaidAt", "orderNumber", "machine", "mode", "orderOutcome"]
+                    AppText {
+                        required property string modelData
+                        required property int index
+                        Layout.preferredWidth: rows.width * section.columnWidths[index]
+                        elide: Text.ElideRight
+                        text: Catalogue.text(modelData)
+                        textStyle: section.headerStyle
+                    }
+                }
+            }
             Repeater {
-                model: [{ "header": true }].concat(recent.orders)
+                model: recent.orders
                 delegate: RowLayout {
                     id: orderRow
                     required property var modelData
-                    required property int index
-                    readonly property bool header: index === 0
-                    readonly property var widths: [0.18, 0.14, 0.18, 0.18, 0.14, 0.18]
-                    objectName: header ? "recentOrdersHeader" : "recentOrder_" + modelData.orderNumber
+                    objectName: "recentOrder_" + modelData.orderNumber
                     Layout.fillWidth: true
-                    visible: recent.orders.length > 0
                     spacing: 0
 
                     Repeater {
-                        model: orderRow.header
-                               ? ["orderPaidAt", "orderNumber", "machine", "mode", "orderOutcome"].map(key => Catalogue.text(key))
-                               : [orderRow.modelData.time, orderRow.modelData.orderNumber, orderRow.modelData.machine,
-                                  orderRow.modelData.mode, Catalogue.text(orderRow.modelData.outcomeKey)]
+                        model: [orderRow.modelData.time, orderRow.modelData.orderNumber, orderRow.modelData.machine,
+                                orderRow.modelData.mode, Catalogue.text(orderRow.modelData.outcomeKey)]
                         AppText {
                             required property string modelData
                             required property int index
-                            Layout.preferredWidth: rows.width * orderRow.widths[index]
+                            Layout.preferredWidth: rows.width * section.columnWidths[index]
                             elide: Text.ElideRight
                             text: modelData
-                            textStyle: orderRow.header ? section.headerStyle : Theme.bodyMedium
+                            textStyle: Theme.bodyMedium
                         }
                     }
                     Item {
-                        Layout.preferredWidth: rows.width * orderRow.widths[5]
-                        implicitHeight: startButton.visible ? startButton.implicitHeight : 0
+                        Layout.preferredWidth: rows.width * section.columnWidths[5]
+                        implicitHeight: startButton.implicitHeight // every order as high, with a button or without
                         AppButton {
                             id: startButton
                             objectName: "startOrderButton"
-                            visible: !orderRow.header && orderRow.modelData.canStart
+                            visible: orderRow.modelData.canStart
                             text: Catalogue.text("startMachine")
                             onClicked: section.askToStart(orderRow.modelData.orderId, orderRow.modelData.orderNumber)
                         }
@@ -103,7 +116,7 @@ ColumnLayout {
                 spacing: Theme.infoBoxPadding
                 AppText {
                     Layout.fillWidth: true
-                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber // qmllint disable unqualified
+                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber
                     textStyle: TextStyle { size: Theme.titleMedium.size; weight: Font.Bold }
                 }
                 AppText {
