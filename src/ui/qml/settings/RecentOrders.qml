@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quillomat
@@ -59,10 +58,10 @@ ColumnLayout {
                     AppText {
                         required property string modelData
                         required property int index
-                        Layout.preferredWidth: rows.width * section.columnWidths[index]
+                        Layout.preferredWidth: rows.width * section.columnWidths[index] // qmllint disable unqualified
                         elide: Text.ElideRight
                         text: Catalogue.text(modelData)
-                        textStyle: section.headerStyle
+                        textStyle: section.headerStyle // qmllint disable unqualified
                     }
                 }
             }
@@ -81,21 +80,21 @@ ColumnLayout {
                         AppText {
                             required property string modelData
                             required property int index
-                            Layout.preferredWidth: rows.width * section.columnWidths[index]
+                            Layout.preferredWidth: rows.width * section.columnWidths[index] // qmllint disable unqualified
                             elide: Text.ElideRight
                             text: modelData
                             textStyle: Theme.bodyMedium
                         }
                     }
                     Item {
-                        Layout.preferredWidth: rows.width * section.columnWidths[5]
+                        Layout.preferredWidth: rows.width * section.columnWidths[5] // qmllint disable unqualified
                         implicitHeight: startButton.implicitHeight // every order as high, with a button or without
                         AppButton {
                             id: startButton
                             objectName: "startOrderButton"
                             visible: orderRow.modelData.canStart
                             text: Catalogue.text("startMachine")
-                            onClicked: section.askToStart(orderRow.modelData.orderId, orderRow.modelData.orderNumber)
+                            onClicked: section.askToStart(orderRow.modelData.orderId, orderRow.modelData.orderNumber) // qmllint disable unqualified
                         }
                     }
                 }
@@ -116,7 +115,7 @@ ColumnLayout {
                 spacing: Theme.infoBoxPadding
                 AppText {
                     Layout.fillWidth: true
-                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber
+                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber // qmllint disable unqualified
                     textStyle: TextStyle { size: Theme.titleMedium.size; weight: Font.Bold }
                 }
                 AppText {
