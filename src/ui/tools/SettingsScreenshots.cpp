@@ -120,6 +120,15 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
 
     mainRouter().back();
     wait(800);
+
+    // After a restart: the paid order that had not started waits for its customer's press.
+    if (const std::optional<OrderObject> unstarted = PaidOrders::current().orderToOfferAgain()) {
+        navigateToOrderCompletePage(*unstarted);
+        wait(2500);
+        ok &= save(window, folder, QStringLiteral("completion-after-restart"));
+        mainRouter().home();
+        wait(800);
+    }
     setSerialPortAccess(nullptr);
     return ok;
 }
