@@ -101,12 +101,13 @@ private slots:
     // has passed go at once, the others when they are due; each leaves the journal once taken.
     void startUpSendsWhatIsDueAndSchedulesTheRest()
     {
+        // Counted from before the due time is set: writing the journal may take a while on a busy disk.
+        QElapsedTimer clock;
+        clock.start();
         const qint64 later = now() + 700;
         IdleReportJournal(journalPath()).save({owed("o-past", now() - 60000), owed("o-later", later)});
         server->script("POST", "/devices/register", ScriptedAnswer::json(503, Json{{"message", "down"}}));
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
-        QElapsedTimer clock;
-        clock.start();
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
 
         QTRY_COMPARE_WITH_TIMEOUT(statusReports(), QStringList{"o-past:idle"}, 3000);
@@ -243,59 +244,130 @@ private slots:
         settle(100); // the unscripted registration answers before the registry goes
     }
 
-    // "idle" goes only once the backend has taken "running", even for an order without an
-    // expected time (due at once); a machine the backend never heard running is not reported
-    // idle, and nothing is kept for it.
-    void idleNeverBeforeRunning_data()
+    // "running" goes until its answer is definite: a time-out, a dropped connection or a 5xx may
+    // or may not have been applied, so it goes again. "idle" follows once "running" is settled
+    // (even for an order without an expected time, due at once) and never overtakes it; a
+    // "running" the backend refuses for good ends the order's reports.
+    void runningIsSentUntilItsAnswerIsDefinite_data()
     {
-        QTest::addColumn<int>("runningStatus");
-        QTest::newRow("running taken late") << 200;
-        QTest::newRow("running refused") << 500;
+        QTest::addColumn<QList<int>>("runningAnswers"); // 0: answered only after the time-out
+        QTest::addColumn<QStringList>("sent");
+        const QString running = QStringLiteral("o1:running"), idle = QStringLiteral("o1:idle");
+        QTest::newRow("taken") << QList<int>{200} << QStringList{running, idle};
+        QTest::newRow("server error, then taken") << QList<int>{500} << QStringList{running, running, idle};
+        QTest::newRow("bad gateway twice, then taken") << QList<int>{502, 502} << QStringList{running, running, running, idle};
+        QTest::newRow("applied, answered after the time-out") << QList<int>{0} << QStringList{running, running, idle};
+        QTest::newRow("too many requests, then taken") << QList<int>{429} << QStringList{running, running, idle};
+        QTest::newRow("order unknown: refused for good") << QList<int>{404} << QStringList{running};
+        QTest::newRow("conflict: refused for good") << QList<int>{409} << QStringList{running};
     }
-    void idleNeverBeforeRunning()
+    void runningIsSentUntilItsAnswerIsDefinite()
     {
-        QFETCH(int, runningStatus);
+        QFETCH(QList<int>, runningAnswers);
+        QFETCH(QStringList, sent);
+        HttpManager::instance().setTransferTimeout(100);
+        for (int status : runningAnswers) {
+            server->scriptOnce("PATCH", statusPathOf("o1"),
+                               status ? ScriptedAnswer::json(status, Json{{"message", "no"}})
+                                      : ScriptedAnswer::json(200, Json::object()).after(300));
+        }
         IdleReports &reports = startedHolder();
-        server->scriptOnce("PATCH", statusPathOf("o1"), ScriptedAnswer::json(runningStatus, Json::object()).after(300));
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
         OrderObject order = paidOrder();
         order.expectedTimeToBeReadyInMinutes = 0;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 idleArrival = -1;
+        bool runningSettledBeforeIdle = true;
+        QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
         connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
-            if (request.json().value("orderMachineStatus", "") == "idle")
-                idleArrival = clock.elapsed();
+            if (request.json().value("orderMachineStatus", "") == "idle" && runningTaken.isEmpty())
+                runningSettledBeforeIdle = false;
         });
         reportMachineStarted(order);
-        if (runningStatus == 200) {
-            QTRY_COMPARE_WITH_TIMEOUT(statusReports(), (QStringList{"o1:running", "o1:idle"}), 3000);
-            QVERIFY2(idleArrival >= 300, "idle arrived before running was answered");
-            QTRY_VERIFY(journalOnDisk().isEmpty());
-        } else {
-            QTRY_COMPARE(statusReports(), QStringList{"o1:running"});
-            settle(500);
-            QCOMPARE(statusReports(), QStringList{"o1:running"});
-            QVERIFY(reports.pending().isEmpty());
-            QVERIFY(journalOnDisk().isEmpty());
-        }
+
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(statusReports(), sent);
+        QVERIFY2(runningSettledBeforeIdle, "idle went before the backend had taken running");
+        QCOMPARE(settled.at(0).at(1).toBool(), sent.contains("o1:idle"));
+        QVERIFY(reports.pending().isEmpty());
+        QVERIFY(journalOnDisk().isEmpty());
+        settle(kRetryMs * 2);
+        QCOMPARE(statusReports(), sent); // nothing more once settled
     }
 
-    // The journal is written before anything is sent: a report for a machine taken "running"
-    // is on disk at once, even when it is due much later.
-    void runningTakenIsJournalledAtOnce()
+    // The journal is written before anything is sent: when "running" reaches the backend, both
+    // reports of the order are on disk, even when "idle" is due much later; once "running" is
+    // taken only "idle" is owed.
+    void reportsAreJournalledBeforeRunningIsSent()
     {
         OrderObject order = paidOrder();
         order.expectedTimeToBeReadyInMinutes = 90;
         JourneyTimings::current().minuteMs = 60000;
         const qint64 before = now();
-        startedHolder();
+        IdleReports &reports = startedHolder();
+        QList<PendingIdleReport> onDiskAtRunning;
+        connect(server.get(), &FakeHttpServer::requestReceived, this,
+                [&] { onDiskAtRunning = journalOnDisk(); });
+        QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
         reportMachineStarted(order);
-        QTRY_COMPARE(journalOnDisk().size(), 1);
+        QVERIFY(runningTaken.wait(3000));
+        QCOMPARE(onDiskAtRunning.size(), 1);
+        QVERIFY(onDiskAtRunning.first().runningOwed);
+        QCOMPARE(journalOnDisk().size(), 1);
         const PendingIdleReport kept = journalOnDisk().first();
         QCOMPARE(kept.orderId, QStringLiteral("o1"));
         QCOMPARE(kept.serialId, QStringLiteral("s1"));
+        QVERIFY(!kept.runningOwed);
         QVERIFY(kept.dueAtMs >= before + 90 * 60000 && kept.dueAtMs <= now() + 90 * 60000);
         QCOMPARE(statusReports(), QStringList{"o1:running"});
+    }
+
+    // A kill before the backend answered "running": the next start sends it, then "idle".
+    void aRunningOwedAtAKillIsSentAtTheNextStart()
+    {
+        PendingIdleReport killed = owed("o1", now() - 1000);
+        killed.runningOwed = true;
+        IdleReportJournal(journalPath()).save({killed});
+        IdleReports &reports = startedHolder();
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        QVERIFY(settled.wait(3000));
+        QCOMPARE(statusReports(), (QStringList{"o1:running", "o1:idle"}));
+        QVERIFY(journalOnDisk().isEmpty());
+    }
+
+    // A new order on a machine drops what older orders still owe on it, whether their "running"
+    // is still being tried or their "idle" waits: a late "idle" never frees a machine that runs
+    // a newer order. An answer to a dropped report changes nothing.
+    void aNewOrderOnTheMachineDropsOlderReports_data()
+    {
+        QTest::addColumn<bool>("olderRunningAnswered");
+        QTest::newRow("older running still tried") << false;
+        QTest::newRow("older idle waiting") << true;
+    }
+    void aNewOrderOnTheMachineDropsOlderReports()
+    {
+        QFETCH(bool, olderRunningAnswered);
+        if (!olderRunningAnswered)
+            server->script("PATCH", statusPathOf("o-old"), ScriptedAnswer::json(503, Json::object()).after(100));
+        IdleReports &reports = startedHolder();
+        reports.machineStarted(QStringLiteral("o-other"), QStringLiteral("s2"), now() + 3600000);
+        reports.machineStarted(QStringLiteral("o-old"), QStringLiteral("s1"), now() + 200);
+        QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
+        if (olderRunningAnswered)
+            QTRY_COMPARE(runningTaken.size(), 2);
+        else
+            QVERIFY(server->waitForRequests(2)); // the older "running" is in flight
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        reports.machineStarted(QStringLiteral("o-new"), QStringLiteral("s1"), now() + 3600000);
+
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.at(0).at(0).toString(), QStringLiteral("o-old"));
+        QStringList onDisk;
+        for (const PendingIdleReport &report : journalOnDisk())
+            onDisk.append(report.orderId);
+        QCOMPARE(onDisk, (QStringList{"o-other", "o-new"}));
+        settle(olderRunningAnswered ? 400 : kRetryMs * 3);
+        QVERIFY(!statusReports().contains("o-old:idle"));
+        QCOMPARE(statusReports().count("o-old:running"), 1);
+        QCOMPARE(reports.pending().size(), 2);
     }
 
     // A write that fails at any step leaves the old file whole, and says why.

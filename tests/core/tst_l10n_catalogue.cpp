@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 114); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings and the order steps added
+        QCOMPARE(keys.size(), 126); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps and the recent orders added
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));

@@ -3,9 +3,11 @@
 // settings screen on top, one launch per order, and the countdown.
 #include "JourneyFixtures.h"
 #include "orders/OrderPaymentCompleteProvider.h"
+#include "orders/PaidOrders.h"
 #include "screens/CountdownTimer.h"
 #include "screens/PageStates.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -62,6 +64,8 @@ class TestPaymentComplete : public QObject
         waitForTask(serials->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, QStringLiteral("/bin/sh")}));
         return runs;
     }
+
+    static QList<PaidOrderEntry> paidOnDisk() { return paidOrderJournalBesidePreferences().load().entries; }
 
     static int lineCount(const QString &path)
     {
@@ -238,6 +242,85 @@ private slots:
         QCOMPARE(lineCount(runs), 1);
         QCOMPARE(machineStatusReports().count("running"), 1);
         QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // A paid order is on disk from the moment its completion page opens, "launching" while its
+    // launch runs, then with the outcome of its start.
+    void paidOrderIsJournalledWithItsOutcome_data()
+    {
+        QTest::addColumn<int>("scriptStatus");
+        QTest::addColumn<PaidOrderOutcome>("outcome");
+        QTest::newRow("started") << 1 << PaidOrderOutcome::started;
+        QTest::newRow("not started") << 0 << PaidOrderOutcome::startFailed;
+    }
+    void paidOrderIsJournalledWithItsOutcome()
+    {
+        QFETCH(int, scriptStatus);
+        QFETCH(PaidOrderOutcome, outcome);
+        useScript(scriptStatus, "0.2");
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        QCOMPARE(paidOnDisk().size(), 1);
+        QCOMPARE(paidOnDisk().first().order, paidOrder());
+        QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::notStarted);
+        completion->startNow();
+        QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::launching);
+        QTRY_COMPARE_WITH_TIMEOUT(paidOnDisk().first().outcome, outcome, 5000);
+        QCOMPARE(paidOnDisk().size(), 1);
+    }
+
+    // After a restart, a paid order that may not have started and is younger than the offer
+    // time shows on the completion page: nothing starts on its own, the button starts it once.
+    // Every kept order stays listed for the operator.
+    void aPaidOrderFromBeforeARestart_data()
+    {
+        QTest::addColumn<PaidOrderOutcome>("outcome");
+        QTest::addColumn<qint64>("ageMs");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("paid, not started") << PaidOrderOutcome::notStarted << qint64(60000) << true;
+        QTest::newRow("killed during its launch") << PaidOrderOutcome::launching << qint64(60000) << true;
+        QTest::newRow("start failed") << PaidOrderOutcome::startFailed << qint64(60000) << true;
+        QTest::newRow("started") << PaidOrderOutcome::started << qint64(60000) << false;
+        QTest::newRow("paid too long ago") << PaidOrderOutcome::notStarted << PaidOrders::kOfferAgainMs + 60000 << false;
+    }
+    void aPaidOrderFromBeforeARestart()
+    {
+        QFETCH(PaidOrderOutcome, outcome);
+        QFETCH(qint64, ageMs);
+        QFETCH(bool, offered);
+        const qint64 paidAtMs = QDateTime::currentMSecsSinceEpoch() - ageMs;
+        QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{paidOrder(), paidAtMs, outcome}}));
+        PaidOrders &paid = PaidOrders::current();
+        paid.resume();
+        QCOMPARE(paid.recent(), (QList<PaidOrderEntry>{PaidOrderEntry{paidOrder(), paidAtMs, outcome}}));
+        const std::optional<OrderObject> again = paid.orderToOfferAgain();
+        QCOMPARE(again.has_value(), offered);
+        if (!offered)
+            return;
+        OrderPaymentCompleteProvider *completion = openCompletion(*again);
+        QVERIFY(completion->resumedAfterRestart());
+        settle(JourneyTimings::current().autoStartMs * 2);
+        QCOMPARE(pty->readAvailable(50), QByteArray()); // the customer confirms the door first
+        QVERIFY(waitForTask(completion->startMachine()));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/"));
+        QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::started);
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000);
+    }
+
+    // One payment, one start, whoever asks: a launch asked while another is in flight launches
+    // nothing, and a new page for an order that started launches nothing either.
+    void oneStartPerPaidOrderWhoeverAsks()
+    {
+        const QString runs = useScript(1, "0.3");
+        openCompletion()->startNow();
+        QCOMPARE(waitForTask(PaidOrders::current().launch(paidOrder())), PaidOrders::Launch::inFlight);
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 5000);
+        QCOMPARE(waitForTask(PaidOrders::current().launch(paidOrder())), PaidOrders::Launch::alreadyStarted);
+        OrderPaymentCompleteProvider *again = openCompletion();
+        QVERIFY(waitForTask(again->startMachine())); // started before: home without a launch
+        settle(JourneyTimings::current().autoStartMs * 2);
+        QCOMPARE(lineCount(runs), 1);
+        QCOMPARE(machineStatusReports().count("running"), 1);
     }
 
     void unpaidOrderIsNotStarted()

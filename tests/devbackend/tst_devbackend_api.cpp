@@ -316,6 +316,39 @@ private slots:
         COMPARE_JSON(f.get("/_dev/orders").json()[0]["status"], "checkedOut");
     }
 
+    // Only the order the machine runs can end its run: a late "idle" of an older order, or one
+    // for an order never reported running, is refused and leaves the machine as it was.
+    void idleOfAnOrderNotRunningIsRefused_data()
+    {
+        QTest::addColumn<bool>("newerOrderRuns");
+        QTest::newRow("a newer order runs") << true;
+        QTest::newRow("nothing runs") << false;
+    }
+    void idleOfAnOrderNotRunningIsRefused()
+    {
+        QFETCH(bool, newerOrderRuns);
+        BackendFixture f;
+        const auto demo = f.seedAndRegister();
+        const Json older = f.createOrder(demo);
+        const Json newer = f.createOrder(demo);
+        auto report = [&](const Json &order, const char *word) {
+            return f.send("PATCH", "/orders/" + seg(order["id"]) + "/machine-status", Json{{"orderMachineStatus", word}});
+        };
+        QCOMPARE(report(older, "running").status, 200);
+        if (newerOrderRuns)
+            QCOMPARE(report(newer, "running").status, 200);
+        else
+            QCOMPARE(report(older, "idle").status, 200);
+
+        verifyClientError(report(older, "idle"), 409);
+        const Json machine = f.get("/devices/" + seg(demo.device["id"]) + "/serials").json()[0];
+        COMPARE_JSON(machine["status"], newerOrderRuns ? "running" : "idle");
+        if (newerOrderRuns) {
+            COMPARE_JSON(machine["currentOrderNumber"], newer["orderNumber"]);
+            QCOMPARE(report(newer, "idle").status, 200);
+        }
+    }
+
     // A client's mistake is a 4xx with "message" and "error", never a 5xx.
     void badInputIsAClientError_data()
     {

@@ -6,6 +6,7 @@
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
 #include "machines/SerialProvider.h"
+#include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
 #include "records/FormatPrice.h"
 
@@ -23,6 +24,8 @@ void useShortTimings()
     timings.startFailureNoticeMs = 500;
     // Longer than the slowest answer, so that "idle" never overtakes a late "running".
     timings.minuteMs = JourneyRig::kHttpTimeoutMs + 3000;
+    // A machine status report the backend did not answer goes again soon, within the walk.
+    IdleReports::current().setRetryInterval(500);
 }
 } // namespace
 
@@ -253,8 +256,50 @@ private slots:
             rig->click(rig->waitFor(QStringLiteral("goHomeButton")));
         }
         rig->backend().faults().clear();
-        // The machine is free again for the next customer.
+        // The machine is free again for the next customer, once the backend has answered every
+        // status report of this walk.
+        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::current().pending().isEmpty(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(rig->backend().requireMachine(rig->machineId()).status, QStringLiteral("idle"), 12000);
+    }
+
+    // The backend applies "running" but its answer comes after the console's time-out: the
+    // console sends "running" again until it has an answer, then "idle" when the programme is
+    // over, and the backend hears "idle" for that order: the machine is free again.
+    void runningAnsweredAfterTheTimeOut()
+    {
+        useShortTimings();
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 10000);
+        const QString route = QStringLiteral("PATCH /orders/:orderId/machine-status");
+        rig->backend().faults().add(route, Fault::fromJson(Json{{"route", toStd(route)}, {"kind", "delay"},
+                                                                {"delayMs", JourneyRig::kHttpTimeoutMs + 1500}}));
+        rig->forgetRequests();
+        chooseMachineAndMode();
+        if (QTest::currentTestFailed())
+            return;
+        typeName(QStringLiteral("Bo"));
+        if (QTest::currentTestFailed())
+            return;
+        reachPayment();
+        if (QTest::currentTestFailed())
+            return;
+        const QString url = payWithPhone();
+        QVERIFY2(url.startsWith(rig->baseUrl()), qPrintable(url));
+        const QString orderId = url.section(u'/', -1);
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 20000);
+        QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
+
+        const QString statusPath = QStringLiteral("/orders/") + orderId + QStringLiteral("/machine-status");
+        auto heard = [&](const char *word) {
+            int count = 0;
+            for (const JourneyRig::Seen &seen : rig->requests("PATCH", statusPath))
+                count += seen.body.contains(word) ? 1 : 0;
+            return count;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heard("idle") == 1, 20000);
+        QVERIFY2(heard("running") >= 2, "the late running was not sent again");
+        const MachineRow machine = rig->backend().requireMachine(rig->machineId());
+        QCOMPARE(machine.status, QStringLiteral("idle"));
+        QCOMPARE(machine.currentOrderId, QString());
     }
 };
 

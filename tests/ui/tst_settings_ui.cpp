@@ -11,6 +11,7 @@
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
+#include "orders/PaidOrders.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -197,6 +198,37 @@ private slots:
         UiFixture::settle(400);
         QVERIFY2(unnamedControls(*ui).isEmpty(), qPrintable(unnamedControls(*ui).join(", ")));
         QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // A paid order that has not started: its Start button asks first; "Cancel" starts nothing,
+    // the confirmation starts it through the guard (here it fails: its machine is not listed)
+    // and the list shows the outcome.
+    void recentOrderStartsOnlyAfterConfirmation()
+    {
+        OrderObject order;
+        order.id = QStringLiteral("o1");
+        order.orderNumber = QStringLiteral("N-7");
+        order.serialId = QStringLiteral("s-gone");
+        order.paymentStatus = QStringLiteral("paid");
+        PaidOrders &paid = PaidOrders::current();
+        paid.recordPaid(order);
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        QTRY_VERIFY(visibleItem(QStringLiteral("recentOrder_N-7")));
+        auto outcome = [&] { return paid.recent().value(0).outcome; };
+
+        QVERIFY(QMetaObject::invokeMethod(visibleItem(QStringLiteral("startOrderButton")), "clicked"));
+        QTRY_VERIFY(visibleItem(QStringLiteral("cancelStartButton")));
+        QVERIFY(QMetaObject::invokeMethod(visibleItem(QStringLiteral("cancelStartButton")), "clicked"));
+        QTRY_VERIFY(!visibleItem(QStringLiteral("cancelStartButton")));
+        QCOMPARE(outcome(), PaidOrderOutcome::notStarted);
+        QUILLOMAT_VERIFY_NO_WARNINGS(); // the failed launch below says why in a warning of its own
+
+        QVERIFY(QMetaObject::invokeMethod(visibleItem(QStringLiteral("startOrderButton")), "clicked"));
+        QTRY_VERIFY(visibleItem(QStringLiteral("confirmStartButton")));
+        QVERIFY(QMetaObject::invokeMethod(visibleItem(QStringLiteral("confirmStartButton")), "clicked"));
+        QTRY_COMPARE(outcome(), PaidOrderOutcome::startFailed);
+        QVERIFY(visibleItem(QStringLiteral("startOrderButton"))); // still startable
     }
 };
 

@@ -23,6 +23,10 @@ inline QString wrongAccessCode() { return QStringLiteral("Wrong access code"); }
 inline QString tokenRequired() { return QStringLiteral("This device is active: unlock it with its access code first"); }
 inline QString emptyAccessCode() { return QStringLiteral("An access code cannot be empty"); }
 inline QString machineStatusWord() { return QStringLiteral("Member \"orderMachineStatus\" must be \"running\" or \"idle\""); }
+inline QString notCurrentOrder(const QString &number, const QString &machine)
+{
+    return QStringLiteral("Order %1 is not the order running on %2").arg(number, machine);
+}
 inline QString cannotChangePayment(const QString &number, const QString &from, const QString &to)
 {
     return QStringLiteral("Order %1 is %2 and cannot become %3").arg(number, from, to);

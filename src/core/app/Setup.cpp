@@ -12,6 +12,7 @@
 #include "machines/SerialProvider.h"
 #include "screens/ConsoleQuiet.h"
 #include "screens/PageStates.h"
+#include "orders/PaidOrders.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -95,6 +96,12 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     IdleReports &idleReports = IdleReports::current();
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
     idleReports.resume();
+    // A paid order a previous run may not have started is offered to its customer again, who
+    // confirms the door with the start button; nothing starts on its own.
+    PaidOrders &paidOrders = PaidOrders::current();
+    paidOrders.resume();
+    if (const std::optional<OrderObject> unstarted = paidOrders.orderToOfferAgain())
+        navigateToOrderCompletePage(*unstarted);
     co_await languageProvider.init();
     serialProvider.autoRefresh();
     startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider, intervals.retryMs), "loading the machines");

@@ -17,6 +17,7 @@
     TEXT(beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor, "Before you continue to payment please make sure you closed the machine door") \
     TEXT(browser, "Browser") \
     TEXT(chooseStartingModeFirst, "Choose a machine and a starting mode first") \
+    TEXT(cancel, "Cancel") \
     TEXT(clickToEdit, "Click to Edit") \
     TEXT(close, "Close") \
     TEXT(closeNotification, "Close notification") \
@@ -60,12 +61,21 @@
     TEXT(machineDoorIsClosedStartNow, "Machine door is closed, start now") \
     TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
     TEXT(makeOrder, "make an order") \
+    TEXT(mode, "Mode") \
     TEXT(name, "Name") \
+    TEXT(noRecentOrders, "No paid orders in the last 7 days") \
     TEXT(openYourCameraOrRinvaleAppAndScanTheQRCode, "Open your camera or Rinvale app and scan the QR Code") \
     TEXT(optional, "Optional") \
     TEXT(orderCreationFailed, "We could not create your order") \
     TEXT(orderNotCreated, "We could not create your order. Please try again.") \
     TEXT(orderNumber, "Order Number") \
+    TEXT(orderOutcome, "Outcome") \
+    TEXT(orderOutcomeNotStarted, "Not started") \
+    TEXT(orderOutcomeStartFailed, "Start failed") \
+    TEXT(orderOutcomeStarted, "Started") \
+    TEXT(orderOutcomeStarting, "Starting") \
+    TEXT(orderOutcomeUnknown, "Unknown") \
+    TEXT(orderPaidAt, "Paid at") \
     TEXT(pageNotFound, "Page not found") \
     TEXT(path, "Path") \
     TEXT(pay, "Pay") \
@@ -78,6 +88,7 @@
     TEXT(priceNotLoaded, "We could not get the price") \
     TEXT(processOutputCut, "The output was longer than 64 KiB; the rest was cut") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
+    TEXT(recentOrders, "Recent Orders") \
     TEXT(refresh, "Refresh") \
     TEXT(required, "Required") \
     TEXT(save, "Save") \
@@ -102,6 +113,7 @@
     TEXT(startMachine, "Start Machine") \
     TEXT(startMachineNow, "Start Machine Now") \
     TEXT(startNow, "Start now") \
+    TEXT(startPaidOrderQuestion, "Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.") \
     TEXT(startingModes, "Starting Modes") \
     TEXT(startingValue, "Starting Value") \
     TEXT(test, "Test") \

@@ -14,7 +14,8 @@ QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
     for (const PendingIdleReport &report : reports) {
         const Json line{{"orderId", toStd(report.orderId)},
                         {"serialId", toStd(report.serialId)},
-                        {"dueAtMs", report.dueAtMs}};
+                        {"dueAtMs", report.dueAtMs},
+                        {"runningOwed", report.runningOwed}};
         bytes += QByteArray::fromStdString(line.dump()) + '\n';
     }
     return bytes;
@@ -29,7 +30,7 @@ IdleReportJournal::Contents IdleReportJournal::decode(const QByteArray &bytes)
         try {
             const Json map = json_read::object(Json::parse(line.toStdString()), "idle report");
             PendingIdleReport report{json_read::text(map, "orderId"), json_read::text(map, "serialId"),
-                                     json_read::integer(map, "dueAtMs")};
+                                     json_read::integer(map, "dueAtMs"), json_read::boolean(map, "runningOwed")};
             if (report.orderId.isEmpty())
                 throw DecodeError("no order id");
             contents.reports.append(std::move(report));

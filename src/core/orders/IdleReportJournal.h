@@ -4,21 +4,24 @@
 #include <QList>
 #include <QString>
 
-// An "idle" report the backend is still owed: the machine of the order was reported running
-// and is due to be reported idle at `dueAtMs` (UTC, milliseconds since the epoch).
+// The machine status reports the backend is still owed for one started order: "running"
+// while `runningOwed` (no definite answer yet), then "idle" at `dueAtMs` (UTC, milliseconds
+// since the epoch).
 struct PendingIdleReport
 {
     QString orderId;
     QString serialId;
     qint64 dueAtMs = 0;
+    bool runningOwed = false;
 
     bool operator==(const PendingIdleReport &) const = default;
 };
 
 // The idle reports kept on disk, so that a restart between "running" and "idle" does not
 // leave the machine busy at the backend for ever. One JSON object a line
-// ({"orderId":…,"serialId":…,"dueAtMs":…}); the whole file is replaced atomically at each
-// change. Reading keeps every line that parses: a damaged file costs the damaged lines only.
+// ({"orderId":…,"serialId":…,"dueAtMs":…,"runningOwed":…}); the whole file is replaced atomically at each
+// change. A line without "runningOwed" owes "idle" only. Reading keeps every line that parses:
+// a damaged file costs the damaged lines only.
 class IdleReportJournal
 {
 public:

@@ -15,20 +15,26 @@
 #include <limits>
 
 namespace {
-void showIdleInList(const QString &serialId)
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+void showInList(const QString &serialId, SerialMachineStatus status)
 {
     if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-        serials->updateSerialFromListState(serialId, SerialMachineStatus::idle);
+        serials->updateSerialFromListState(serialId, status);
 }
 
-// The backend answered and will never take this report (the order is unknown to it): trying
-// again every half minute for ever would change nothing.
-bool refusedForGood(const HttpError &error)
+enum class Answer { accepted, refusedForGood, unknown };
+
+// Only an answer says whether the backend applied a report. A 4xx other than 408 and 429 says
+// it never will (the order is unknown to it, or no longer the machine's current one); a
+// time-out, a dropped connection or a 5xx leaves it open, so the report goes again.
+Answer answerOf(const HttpError &error)
 {
     if (!error.response())
-        return false;
+        return Answer::unknown;
     const int status = error.response()->status;
-    return status >= 400 && status < 500 && status != 408 && status != 429;
+    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
+    return refused ? Answer::refusedForGood : Answer::unknown;
 }
 } // namespace
 
@@ -47,33 +53,65 @@ IdleReports &IdleReports::current()
     return registry.registerSingleton(std::make_unique<IdleReports>(idleReportJournalBesidePreferences()));
 }
 
+void IdleReports::machineStarted(const QString &orderId, const QString &serialId, qint64 idleDueAtMs)
+{
+    QStringList dropped;
+    for (const PendingIdleReport &report : std::as_const(m_pending)) {
+        if (report.serialId == serialId && report.orderId != orderId)
+            dropped.append(report.orderId);
+    }
+    for (const QString &older : std::as_const(dropped)) {
+        m_pending.removeIf([&](const PendingIdleReport &report) { return report.orderId == older; });
+        if (QTimer *timer = m_timers.take(older))
+            timer->deleteLater();
+        qDebug().noquote() << "Dropped the machine reports of order" << older << "for order" << orderId
+                           << "on the same machine";
+    }
+    keep(PendingIdleReport{orderId, serialId, idleDueAtMs, true});
+    // On disk before anything is sent: a kill from here on still owes the backend both reports.
+    store();
+    for (const QString &older : std::as_const(dropped))
+        emit reportSettled(older, false);
+    startDetached(send(orderId), "IdleReports.send");
+}
+
 void IdleReports::add(const PendingIdleReport &report)
 {
     keep(report);
     store();
-    arm(report.orderId, report.dueAtMs - QDateTime::currentMSecsSinceEpoch());
+    schedule(report);
 }
 
 void IdleReports::resume()
 {
     const IdleReportJournal::Contents kept = m_journal.load();
-    for (const PendingIdleReport &report : kept.reports) {
+    for (const PendingIdleReport &report : kept.reports)
         keep(report);
-        arm(report.orderId, report.dueAtMs - QDateTime::currentMSecsSinceEpoch());
-    }
     // A damaged journal is written again from what could be read, so the damage goes.
     if (kept.unreadableLines)
         store();
+    for (const PendingIdleReport &report : kept.reports)
+        schedule(report);
 }
 
 void IdleReports::keep(const PendingIdleReport &report)
 {
-    auto same = [&](const PendingIdleReport &kept) { return kept.orderId == report.orderId; };
-    auto it = std::find_if(m_pending.begin(), m_pending.end(), same);
-    if (it == m_pending.end())
-        m_pending.append(report);
+    if (PendingIdleReport *kept = find(report.orderId))
+        *kept = report;
     else
-        *it = report;
+        m_pending.append(report);
+}
+
+PendingIdleReport *IdleReports::find(const QString &orderId)
+{
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [&](const PendingIdleReport &report) { return report.orderId == orderId; });
+    return it == m_pending.end() ? nullptr : &*it;
+}
+
+void IdleReports::schedule(const PendingIdleReport &report)
+{
+    arm(report.orderId, report.runningOwed ? 0 : report.dueAtMs - nowMs());
 }
 
 void IdleReports::arm(const QString &orderId, qint64 delayMs)
@@ -82,46 +120,81 @@ void IdleReports::arm(const QString &orderId, qint64 delayMs)
     if (!timer) {
         timer = new QTimer(this);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, orderId] {
-            if (m_sending.contains(orderId))
-                return;
-            auto it = std::find_if(m_pending.cbegin(), m_pending.cend(),
-                                   [&](const PendingIdleReport &report) { return report.orderId == orderId; });
-            if (it != m_pending.cend())
-                startDetached(send(*it), "IdleReports.send");
-        });
+        connect(timer, &QTimer::timeout, this, [this, orderId] { startDetached(send(orderId), "IdleReports.send"); });
     }
     const qint64 bounded = std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max());
     timer->start(std::chrono::milliseconds(bounded));
 }
 
-QCoro::Task<void> IdleReports::send(PendingIdleReport report)
+QCoro::Task<void> IdleReports::send(QString orderId)
 {
+    const PendingIdleReport *entry = find(orderId);
+    // One request of an order at a time; the answer of the one in flight decides what follows.
+    if (!entry || m_sending.contains(orderId))
+        co_return;
+    const PendingIdleReport report = *entry;
+    const SerialMachineStatus status = report.runningOwed ? SerialMachineStatus::running : SerialMachineStatus::idle;
     QPointer<IdleReports> self(this);
-    m_sending.insert(report.orderId);
+    m_sending.insert(orderId);
     // The machine is done by now whatever the backend says: the console shows it free at once.
-    showIdleInList(report.serialId);
-    bool accepted = false;
-    bool refused = false;
+    if (!report.runningOwed)
+        showInList(report.serialId, SerialMachineStatus::idle);
+    Answer answer = Answer::unknown;
     try {
-        co_await OrderMachineRepo().setDeviceSerialStatus(report.orderId, SerialMachineStatus::idle);
-        accepted = true;
+        co_await OrderMachineRepo().setDeviceSerialStatus(orderId, status);
+        answer = Answer::accepted;
     } catch (const HttpError &error) {
-        refused = refusedForGood(error);
-        qDebug().noquote() << "The idle report for order" << report.orderId << "failed:" << error.what();
+        answer = answerOf(error);
+        qDebug().noquote() << "The" << serialMachineStatusName(status) << "report for order" << orderId
+                           << "failed:" << error.what();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "The idle report for order" << report.orderId << "failed:" << error.what();
+        qDebug().noquote() << "The" << serialMachineStatusName(status) << "report for order" << orderId
+                           << "failed:" << error.what();
     }
     if (!self)
         co_return;
-    m_sending.remove(report.orderId);
-    if (accepted || refused) {
-        if (accepted)
-            showIdleInList(report.serialId); // a list reloaded meanwhile may have shown it running
-        settle(report.orderId, accepted);
+    m_sending.remove(orderId);
+    PendingIdleReport *now = find(orderId);
+    if (!now)
+        co_return; // dropped meanwhile for a newer order on the machine: this answer no longer counts
+    if (*now != report) {
+        schedule(*now); // replaced while in flight: the new entry decides
         co_return;
     }
-    arm(report.orderId, m_retryMs);
+    switch (answer) {
+    case Answer::unknown:
+        arm(orderId, m_retryMs);
+        break;
+    case Answer::refusedForGood:
+        if (report.runningOwed) {
+            // The backend never shows it running: only the console's own list still has to free
+            // the machine when it is done, unless a newer order runs there by then.
+            const QString serialId = report.serialId;
+            QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(report.dueAtMs - nowMs(), 0)), this,
+                               [this, serialId] {
+                                   const bool busy = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                                                 [&](const auto &kept) { return kept.serialId == serialId; });
+                                   if (!busy)
+                                       showInList(serialId, SerialMachineStatus::idle);
+                               });
+        }
+        settle(orderId, false);
+        break;
+    case Answer::accepted:
+        if (report.runningOwed) {
+            now->runningOwed = false;
+            const qint64 dueAtMs = now->dueAtMs;
+            store();
+            arm(orderId, dueAtMs - nowMs());
+            emit runningAccepted(orderId);
+            if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
+                startDetached(serials->loadSerialsFromDB(), "reloading the machines after a start");
+        } else {
+            showInList(report.serialId, SerialMachineStatus::idle); // a list reloaded meanwhile may show it running
+            settle(orderId, true);
+        }
+        break;
+    }
 }
 
 void IdleReports::settle(const QString &orderId, bool accepted)

@@ -8,7 +8,7 @@
 #include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
-#include "orders/OrderMachineRepo.h"
+#include "orders/PaidOrders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,30 +25,6 @@ void showInList(const QString &serialId, SerialMachineStatus status)
         serials->updateSerialFromListState(serialId, status);
 }
 
-// The backend is told; a failure is neither retried nor shown, and the list then waits for
-// its next reload. Only a machine the backend has heard running is reported idle again, so
-// the idle report (due at once for an order without an expected time) can never overtake
-// the running one; it is kept in the journal until the backend has taken it.
-QCoro::Task<void> reportRunning(QString orderId, QString serialId, qint64 dueAtMs)
-{
-    try {
-        co_await OrderMachineRepo().setDeviceSerialStatus(orderId, SerialMachineStatus::running);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "The running report for order" << orderId << "failed:" << error.what();
-        // The backend never heard "running": nothing to undo there, but the console's own list
-        // still frees the machine when it is done.
-        QObject *context = ServiceRegistry::instance().find<SerialProvider>();
-        if (!context)
-            context = QCoreApplication::instance();
-        const qint64 delay = std::max<qint64>(dueAtMs - QDateTime::currentMSecsSinceEpoch(), 0);
-        QTimer::singleShot(std::chrono::milliseconds(delay), context,
-                           [serialId] { showInList(serialId, SerialMachineStatus::idle); });
-        co_return;
-    }
-    IdleReports::current().add(PendingIdleReport{orderId, serialId, dueAtMs});
-    if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-        co_await serials->loadSerialsFromDB();
-}
 } // namespace
 
 void reportMachineStarted(const OrderObject &order)
@@ -58,7 +34,7 @@ void reportMachineStarted(const OrderObject &order)
     // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
     const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
     const qint64 dueAtMs = QDateTime::currentMSecsSinceEpoch() + minutes * JourneyTimings::current().minuteMs;
-    startDetached(reportRunning(order.id, order.serialId, dueAtMs), "OrderPaymentCompleteProvider.reportRunning");
+    IdleReports::current().machineStarted(order.id, order.serialId, dueAtMs);
 }
 
 OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QObject *parent)
@@ -67,6 +43,10 @@ OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QO
 {
     m_failureNoticeTimer.setSingleShot(true);
     connect(&m_failureNoticeTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::setStartFailed);
+    // Kept from the moment it is seen paid, so a restart before its start does not lose it.
+    if (m_order.paymentStatusEnum() == PaymentStatus::paid)
+        PaidOrders::current().recordPaid(m_order);
+    m_resumedAfterRestart = PaidOrders::current().isFromEarlierRun(m_order.id);
     m_autoStartTimer.setSingleShot(true);
     connect(&m_autoStartTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::startAutomatically);
 }
@@ -85,18 +65,15 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     }
     QPointer<OrderPaymentCompleteProvider> self(this);
     setStarting(true);
-    bool started = false;
-    try {
-        started = co_await OrderExt::launchOrderMachine(order);
-    } catch (const std::exception &error) {
-        // The machine gone from the list, no mode with the value, a port or shell that cannot
-        // start: the customer paid, so this is a failed start they are told about.
-        qWarning().noquote() << "Launch of order" << order.id << "failed:" << error.what();
-    } catch (...) {
-        qWarning().noquote() << "Launch of order" << order.id << "failed";
+    // Through the one guard of every start of a paid order: a launch of this order from
+    // elsewhere (the operator's list) answers for this request, a start before ends it.
+    const PaidOrders::Launch launch = co_await PaidOrders::current().launch(order);
+    if (launch == PaidOrders::Launch::inFlight) {
+        if (self)
+            setStarting(false);
+        co_return false;
     }
-    if (started)
-        reportMachineStarted(order);
+    const bool started = launch != PaidOrders::Launch::failed;
     // The page gone (the customer left after a failure): the next customer must not hear of it.
     const bool onScreen = self && !self->m_pageLeft;
     if (!started && onScreen)
@@ -136,6 +113,10 @@ void OrderPaymentCompleteProvider::pageLeft() { m_pageLeft = true; }
 
 void OrderPaymentCompleteProvider::startMachineAfterDuration()
 {
+    // Paid before a restart: its customer may be gone and its machine may be running; only a
+    // press starts it.
+    if (m_resumedAfterRestart)
+        return;
     m_autoStartTimer.start(JourneyTimings::current().autoStartMs);
 }
 

@@ -13,7 +13,9 @@
 // start, an error inside the launch included, is an error toast at once and the apology 4 s
 // later; the button then retries. A start requested while a launch of this order is in
 // flight is ignored. When its page is left before the automatic start, that start still
-// runs once at its time, moving no screen and telling only the debug console.
+// runs once at its time, moving no screen and telling only the debug console. The paid order
+// is journalled (PaidOrders); one paid before a restart is shown again without an automatic
+// start.
 class OrderPaymentCompleteProvider : public QObject
 {
     Q_OBJECT
@@ -22,8 +24,11 @@ class OrderPaymentCompleteProvider : public QObject
     Q_PROPERTY(bool startFailed READ startFailed NOTIFY startFailedChanged)
     // A launch is in flight: the start button shows busy and further presses are ignored.
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
-    // "Go to Home Page" is offered: the machine started, or the start failed.
+    // "Go to Home Page" is offered: the machine started, the start failed, or the order was paid
+    // before a restart.
     Q_PROPERTY(bool canGoHome READ canGoHome NOTIFY canGoHomeChanged)
+    // The order was paid before the console restarted: no automatic start, and a way home.
+    Q_PROPERTY(bool resumedAfterRestart READ resumedAfterRestart CONSTANT)
 
 public:
     explicit OrderPaymentCompleteProvider(OrderObject order, QObject *parent = nullptr);
@@ -32,9 +37,10 @@ public:
     bool machineStarted() const { return m_machineStarted; }
     bool startFailed() const { return m_startFailed; }
     bool isStarting() const { return m_isStarting; }
-    bool canGoHome() const { return m_machineStarted || m_startFailed; }
+    bool canGoHome() const { return m_machineStarted || m_startFailed || m_resumedAfterRestart; }
     bool isAutoStartPending() const { return m_autoStartTimer.isActive(); }
     bool isPageLeft() const { return m_pageLeft; }
+    bool resumedAfterRestart() const { return m_resumedAfterRestart; }
 
     // Resolves true when the machine runs. `navigate`: go home after a successful start.
     QCoro::Task<bool> startMachine(bool navigate = true);
@@ -70,12 +76,13 @@ private:
     bool m_startFailed = false;
     bool m_isStarting = false;
     bool m_pageLeft = false;
+    bool m_resumedAfterRestart = false;
     QTimer m_failureNoticeTimer;
     QTimer m_autoStartTimer;
 };
 
 // What follows a successful start, none of it waited for and none of it tied to a screen:
-// the machine shown running at once, the backend told (the list reloaded once it has heard),
-// and, once the backend has heard "running", the machine reported idle again after the
-// order's expected minutes (kept in the idle report journal until then, see IdleReports).
+// the machine shown running at once; "running" and, after the order's expected minutes,
+// "idle" journalled and reported to the backend until it has answered them (see IdleReports);
+// the list reloaded once the backend has taken "running".
 void reportMachineStarted(const OrderObject &order);

@@ -8,12 +8,15 @@
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
+#include "orders/PaidOrders.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -28,6 +31,30 @@ Json washer()
         "serialName":"Washer 1","active":true,"modes":[
         {"name":[{"name":"Hot wash","language":"en"},{"name":"غسيل ساخن","language":"ar"}],"startingValue":1},
         {"name":[{"name":"Cold wash","language":"en"}],"startingValue":2}]})");
+}
+// The operator's recent orders: one of each outcome, paid over the last days.
+void holdRecentOrders(const QString &journalPath)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 minute = 60 * 1000;
+    auto entry = [&](const char *number, qint64 startingValue, qint64 minutesAgo, PaidOrderOutcome outcome) {
+        OrderObject order;
+        order.id = QStringLiteral("o-") + QString::fromLatin1(number);
+        order.orderNumber = QString::fromLatin1(number);
+        order.serialId = QStringLiteral("s1");
+        order.serialName = QStringLiteral("Washer 1");
+        order.startingModeValue = startingValue;
+        order.paymentStatus = QStringLiteral("paid");
+        return PaidOrderEntry{order, now - minutesAgo * minute, outcome};
+    };
+    PaidOrderJournal(journalPath).save({entry("1040", 2, 3 * 24 * 60, PaidOrderOutcome::started),
+                                        entry("1057", 1, 26 * 60, PaidOrderOutcome::startFailed),
+                                        entry("1063", 2, 95, PaidOrderOutcome::launching),
+                                        entry("1064", 1, 12, PaidOrderOutcome::notStarted),
+                                        entry("1065", 1, 4, PaidOrderOutcome::started)});
+    auto &registry = ServiceRegistry::instance();
+    static std::unique_ptr<PaidOrders> earlier = registry.take<PaidOrders>();
+    registry.registerSingleton(std::make_unique<PaidOrders>(PaidOrderJournal(journalPath))).resume();
 }
 } // namespace
 
@@ -52,6 +79,9 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
     auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
     QCoro::waitFor(serials.loadConnecedDevices());
+
+    QTemporaryDir journalFolder;
+    holdRecentOrders(journalFolder.filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
 
     bool ok = true;
     mainRouter().toSettings();
@@ -84,6 +114,10 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
         ok &= saveArea(window, area.toRectF(), folder, QStringLiteral("settings-") + name);
     }
 
+    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("orders")));
+    wait(600);
+    ok &= save(window, folder, QStringLiteral("settings-orders"));
+
     QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
     QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
     if (!edit)
@@ -101,6 +135,15 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
 
     mainRouter().back();
     wait(800);
+
+    // After a restart: the paid order that had not started waits for its customer's press.
+    if (const std::optional<OrderObject> unstarted = PaidOrders::current().orderToOfferAgain()) {
+        navigateToOrderCompletePage(*unstarted);
+        wait(2500);
+        ok &= save(window, folder, QStringLiteral("completion-after-restart"));
+        mainRouter().home();
+        wait(800);
+    }
     setSerialPortAccess(nullptr);
     return ok;
 }

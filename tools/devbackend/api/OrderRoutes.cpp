@@ -68,11 +68,15 @@ OrderRow deviceOrder(Backend &b, const RouteContext &c)
 void setMachineStatus(Backend &b, OrderRow order, const QString &word)
 {
     MachineRow machine = b.requireMachine(order.serialId);
+    // A late "idle" of an older order must not free a machine that runs a newer one: only the
+    // current order can end the run.
+    if (word == u"idle" && machine.currentOrderId != order.id)
+        conflict(msg::notCurrentOrder(order.orderNumber, machine.serialName));
     machine.status = word;
     if (word == u"running") {
         machine.currentOrderId = order.id;
         machine.currentOrderNumber = order.orderNumber;
-    } else if (machine.currentOrderId == order.id) {
+    } else {
         machine.currentOrderId.clear();
         machine.currentOrderNumber.clear();
         if (order.status == QLatin1String(kOrderCheckedIn)) {

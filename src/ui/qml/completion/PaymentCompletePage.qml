@@ -13,6 +13,8 @@ ShellScreen {
     readonly property OrderPaymentCompleteProvider completeProvider: PageStates.completionFor(routeState.key)
     readonly property bool startFailed: completeProvider ? completeProvider.startFailed : false
     readonly property bool canGoHome: completeProvider ? completeProvider.canGoHome : false
+    // Paid before a restart: the customer may have gone, so there is always a way home.
+    readonly property bool resumedAfterRestart: completeProvider ? completeProvider.resumedAfterRestart : false
 
     LottiePlayer {
         objectName: "congratulationsAnimation"
@@ -55,8 +57,9 @@ ShellScreen {
             }
             CountdownTimerWidget {
                 objectName: "startCountdown"
-                visible: !screen.startFailed
                 Layout.alignment: Qt.AlignHCenter
+                // Nothing starts on its own after a restart: no count towards a start.
+                visible: !screen.startFailed && !screen.resumedAfterRestart
                 Layout.preferredWidth: 300 * Styling.textScale
                 duration: JourneyTexts.countdownMs()
             }

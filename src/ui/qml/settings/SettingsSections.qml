@@ -16,7 +16,8 @@ Flickable {
         "device": deviceHeading.y,
         "launch": launchHeading.y,
         "serials": serialsHeading.y,
-        "process": processTest.y
+        "process": processTest.y,
+        "orders": recentOrders.y
     })
 
     function scrollToSection(name: string) {
@@ -91,5 +92,6 @@ Flickable {
             Layout.fillWidth: true
             Layout.topMargin: Theme.infoBoxPadding / 2
         }
+        RecentOrders { id: recentOrders; Layout.fillWidth: true }
     }
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "records/OrderObject.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What became of a paid order's start. `launching` on disk means a launch was under way when
+// the console stopped: whether the machine started is unknown.
+enum class PaidOrderOutcome { notStarted, launching, started, startFailed };
+
+QString paidOrderOutcomeName(PaidOrderOutcome outcome);
+
+// A paid order as the console saw it: the order, when it was seen paid (UTC, milliseconds
+// since the epoch) and the outcome of its start.
+struct PaidOrderEntry
+{
+    OrderObject order;
+    qint64 paidAtMs = 0;
+    PaidOrderOutcome outcome = PaidOrderOutcome::notStarted;
+
+    bool operator==(const PaidOrderEntry &) const = default;
+};
+
+// The paid orders kept on disk, so that a restart between "paid" and the start loses no paid
+// order, and an operator can find one later. One JSON object a line
+// ({"paidAtMs":…,"outcome":…,"order":{…}}), oldest first; the whole file is replaced
+// atomically at each change. Reading keeps every line that parses.
+class PaidOrderJournal
+{
+public:
+    static constexpr const char *kFileName = "paid-orders.jsonl";
+
+    // No path: nothing is kept (a preference store without a folder).
+    explicit PaidOrderJournal(QString path = {}) : m_path(std::move(path)) {}
+
+    struct Contents
+    {
+        QList<PaidOrderEntry> entries;
+        int unreadableLines = 0;
+    };
+
+    const QString &path() const { return m_path; }
+    Contents load() const;
+    // False when the file could not be written; the old file then stands.
+    bool save(const QList<PaidOrderEntry> &entries) const;
+
+    static QByteArray encode(const QList<PaidOrderEntry> &entries);
+    static Contents decode(const QByteArray &bytes);
+
+private:
+    QString m_path;
+};
+
+// The journal beside the preference file of the process; none when the store has no folder.
+PaidOrderJournal paidOrderJournalBesidePreferences();

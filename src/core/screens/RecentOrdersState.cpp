@@ -1,0 +1,105 @@
+#include "screens/RecentOrdersState.h"
+
+#include "app/Async.h"
+#include "app/ServiceRegistry.h"
+#include "machines/SerialExt.h"
+#include "machines/SerialProvider.h"
+#include "notify/Notifier.h"
+#include "orders/PaidOrders.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+// A launch cut short by a stop of the console: whether its machine started is unknown.
+const char *outcomeKey(const PaidOrderEntry &entry, bool launchingNow)
+{
+    switch (entry.outcome) {
+    case PaidOrderOutcome::started:
+        return "orderOutcomeStarted";
+    case PaidOrderOutcome::startFailed:
+        return "orderOutcomeStartFailed";
+    case PaidOrderOutcome::notStarted:
+        return "orderOutcomeNotStarted";
+    case PaidOrderOutcome::launching:
+        return launchingNow ? "orderOutcomeStarting" : "orderOutcomeUnknown";
+    }
+    return "orderOutcomeUnknown";
+}
+} // namespace
+
+RecentOrdersState::RecentOrdersState(QObject *parent)
+    : RecentOrdersState(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(), parent)
+{
+}
+
+RecentOrdersState::RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, QObject *parent)
+    : QObject(parent), m_paidOrders(paidOrders), m_serials(serials)
+{
+    connect(&m_paidOrders, &PaidOrders::entriesChanged, this, &RecentOrdersState::refresh);
+    if (m_serials) // mode names follow the machine list
+        connect(m_serials, &SerialProvider::serialsChanged, this, &RecentOrdersState::refresh);
+    refresh();
+}
+
+void RecentOrdersState::refresh()
+{
+    QVariantList rows;
+    for (const PaidOrderEntry &entry : m_paidOrders.recent())
+        rows.append(row(entry));
+    m_orders = rows;
+    emit ordersChanged();
+}
+
+QVariantMap RecentOrdersState::row(const PaidOrderEntry &entry) const
+{
+    const OrderObject &order = entry.order;
+    const bool launchingNow = m_paidOrders.isLaunching(order.id);
+    return QVariantMap{
+        {QStringLiteral("orderId"), order.id},
+        {QStringLiteral("time"),
+         QDateTime::fromMSecsSinceEpoch(entry.paidAtMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        {QStringLiteral("orderNumber"), order.orderNumber},
+        {QStringLiteral("machine"), order.serialName.isEmpty() ? order.serialId : order.serialName},
+        {QStringLiteral("mode"), modeName(order.serialId, order.startingModeValue)},
+        {QStringLiteral("outcomeKey"), QString::fromLatin1(outcomeKey(entry, launchingNow))},
+        {QStringLiteral("canStart"), entry.outcome != PaidOrderOutcome::started && !launchingNow},
+    };
+}
+
+QString RecentOrdersState::modeName(const QString &serialId, qint64 startingValue) const
+{
+    // The machine may have left the list or changed its modes since: the starting value then.
+    try {
+        if (m_serials) {
+            const SerialStartingMode mode =
+                DeviceSerialExt::getSerialByStartingMode(m_serials->getSerialById(serialId), startingValue);
+            // The operator reads the settings in English; another name when the mode has none.
+            const QString name = ConsoleSerialExt::getBasedOnTheSelectedLanguage(mode, QStringLiteral("en")).name;
+            if (!name.isEmpty())
+                return name;
+        }
+    } catch (const std::exception &) {
+    }
+    return QString::number(startingValue);
+}
+
+QCoro::Task<bool> RecentOrdersState::startOrder(QString orderId)
+{
+    std::optional<OrderObject> order;
+    for (const PaidOrderEntry &entry : m_paidOrders.recent()) {
+        if (entry.order.id == orderId)
+            order = entry.order;
+    }
+    if (!order)
+        co_return false;
+    const PaidOrders::Launch launch = co_await m_paidOrders.launch(*order);
+    if (launch == PaidOrders::Launch::failed)
+        logError(QStringLiteral("Failed to start machine for order ") + orderId);
+    co_return launch == PaidOrders::Launch::started || launch == PaidOrders::Launch::alreadyStarted;
+}
+
+void RecentOrdersState::start(const QString &orderId)
+{
+    startDetached(startOrder(orderId), "RecentOrdersState.start");
+}

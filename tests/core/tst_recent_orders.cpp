@@ -1,0 +1,157 @@
+// The operator's recent orders, from the console's own journal: what the list shows, and a
+// start from it through the one-payment-one-start guard, with the backend down, writing to a
+// real pseudo-terminal.
+#include "JourneyFixtures.h"
+#include "orders/IdleReports.h"
+#include "orders/PaidOrders.h"
+#include "screens/RecentOrdersState.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTest>
+
+namespace {
+constexpr qint64 kMinute = 60 * 1000;
+
+PaidOrderEntry entry(const char *id, qint64 minutesAgo, PaidOrderOutcome outcome)
+{
+    return PaidOrderEntry{paidOrder(QString::fromLatin1(id)), QDateTime::currentMSecsSinceEpoch() - minutesAgo * kMinute,
+                          outcome};
+}
+
+// "number outcomeKey canStart" a row, in the list's order.
+QStringList describe(const QVariantList &rows)
+{
+    QStringList lines;
+    for (const QVariant &row : rows) {
+        const QVariantMap map = row.toMap();
+        lines.append(map["orderNumber"].toString() + ' ' + map["outcomeKey"].toString() + ' '
+                     + (map["canStart"].toBool() ? "start" : "-"));
+    }
+    return lines;
+}
+} // namespace
+
+class TestRecentOrders : public QObject
+{
+    Q_OBJECT
+
+    ConsoleFixture console;
+    std::unique_ptr<PtyPair> pty;
+
+    PaidOrders &resumeWith(const QList<PaidOrderEntry> &entries)
+    {
+        paidOrderJournalBesidePreferences().save(entries);
+        PaidOrders &paid = PaidOrders::current();
+        paid.resume();
+        return paid;
+    }
+
+private slots:
+    void init()
+    {
+        useShortJourneyTimings();
+        console.setUp();
+        pty = std::make_unique<PtyPair>();
+        console.server->scriptOnce("GET", "/devices/d-42/serials",
+                                   ScriptedAnswer::json(200, machineList({journeyMachine(pty->terminalPath())})));
+        waitForTask(console.provider->loadSerialsFromDB());
+        // From here on the backend is down: the list and a start work from the journal alone.
+        console.server->setFallback([](const RecordedRequest &) { return ScriptedAnswer::json(503, Json{{"message", "down"}}); });
+    }
+    void cleanup()
+    {
+        settle(50);
+        pty.reset();
+        console.tearDown();
+        JourneyTimings::reset();
+    }
+
+    // Newest first, the last seven days only, each outcome under its own text; Start only for
+    // an order that has not started. A launch cut short by a stop reads "unknown".
+    void listsThePaidOrdersOfTheLastDays()
+    {
+        resumeWith({entry("o-old", 8 * 24 * 60, PaidOrderOutcome::notStarted),
+                    entry("o-started", 3 * 24 * 60, PaidOrderOutcome::started),
+                    entry("o-failed", 90, PaidOrderOutcome::startFailed),
+                    entry("o-cut", 30, PaidOrderOutcome::launching),
+                    entry("o-paid", 5, PaidOrderOutcome::notStarted)});
+        RecentOrdersState recent;
+        QCOMPARE(describe(recent.orders()), (QStringList{"N-o-paid orderOutcomeNotStarted start",
+                                                         "N-o-cut orderOutcomeUnknown start",
+                                                         "N-o-failed orderOutcomeStartFailed start",
+                                                         "N-o-started orderOutcomeStarted -"}));
+        const QVariantMap first = recent.orders().first().toMap();
+        QCOMPARE(first["mode"].toString(), QStringLiteral("Cold")); // the mode's name from the machine list
+        QCOMPARE(first["machine"].toString(), QStringLiteral("s1"));
+        QCOMPARE(first["time"].toString(),
+                 QDateTime::fromMSecsSinceEpoch(paidOrderJournalBesidePreferences().load().entries.last().paidAtMs)
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+
+    // The operator's start launches once and the list follows: "started", no Start button;
+    // a second start launches nothing. The reports are owed even though the backend is down.
+    void startFromTheListLaunchesOnce()
+    {
+        resumeWith({entry("o1", 20, PaidOrderOutcome::notStarted)});
+        RecentOrdersState recent;
+        QVERIFY(waitForTask(recent.startOrder(QStringLiteral("o1"))));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+        QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStarted -"});
+        QCOMPARE(paidOrderJournalBesidePreferences().load().entries.first().outcome, PaidOrderOutcome::started);
+        QVERIFY(waitForTask(recent.startOrder(QStringLiteral("o1"))));
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        QCOMPARE(IdleReports::current().pending().size(), 1);
+        QVERIFY(IdleReports::current().pending().first().runningOwed);
+        QCOMPARE(takeErrorToasts(), QStringList());
+    }
+
+    // A failed start from the list says so and leaves the order startable.
+    void aFailedStartFromTheList()
+    {
+        OrderObject order = paidOrder();
+        order.startingModeValue = 99; // no such mode any more
+        resumeWith({PaidOrderEntry{order, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::notStarted}});
+        RecentOrdersState recent;
+        QVERIFY(!waitForTask(recent.startOrder(QStringLiteral("o1"))));
+        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStartFailed start"});
+        QCOMPARE(recent.orders().first().toMap()["mode"].toString(), QStringLiteral("99"));
+    }
+
+    // A damaged journal costs its damaged lines only; what reads is listed, and the file is
+    // written clean at the next change.
+    void aDamagedJournalCostsOnlyItsDamagedLines_data()
+    {
+        const QByteArray good = PaidOrderJournal::encode({entry("o1", 5, PaidOrderOutcome::notStarted)});
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2) << QStringList{"N-o1"};
+        QTest::newRow("garbage between good lines")
+            << good + QByteArray("\x00\xff{{{\n", 6) + PaidOrderJournal::encode({entry("o2", 4, PaidOrderOutcome::started)})
+            << QStringList{"N-o2", "N-o1"};
+        QTest::newRow("unknown outcome") << QByteArray(good).replace("notStarted", "maybe") << QStringList();
+        QTest::newRow("order of the wrong shape") << QByteArray("{\"paidAtMs\":1,\"outcome\":\"started\",\"order\":[1]}\n") + good
+                                                  << QStringList{"N-o1"};
+        QTest::newRow("not text at all") << QByteArray(2048, '\0') << QStringList();
+    }
+    void aDamagedJournalCostsOnlyItsDamagedLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, listed);
+        QFile file(paidOrderJournalBesidePreferences().path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        PaidOrders::current().resume();
+        RecentOrdersState recent;
+        QStringList numbers;
+        for (const QVariant &row : recent.orders())
+            numbers.append(row.toMap()["orderNumber"].toString());
+        QCOMPARE(numbers, listed);
+        QCOMPARE(paidOrderJournalBesidePreferences().load().unreadableLines, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecentOrders)
+#include "tst_recent_orders.moc"
