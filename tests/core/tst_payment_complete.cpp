@@ -330,6 +330,11 @@ private slots:
         QCOMPARE(takeErrorToasts(), QStringList{"Payment not completed for order o1"});
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QVERIFY(!completion->isStarting());
+        // Left before its automatic start: that start tells the debug console only.
+        QPointer<OrderPaymentCompleteProvider> left = completion;
+        router.go(RoutesEx::getRoute(Routes::home));
+        QTRY_VERIFY_WITH_TIMEOUT(!left, 5000);
+        QCOMPARE(takeErrorToasts(), QStringList());
     }
 
     void countdownTicksDownToZero()

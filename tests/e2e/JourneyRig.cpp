@@ -134,7 +134,10 @@ void JourneyRig::seed()
         machine.priceCategoryId = category.id;
         machine.modes = Json::array({{{"name", Json::array({{{"name", "Quick wash"}, {"language", "en"}},
                                                             {{"name", kSpanishMode}, {"language", "es"}}})},
-                                      {"startingValue", kStartingValue}}});
+                                      {"startingValue", kStartingValue}},
+                                     {{"name", Json::array({{{"name", "Long wash"}, {"language", "en"}},
+                                                            {{"name", kOtherSpanishMode}, {"language", "es"}}})},
+                                      {"startingValue", kOtherStartingValue}}});
         machine.createdDate = machine.updatedDate = Backend::now();
         store.save(machine);
     });

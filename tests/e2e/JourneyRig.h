@@ -24,6 +24,9 @@ public:
     static constexpr qint64 kStartingValue = 42;
     static constexpr const char *kMachineName = "Lavadora 7";
     static constexpr const char *kSpanishMode = "Lavado rápido";
+    // The machine's other mode, for a customer who changes their mind.
+    static constexpr qint64 kOtherStartingValue = 43;
+    static constexpr const char *kOtherSpanishMode = "Lavado largo";
     static constexpr double kPrice = 35.5;
     // Shortened for the test: a slow answer counts as failed after this long.
     static constexpr int kHttpTimeoutMs = 1500;

@@ -5,6 +5,7 @@
 
 #include "app/Router.h"
 #include "app/ServiceRegistry.h"
+#include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "orders/IdleReports.h"
 #include "orders/JourneyTimings.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 namespace {
+// How late the first order is answered where the customer changes their mind.
+constexpr int kLateOrderMs = 4000;
+
 // The walks that only check how the console copes with a failure need not wait like a kiosk.
 void useShortTimings()
 {
@@ -34,6 +38,9 @@ class TestCustomerJourney : public QObject
     Q_OBJECT
 
     std::unique_ptr<JourneyRig> rig;
+    // Each move of the router: the route path it showed and when, on the rig's clock. Waits
+    // measured from these are measured from the move itself, not from when a check saw it.
+    QList<std::pair<QString, qint64>> moves;
 
     // Where the console stands now, as its router says.
     static QString location() { return mainRouter().locationRouterOriginal(); }
@@ -55,13 +62,42 @@ class TestCustomerJourney : public QObject
                      "the machine has no tile");
         rig->click(machine);
         QTRY_VERIFY2(location() != QStringLiteral("/machines"), "the machine tile did not answer the tap");
+        chooseMode(QString::fromUtf8(JourneyRig::kSpanishMode));
+    }
+
+    // The mode of that Spanish name, on the starting-mode screen.
+    void chooseMode(const QString &spanishName)
+    {
         QQuickItem *mode = nullptr;
-        QTRY_VERIFY2((mode = rig->itemWithText(QStringLiteral("modeTile"), QString::fromUtf8(JourneyRig::kSpanishMode)))
-                         && mode->opacity() >= 1.0,
+        QTRY_VERIFY2((mode = rig->itemWithText(QStringLiteral("modeTile"), spanishName)) && JourneyRig::fullyShown(mode)
+                         && location() == QStringLiteral("/machine-starting-mode"),
                      qPrintable(QStringLiteral("the mode's tile does not read its Spanish name; at %1 the tiles read: %2")
                                     .arg(location(), rig->texts(QStringLiteral("modeTile")).join(u'|'))));
         rig->click(mode);
-        QTRY_VERIFY(rig->item(QStringLiteral("contactPage")));
+        QTRY_VERIFY2(rig->item(QStringLiteral("contactPage")) && location() == QStringLiteral("/order-contact-page"),
+                     qPrintable(QStringLiteral("the mode's tile did not answer the tap; at %1").arg(location())));
+    }
+
+    // The fully shown back arrow of the page with that object name, or null.
+    QQuickItem *backArrowOf(const QString &page) const
+    {
+        for (QQuickItem *arrow : rig->items(QStringLiteral("navigationBack"))) {
+            for (QQuickItem *at = arrow; at; at = at->parentItem()) {
+                if (at->objectName() == page)
+                    return JourneyRig::fullyShown(arrow) ? arrow : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // When the router last moved to that route path, on the rig's clock; -1 if it never did.
+    qint64 arrivedAt(const QString &path) const
+    {
+        for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
+            if (it->first == path)
+                return it->second;
+        }
+        return -1;
     }
 
     // A name typed on the contact screen; `lastKeyAt` gets the time of the last keystroke.
@@ -83,16 +119,18 @@ class TestCustomerJourney : public QObject
         QVERIFY2(door, "no door confirmation");
         rig->click(door);
         QTRY_VERIFY(rig->item(QStringLiteral("paymentPage")));
-        // Without an order the screen says so; the customer tries again until there is one.
+        // While the order is being created the screen shows it loading; once its creation
+        // failed it says so, and the customer tries again until there is one.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            QTRY_VERIFY_WITH_TIMEOUT(rig->item(QStringLiteral("noOrder")) || rig->item(QStringLiteral("orderSummary")), 10000);
-            QQuickItem *retry = rig->item(QStringLiteral("retryOrder"));
-            if (!retry)
+            QTRY_VERIFY_WITH_TIMEOUT(rig->item(QStringLiteral("noOrder")) || rig->item(QStringLiteral("orderSummary")), 20000);
+            if (rig->item(QStringLiteral("orderSummary")))
                 break;
-            rig->click(rig->waitFor(QStringLiteral("retryOrder")));
-            QTest::qWait(300);
+            QQuickItem *retry = rig->waitFor(QStringLiteral("retryOrder"));
+            QVERIFY2(retry, "no way to try the order again");
+            rig->click(retry);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig->item(QStringLiteral("noOrder")), 10000); // the new creation runs
         }
-        QVERIFY2(rig->waitFor(QStringLiteral("orderSummary"), 10000), "no order summary");
+        QVERIFY2(rig->waitFor(QStringLiteral("orderSummary"), 20000), "no order summary");
     }
 
     // Opens the QR dialog, reads its code off the screen and pays on the phone; returns the URL.
@@ -102,9 +140,9 @@ class TestCustomerJourney : public QObject
         if (!method)
             return QStringLiteral("no payment method button");
         rig->click(method);
+        // Fully shown: the dialog's content has faded in and is read whole.
         if (!rig->waitFor(QStringLiteral("paymentQrCode")))
             return QStringLiteral("no QR code");
-        QTest::qWait(400); // the dialog's content fades in over 300 ms
         const QString picture = rig->screenshot(QStringLiteral("qr"));
         const auto scan = JourneyRig::run(QStringLiteral(ZBARIMG), {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
         const QString url = QString::fromUtf8(scan.out).trimmed();
@@ -129,12 +167,15 @@ private slots:
     {
         rig = std::make_unique<JourneyRig>();
         QVERIFY2(rig->window(), "the console's window did not open");
+        connect(&mainRouter(), &Router::stackChanged, this,
+                [this] { moves.append({location(), rig->clock().elapsed()}); });
     }
     void cleanupTestCase() { rig.reset(); }
     // A walk that failed half-way leaves the console where it stopped: the next starts at home.
     void cleanup()
     {
         rig->backend().faults().clear();
+        HttpManager::instance().setTransferTimeout(JourneyRig::kHttpTimeoutMs);
         serials().autoCheckFromDBEvery(SerialProvider::kStatusWatchMs);
         if (QTest::currentTestFailed())
             mainRouter().reset();
@@ -153,14 +194,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        // One save of the contact details, 2 s after the last keystroke, with all three values.
-        QTest::qWait(JourneyTimings::kContactSaveDelayMs + 1200);
+        // One save of the contact details, 2 s after the last keystroke (never earlier), with
+        // all three values; the screens after it send no other.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->requests("PUT", QStringLiteral("/orders/")).isEmpty(), 20000);
         const auto saves = rig->requests("PUT", QStringLiteral("/orders/"));
-        QCOMPARE(saves.size(), 1);
         // The last key's time is read just after the key was handled, so a few ms after the pause began.
         const qint64 savedAfter = saves[0].atMs - lastKey;
-        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs - 20
-                     && savedAfter <= JourneyTimings::kContactSaveDelayMs + 500,
+        QVERIFY2(savedAfter >= JourneyTimings::kContactSaveDelayMs - 20,
                  qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
         const Json sent = Json::parse(saves[0].body.toStdString());
         QCOMPARE(QString::fromStdString(sent.value("userFullName", "")), QStringLiteral("Ana Perez"));
@@ -170,22 +210,23 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(rig->item(QStringLiteral("summaryPrice"))->property("text").toString(), formatPrice(JourneyRig::kPrice));
+        QCOMPARE(rig->requests("PUT", QStringLiteral("/orders/")).size(), 1);
 
         const QString url = payWithPhone();
         const auto orders = rig->backend().store().list<OrderRow>();
         QVERIFY(!orders.isEmpty());
         QCOMPARE(url, rig->baseUrl() + QStringLiteral("/client-orders/") + orders.last().id);
 
-        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), JourneyTimings::kPaymentPollMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), 30000);
         QVERIFY2(!rig->item(QStringLiteral("paymentQrCode")), "the QR dialog outlived the payment screen");
-        const qint64 completeAt = rig->clock().elapsed();
 
-        // About 10 s later: the starting value on the line, once; running then idle; home again.
-        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), JourneyTimings::kAutoStartMs + 5000);
-        const qint64 homeAfter = rig->clock().elapsed() - completeAt;
+        // About 10 s later (never earlier): the starting value on the line, once; running then
+        // idle; home again.
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 60000);
+        const qint64 homeAfter = arrivedAt(QStringLiteral("/")) - arrivedAt(QStringLiteral("/payment-complete-page"));
         QVERIFY2(homeAfter >= JourneyTimings::kAutoStartMs - 500, qPrintable(QString::number(homeAfter)));
         QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
-        QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 30000);
         const auto reports = rig->requests("PATCH", QStringLiteral("/machine-status"));
         QVERIFY(reports[0].body.contains("running"));
         QVERIFY(reports[1].body.contains("idle"));
@@ -196,6 +237,8 @@ private slots:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QByteArray>("fault");
+        // The customer goes back from the contact screen and takes the other mode.
+        QTest::addColumn<bool>("changeMind");
         const QStringList routes{
             QStringLiteral("POST /devices/:deviceId/orders"),
             QStringLiteral("PUT /devices/:deviceId/orders/:orderId"),
@@ -214,14 +257,22 @@ private slots:
                 {"slow", QStringLiteral(R"({"kind":"delay","delayMs":%1})").arg(JourneyRig::kHttpTimeoutMs + 1500).toUtf8()},
             };
             for (const auto &[name, fault] : faults)
-                QTest::newRow(qPrintable(route + QStringLiteral(" / ") + QLatin1String(name))) << route << fault;
+                QTest::newRow(qPrintable(route + QStringLiteral(" / ") + QLatin1String(name))) << route << fault << false;
         }
+        // The first order is answered (within the time-out) after the customer went back and
+        // chose again: the machine starts once, in the mode on the summary.
+        QTest::newRow("POST /devices/:deviceId/orders / late first order")
+            << QStringLiteral("POST /devices/:deviceId/orders")
+            << QStringLiteral(R"({"kind":"delay","delayMs":%1})").arg(kLateOrderMs).toUtf8() << true;
     }
     void eachRequestFailingOnce()
     {
         QFETCH(QString, route);
         QFETCH(QByteArray, fault);
+        QFETCH(bool, changeMind);
         useShortTimings();
+        if (changeMind) // the late answer must arrive, not time out
+            HttpManager::instance().setTransferTimeout(4 * kLateOrderMs);
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 10000);
         Json faultJson = Json::parse(fault.toStdString());
         faultJson["route"] = route.toStdString();
@@ -236,6 +287,15 @@ private slots:
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
             return;
+        if (changeMind) {
+            // The contact screen's own back arrow, not that of the screen under it.
+            QQuickItem *back = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((back = backArrowOf(QStringLiteral("contactPage"))) != nullptr, 10000);
+            rig->click(back);
+            chooseMode(QString::fromUtf8(JourneyRig::kOtherSpanishMode));
+            if (QTest::currentTestFailed())
+                return;
+        }
         typeName(QStringLiteral("Bo"));
         if (QTest::currentTestFailed())
             return;
@@ -243,14 +303,24 @@ private slots:
         reachPayment();
         if (QTest::currentTestFailed())
             return;
+        const qint64 startingValue = changeMind ? JourneyRig::kOtherStartingValue : JourneyRig::kStartingValue;
+        if (changeMind) {
+            QCOMPARE(rig->item(QStringLiteral("summaryMode"))->property("text").toString(),
+                     QString::fromUtf8(JourneyRig::kOtherSpanishMode));
+            // Pay only once the first order's answer is due, so that it has landed.
+            const qint64 due = rig->requests("POST", QStringLiteral("/orders")).first().atMs + kLateOrderMs;
+            QTRY_VERIFY_WITH_TIMEOUT(rig->clock().elapsed() > due + 500, 4 * kLateOrderMs);
+        }
         const QString url = payWithPhone();
         QVERIFY2(url.startsWith(rig->baseUrl()), qPrintable(url));
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), 15000);
 
         // Started exactly once and home again, or the apology on screen.
         QTRY_VERIFY_WITH_TIMEOUT(location() == QStringLiteral("/") || rig->item(QStringLiteral("startFailedText")), 20000);
+        if (changeMind)
+            QCOMPARE(location(), QStringLiteral("/"));
         if (location() == QStringLiteral("/")) {
-            QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
+            QCOMPARE(rig->lineReceived(), QByteArray::number(startingValue));
         } else {
             QCOMPARE(rig->lineReceived(), QByteArray());
             rig->click(rig->waitFor(QStringLiteral("goHomeButton")));

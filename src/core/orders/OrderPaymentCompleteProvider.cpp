@@ -60,7 +60,10 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         co_return false;
     const OrderObject order = m_order;
     if (order.paymentStatusEnum() != PaymentStatus::paid) {
-        logError(QStringLiteral("Payment not completed for order ") + order.id);
+        if (m_pageLeft)
+            qWarning().noquote() << "Payment not completed for order" << order.id;
+        else
+            logError(QStringLiteral("Payment not completed for order ") + order.id);
         co_return false;
     }
     QPointer<OrderPaymentCompleteProvider> self(this);
