@@ -99,6 +99,10 @@ private slots:
         typeInto(field, QStringLiteral("4711"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("4711"));
         QVERIFY(!field->property("displayText").toString().contains(QStringLiteral("4711")));
+        // Assistive technology hears the field's name, and that it is a password.
+        QAccessibleInterface *codeElement = ui->accessibleOne(QAccessible::EditableText, QStringLiteral("Access code"));
+        QVERIFY(codeElement);
+        QVERIFY(codeElement->state().passwordEdit);
 
         ui->backend().clearRequests();
         QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
