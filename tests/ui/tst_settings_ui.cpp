@@ -172,8 +172,11 @@ private slots:
         QVERIFY(scrolled > 0);
         QPointer<QQuickItem> process = visibleItem(QStringLiteral("processInput"));
         process->setProperty("text", QStringLiteral("echo hal"));
+        QPointer<QQuickItem> name = visibleItem(QStringLiteral("deviceNameInput"));
+        QVERIFY(name);
         QCoro::waitFor(serials.loadSerialsFromDB());
-        QVERIFY(sections && process);
+        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
+        QVERIFY(sections && process && name);
         QCOMPARE(sections->property("contentY").toReal(), scrolled);
         QCOMPARE(process->property("text").toString(), QStringLiteral("echo hal"));
     }
