@@ -122,6 +122,9 @@ private slots:
         for (const char *screen : {"home", "machines", "starting modes", "settings code form", "settings sections",
                                    "machine editor"})
             QTest::newRow(screen) << QString::fromLatin1(screen);
+        // The later screens of the journey as they show when reached without an order.
+        for (const char *location : {"/order-contact-page", "/close-page", "/payment-page", "/payment-complete-page"})
+            QTest::newRow(location) << QString::fromLatin1(location);
     }
     void everyTextAndFieldIsRead()
     {
@@ -138,6 +141,9 @@ private slots:
                 QVERIFY(mainRouter().toStartingModes(machine.toJson()));
                 QTRY_VERIFY(visibleItem(QStringLiteral("modeTile")));
             }
+        } else if (screen.startsWith(QLatin1Char('/'))) {
+            mainRouter().push(QStringLiteral("/machines"));
+            mainRouter().push(screen);
         } else if (screen.startsWith("settings") || screen == "machine editor") {
             const bool active = screen == "settings code form";
             ui->backend().script("POST", "/devices/register",
