@@ -215,6 +215,29 @@ private slots:
         QCOMPARE(page.showSections(), !active);
     }
 
+    // A screen closed while its registration was slow, and the next one opened with a code
+    // meanwhile: the late registration neither locks the open screen nor drops its token.
+    void lateRegistrationOfAClosedScreenLeavesTheNextAlone()
+    {
+        server->scriptOnce("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true, "Slow")).after(1000));
+        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
+        server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
+        QSignalSpy records(&ServiceRegistry::instance().get<DeviceProvider>(), &DeviceProvider::deviceChanged);
+        auto first = std::make_unique<SettingsPageState>();
+        first->open();
+        QVERIFY(server->waitForRequests(1));
+        first.reset();
+
+        SettingsPageState second;
+        second.open();
+        QTRY_VERIFY(!second.busy());
+        second.login(kCode);
+        QTRY_VERIFY(!second.isLocked());
+        QTRY_COMPARE(records.count(), 2); // both registrations are in, whichever came first
+        QVERIFY(!second.isLocked());
+        QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-9"));
+    }
+
     void inactiveDeviceNeverAsks()
     {
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));

@@ -120,6 +120,21 @@ QQuickItem *UiFixture::item(const QString &objectName) const
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QList<QAccessibleInterface *> UiFixture::accessibleTree() const
+{
+    QList<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(m_window.data()), all);
+    return all;
+}
+
+QQuickItem *UiFixture::rootItem() const
+{
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return root;
+}
+
 QList<QAccessibleInterface *> UiFixture::accessible(QAccessible::Role role, const QString &name) const
 {
     QList<QAccessibleInterface *> all;

@@ -34,6 +34,10 @@ public:
     QQuickItem *item(const QString &objectName) const;
     QList<QQuickItem *> items(const QString &objectName) const;
 
+    // Every element of the window's accessibility tree that is not invisible, in tree order.
+    QList<QAccessibleInterface *> accessibleTree() const;
+    // The topmost item: the content and the popups' overlay beside it.
+    QQuickItem *rootItem() const;
     // Accessible elements of the window with this role and name, in tree order.
     QList<QAccessibleInterface *> accessible(QAccessible::Role role, const QString &name) const;
     QAccessibleInterface *accessibleOne(QAccessible::Role role, const QString &name) const;

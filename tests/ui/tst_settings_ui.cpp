@@ -100,6 +100,10 @@ private slots:
         typeInto(field, QStringLiteral("4711"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("4711"));
         QVERIFY(!field->property("displayText").toString().contains(QStringLiteral("4711")));
+        // Assistive technology hears the field's name, and that it is a password.
+        QAccessibleInterface *codeElement = ui->accessibleOne(QAccessible::EditableText, QStringLiteral("Access code"));
+        QVERIFY(codeElement);
+        QVERIFY(codeElement->state().passwordEdit);
 
         ui->backend().clearRequests();
         QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
@@ -169,8 +173,11 @@ private slots:
         QVERIFY(scrolled > 0);
         QPointer<QQuickItem> process = visibleItem(QStringLiteral("processInput"));
         process->setProperty("text", QStringLiteral("echo hal"));
+        QPointer<QQuickItem> name = visibleItem(QStringLiteral("deviceNameInput"));
+        QVERIFY(name);
         QCoro::waitFor(serials.loadSerialsFromDB());
-        QVERIFY(sections && process);
+        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
+        QVERIFY(sections && process && name);
         QCOMPARE(sections->property("contentY").toReal(), scrolled);
         QCOMPARE(process->property("text").toString(), QStringLiteral("echo hal"));
     }

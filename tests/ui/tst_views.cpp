@@ -90,8 +90,9 @@ private slots:
     {
         QFETCH(QString, location);
         QFETCH(bool, dialog);
+        // Beside the catalogue, what the backend gave: the fixture device's identifier, read as shown.
         QSet<QString> known{QStringLiteral("Version ") + QString::fromLatin1(UiFixture::kVersion),
-                            QString::fromLatin1(UiFixture::kVersion)};
+                            QString::fromLatin1(UiFixture::kVersion), QStringLiteral("dev-1")};
         for (const QString &key : S::keys())
             known << S::current().message(key);
         for (Languages language : LanguagesEx::values())

@@ -13,12 +13,15 @@ DeviceSettingsState::DeviceSettingsState(QObject *parent)
     connect(&m_devices, &DeviceProvider::deviceChanged, this, [this] {
         takeRecordName();
         emit deviceChanged();
+        emit isLoadingChanged();
     });
     connect(&m_devices, &DeviceProvider::isLoadingChanged, this, &DeviceSettingsState::isLoadingChanged);
     takeRecordName();
 }
 
-bool DeviceSettingsState::isLoading() const { return m_devices.isLoading(); }
+// Only a registration that has no record to show yet blanks the section: a later one (the record
+// is held) updates it in place, so the name being typed keeps its field.
+bool DeviceSettingsState::isLoading() const { return m_devices.isLoading() && !m_devices.hasDevice(); }
 bool DeviceSettingsState::hasDevice() const { return m_devices.hasDevice(); }
 QString DeviceSettingsState::deviceId() const { return m_devices.deviceOrEmpty().id; }
 QString DeviceSettingsState::localName() const { return m_devices.deviceOrEmpty().localName; }

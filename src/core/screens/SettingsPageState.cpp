@@ -11,16 +11,11 @@
 #include <functional>
 
 namespace {
-// Touches only the process-wide holders after its wait, so it may outlive the screen that
-// started it: a lock taken after the screen closed is still the right state for the next opening.
-QCoro::Task<void> openSettings(std::function<void()> lockDecided)
+// Only the registration is awaited here; what follows is the screen's, and only while it is open.
+QCoro::Task<void> registerThen(std::function<void()> registered)
 {
-    auto &registry = ServiceRegistry::instance();
-    co_await registry.get<DeviceProvider>().registerDevice();
-    // Without a device record the reload fails and the screen stays busy until a later one works.
-    startDetached(registry.get<SerialProvider>().loadSerialsFromDB(), "SettingsPage.loadSerialsFromDB");
-    registry.get<MyAppAuthProvider>().lockDevice();
-    lockDecided();
+    co_await ServiceRegistry::instance().get<DeviceProvider>().registerDevice();
+    registered();
 }
 } // namespace
 
@@ -54,15 +49,20 @@ bool SettingsPageState::deviceActive() const { return m_devices.device() && m_de
 void SettingsPageState::open()
 {
     QPointer<SettingsPageState> self(this);
-    startDetached(openSettings([self] {
-                      if (self)
-                          self->lockDecided();
+    startDetached(registerThen([self] {
+                      if (self && !self->m_closed)
+                          self->registered();
                   }),
                   "SettingsPage.open");
 }
 
-void SettingsPageState::lockDecided()
+// A registration that ends after its screen closed does nothing more: the closing locked already,
+// and a lock now could only lock the next screen, which may have been opened with a code meanwhile.
+void SettingsPageState::registered()
 {
+    // Without a device record the reload fails and the screen stays busy until a later one works.
+    startDetached(m_serials.loadSerialsFromDB(), "SettingsPage.loadSerialsFromDB");
+    m_auth.lockDevice();
     m_lockDecided = true;
     endOpeningOnceLoaded();
 }

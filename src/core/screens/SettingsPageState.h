@@ -59,7 +59,7 @@ signals:
     void deviceActiveChanged();
 
 private:
-    void lockDecided();
+    void registered();
     void endOpeningOnceLoaded();
 
     MyAppAuthProvider &m_auth;

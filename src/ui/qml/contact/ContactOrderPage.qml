@@ -126,6 +126,7 @@ ShellScreen {
                         GlobalInput {
                             Layout.fillWidth: true
                             label: Catalogue.text("userNumber")
+                            labelAnnounced: false // the block around it is named so
                             text: screen.userNumberText
                             enabled: false
                         }

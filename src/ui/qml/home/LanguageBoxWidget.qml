@@ -29,6 +29,7 @@ Box {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, button.width - Theme.infoBoxPadding * 2)
         text: button.name
+        announced: false
         textStyle: Theme.headlineLarge
         wrapMode: Text.NoWrap
         elide: Text.ElideRight

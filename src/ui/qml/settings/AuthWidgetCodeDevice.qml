@@ -30,8 +30,9 @@ ColumnLayout {
         leftPadding: 12
         rightPadding: 12
         Accessible.role: Accessible.EditableText
+        // The field tells assistive technology it is a password by its echo mode; saying so again
+        // through Accessible.passwordEdit makes Qt 6.4 drop the field's name.
         Accessible.name: Catalogue.text("accessCode")
-        Accessible.passwordEdit: true
         background: Rectangle {
             radius: Theme.textField.radius
             color: Theme.backgroundColor

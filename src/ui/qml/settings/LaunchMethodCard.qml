@@ -17,6 +17,7 @@ Box {
     implicitHeight: content.implicitHeight + Theme.infoBoxPadding * 2
     Accessible.role: Accessible.RadioButton
     Accessible.name: title
+    Accessible.description: description
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: chosen()
@@ -43,11 +44,13 @@ Box {
         AppText {
             Layout.fillWidth: true
             text: card.title
+            announced: false
             textStyle: Theme.titleLarge
         }
         AppText {
             Layout.fillWidth: true
             text: card.description
+            announced: false
             textStyle: TextStyle { size: 14; weight: Font.Normal; color: Theme.secondaryTextColor }
         }
     }

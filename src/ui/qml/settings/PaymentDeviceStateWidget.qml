@@ -39,6 +39,7 @@ Item {
         AppText {
             id: label
             anchors.centerIn: parent
+            announced: false
             text: payment.isLivePayment ? Catalogue.text("thisDeviceIsConnectedToLivePayment")
                                         : Catalogue.text("thisDeviceIsConnectedToTestPayment")
             textStyle: TextStyle { size: Theme.bodyMedium.size; weight: Font.Bold; color: chip.tone }

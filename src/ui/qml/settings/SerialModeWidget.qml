@@ -34,6 +34,7 @@ Box {
         AppText {
             Layout.fillWidth: true
             text: tileView.tile.title
+            announced: false
             textStyle: Theme.titleMedium
             elide: Text.ElideRight
             wrapMode: Text.NoWrap

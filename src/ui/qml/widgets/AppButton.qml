@@ -12,10 +12,12 @@ Button {
     implicitHeight: Math.max(look.minHeight, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    // A disabled button refuses assistive technology's press as it refuses a finger.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: AppText {
         text: button.text
+        announced: false
         textStyle: TextStyle { size: button.look.size; weight: Font.Medium; color: button.look.text }
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

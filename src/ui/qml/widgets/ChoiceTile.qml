@@ -19,12 +19,13 @@ Box {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: tile.tapped()
+    Accessible.onPressAction: if (tile.enabled) tile.tapped()
 
     AppText {
         anchors.fill: parent
         anchors.margins: Theme.infoBoxPadding
         text: tile.text
+        announced: false
         textStyle: Theme.titleLarge
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

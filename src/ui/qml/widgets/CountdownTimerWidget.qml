@@ -22,6 +22,7 @@ Column {
 
     AppText {
         id: time
+        announced: false // the progress bar around it says the time
         objectName: "countdownText"
         anchors.horizontalCenter: parent.horizontalCenter
         text: timer.text

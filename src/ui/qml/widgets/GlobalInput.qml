@@ -12,6 +12,8 @@ ColumnLayout {
     property string label
     property string hint
     property bool readOnly: false
+    // Off where a control around the input already says the label.
+    property bool labelAnnounced: true
     property real fieldHeight: 40
     readonly property alias field: field
 
@@ -24,6 +26,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: input.label !== ""
         text: input.label
+        announced: input.labelAnnounced
         textStyle: Theme.labelMedium
     }
     TextField {

@@ -17,5 +17,5 @@ RoundButton {
     icon.color: tone
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 }

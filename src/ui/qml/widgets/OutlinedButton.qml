@@ -11,10 +11,12 @@ Button {
     rightPadding: 28
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    // A disabled button refuses assistive technology's press as it refuses a finger.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: AppText {
         text: button.text
+        announced: false
         textStyle: TextStyle { size: Theme.outlinedButton.size; weight: Font.Bold; color: Theme.outlinedButton.text }
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
