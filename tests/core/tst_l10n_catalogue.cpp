@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 109); // the 93 of the screens and those the journey, the settings screen, the shell and the launch settings added
+        QCOMPARE(keys.size(), 110); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings and the process test added
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));
