@@ -42,7 +42,8 @@ QCoro::Task<ShellRun> runShell(ShellCommand command)
 
     if (!co_await qCoro(process).waitForFinished(command.timeoutMs > 0 ? command.timeoutMs : -1)) {
         run.timedOut = true;
-        killProcessGroup(run.pid);
+        if (!killProcessGroup(run.pid))
+            process.kill(); // the group is gone already: at least the shell itself
         co_await qCoro(process).waitForFinished(-1);
         co_return run;
     }

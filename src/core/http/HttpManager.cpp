@@ -59,7 +59,8 @@ private:
     {
         if (m_tooLarge)
             return;
-        m_body += m_reply->read(m_limit + 1 - m_body.size());
+        // No more than is there: read(n) sets aside n bytes first.
+        m_body += m_reply->read(qMin(m_reply->bytesAvailable(), m_limit + 1 - m_body.size()));
         if (m_body.size() > m_limit)
             refuse();
     }

@@ -90,7 +90,6 @@ int SerialLauncherConfig::launchFromInApp(const QString &value, const QString &p
     return access->writeToPort(port, bytes);
 }
 
-
 int SerialLauncherConfig::buildScriptTimeLimitMs() { return QUILLOMAT_SCRIPT_TIMEOUT_S * 1000; }
 int SerialLauncherConfig::scriptTimeLimitMs() { return g_scriptTimeLimitMs; }
 void SerialLauncherConfig::setScriptTimeLimitMs(int milliseconds) { g_scriptTimeLimitMs = milliseconds; }
