@@ -13,11 +13,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -53,6 +57,13 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
 }
 
 // What is done to a published build before the kiosk looks at it.
@@ -113,12 +124,15 @@ private:
         return !neverHealthy || writeFile(tree + QStringLiteral("/NEVER_HEALTHY"), {});
     }
 
-    // A package of `version` in the way `make package` lays one out.
-    QString makePackage(const QString &version, bool neverHealthy = false)
+    // A package of `version` in the way `make package` lays one out; `filler` adds a file of
+    // that many random bytes, so that its download and unpacking take a while.
+    QString makePackage(const QString &version, bool neverHealthy = false, qsizetype filler = 0)
     {
         const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
         const QString archive = m_dir->filePath(QStringLiteral("quillomat-%1.tar.gz").arg(version));
-        if (!makeTree(tree, version, neverHealthy) || !run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}))
+        if (!makeTree(tree, version, neverHealthy)
+            || (filler > 0 && !writeFile(tree + QStringLiteral("/filler"), randomBytes(filler)))
+            || !run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}))
             return {};
         return archive;
     }
@@ -407,6 +421,63 @@ private slots:
             QCOMPARE(currentLink(), versionFolder(running));
             QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), version.toUtf8() + '\n');
         }
+    }
+
+    // The power goes at a step of an update (the console and the launcher killed at once): when
+    // it comes back, `current` names either the running build or the new one whole, and the kiosk
+    // comes up and finishes the update.
+    void powerCutDuringAnUpdateLeavesOneWholeBuild_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("downloading") << "staging/package.tar.gz";
+        QTest::newRow("unpacking") << "staging/unpacked";
+        QTest::newRow("new build in place") << "versions/1.1.0+0";
+        QTest::newRow("switched") << "Switched to build";
+    }
+    void powerCutDuringAnUpdateLeavesOneWholeBuild()
+    {
+        QFETCH(QString, step);
+        constexpr qsizetype kFiller = 24 * 1024 * 1024;
+        const QString archive = makePackage(kNewer, false, kFiller);
+        QVERIFY(!archive.isEmpty());
+        const QByteArray filler = readFile(m_dir->filePath(QStringLiteral("tree-%1/filler").arg(kNewer)));
+        QVERIFY(publish(archive, m_secretKey));
+        startLauncher();
+        QVERIFY(logSays(QStringLiteral("Probe build 1.0.0+0 started")));
+        const QRegularExpressionMatch console
+            = QRegularExpression(QStringLiteral("Probe build 1.0.0\\+0 started, process (\\d+)")).match(m_log);
+        QVERIFY(console.hasMatch());
+        // As soon as the step shows (or, when it went by too fast to see, the next one).
+        const bool inLog = step.startsWith(u'S');
+        QDeadlineTimer deadline(kWaitMs);
+        while (!(inLog ? m_log.contains(step) : QFileInfo::exists(rootPath(step)))
+               && !m_log.contains(QStringLiteral("Switched to build")) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            m_log += QString::fromUtf8(m_launcher->readAll());
+        }
+        ::kill(pid_t(console.captured(1).toLongLong()), SIGKILL);
+        m_launcher->kill();
+        m_launcher->waitForFinished(10000);
+        QVERIFY2(!deadline.hasExpired(), "the update never reached that step");
+
+        const QString current = currentLink();
+        qInfo().noquote() << "Power cut at" << step << "left current at" << QFileInfo(current).fileName()
+                          << (QFileInfo::exists(rootPath(QStringLiteral("staging"))) ? "with" : "without") << "staging";
+        QVERIFY2(current == versionFolder(kRunning) || current == versionFolder(kNewer), qPrintable(current));
+        QVERIFY(QFileInfo(current + QStringLiteral("/bin/quillomat")).isExecutable());
+        if (current == versionFolder(kNewer)) {
+            QCOMPARE(readFile(current + QStringLiteral("/VERSION")), QByteArray("1.1.0+0\n"));
+            QVERIFY(readFile(current + QStringLiteral("/filler")) == filler);
+            QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), versionFolder(kRunning));
+        }
+        QVERIFY(QFileInfo(versionFolder(kRunning) + QStringLiteral("/bin/quillomat")).isExecutable());
+
+        // The power is back.
+        m_log.clear();
+        startLauncher();
+        QVERIFY(logSays(QStringLiteral("Probe build 1.1.0+0 is up")));
+        QCOMPARE(currentLink(), versionFolder(kNewer));
+        QVERIFY(readFile(versionFolder(kNewer) + QStringLiteral("/filler")) == filler);
     }
 
 private:
