@@ -6,6 +6,7 @@
 // than two `make package` runs of the whole console, which would take minutes on CI; the
 // update logic they run is the console's own.
 #include "Backend.h"
+#include "Kiosk.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -47,17 +48,8 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     return ok;
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using kiosk::readFile;
+using kiosk::writeFile;
 
 QByteArray randomBytes(qsizetype size)
 {
