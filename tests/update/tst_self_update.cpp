@@ -429,7 +429,7 @@ private slots:
     void powerCutDuringAnUpdateLeavesOneWholeBuild()
     {
         QFETCH(QString, step);
-        constexpr qsizetype kFiller = 24 * 1024 * 1024;
+        constexpr qsizetype kFiller = 16 * 1024 * 1024;
         const QString archive = makePackage(kNewer, false, kFiller);
         QVERIFY(!archive.isEmpty());
         const QByteArray filler = readFile(m_dir->filePath(QStringLiteral("tree-%1/filler").arg(kNewer)));
