@@ -154,7 +154,7 @@ private:
         m_launcher->setProcessChannelMode(QProcess::MergedChannels);
         connect(m_launcher.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
-        m_launcher->start(rootPath(QStringLiteral("current/bin/quillomat-launch")),
+        m_launcher->start(rootPath(QStringLiteral("bin/quillomat-launch")),
                           {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds)});
     }
 
@@ -208,6 +208,9 @@ private slots:
         // The kiosk as first installed: build 1.0.0+0, already known healthy.
         QVERIFY(makeTree(versionFolder(kRunning), kRunning));
         QVERIFY(QFile::link(QStringLiteral("versions/") + kRunning, rootPath(QStringLiteral("current"))));
+        // The launcher where the unit runs it, outside every build.
+        QVERIFY(QDir().mkpath(rootPath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(kiosk::launcherBinary(), rootPath(QStringLiteral("bin/quillomat-launch"))));
     }
 
     void cleanup()
