@@ -328,7 +328,6 @@ private slots:
         QVERIFY(logSays(reason));
         // The check is over: it stopped quietly or its error was reported; nothing restarted.
         QVERIFY(logSays(QStringLiteral("Checking for updates...")));
-        QTest::qWait(300);
         stopLauncher();
         QCOMPARE(m_log.count(QStringLiteral("Probe build 1.0.0+0 started")), 1);
         QVERIFY(!m_log.contains(QStringLiteral("Switched to build")));
@@ -350,9 +349,11 @@ private slots:
         QVERIFY(m_log.contains(QStringLiteral("did not report a healthy start within 1 s (3 of 3)")));
         QCOMPARE(currentLink(), versionFolder(kRunning));
         QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), QByteArray("1.1.0+0\n"));
-        // The roll-back leaves the good build running: it starts once more and stays.
-        QTest::qWait(1500);
+        // The roll-back leaves the good build running: it starts once more, refuses the bad build
+        // and stays, until the unit stops.
+        stopLauncher();
         QCOMPARE(m_log.count(QStringLiteral("Probe build 1.1.0+0 started")), 3);
+        QCOMPARE(m_log.count(QStringLiteral("Probe build 1.0.0+0 started")), 2);
         QCOMPARE(m_log.count(QStringLiteral("Switched to build")), 1);
     }
 
