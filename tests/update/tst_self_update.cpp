@@ -6,6 +6,7 @@
 // than two `make package` runs of the whole console, which would take minutes on CI; the
 // update logic they run is the console's own.
 #include "Backend.h"
+#include "Kiosk.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,11 +14,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -43,16 +48,14 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     return ok;
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
+using kiosk::readFile;
+using kiosk::writeFile;
 
-QByteArray readFile(const QString &path)
+QByteArray randomBytes(qsizetype size)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
 }
 
 // What is done to a published build before the kiosk looks at it.
@@ -113,12 +116,15 @@ private:
         return !neverHealthy || writeFile(tree + QStringLiteral("/NEVER_HEALTHY"), {});
     }
 
-    // A package of `version` in the way `make package` lays one out.
-    QString makePackage(const QString &version, bool neverHealthy = false)
+    // A package of `version` in the way `make package` lays one out; `filler` adds a file of
+    // that many random bytes, so that its download and unpacking take a while.
+    QString makePackage(const QString &version, bool neverHealthy = false, qsizetype filler = 0)
     {
         const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
         const QString archive = m_dir->filePath(QStringLiteral("quillomat-%1.tar.gz").arg(version));
-        if (!makeTree(tree, version, neverHealthy) || !run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}))
+        if (!makeTree(tree, version, neverHealthy)
+            || (filler > 0 && !writeFile(tree + QStringLiteral("/filler"), randomBytes(filler)))
+            || !run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}))
             return {};
         return archive;
     }
@@ -148,7 +154,7 @@ private:
         m_launcher->setProcessChannelMode(QProcess::MergedChannels);
         connect(m_launcher.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
-        m_launcher->start(rootPath(QStringLiteral("current/bin/quillomat-launch")),
+        m_launcher->start(rootPath(QStringLiteral("bin/quillomat-launch")),
                           {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds)});
     }
 
@@ -202,6 +208,9 @@ private slots:
         // The kiosk as first installed: build 1.0.0+0, already known healthy.
         QVERIFY(makeTree(versionFolder(kRunning), kRunning));
         QVERIFY(QFile::link(QStringLiteral("versions/") + kRunning, rootPath(QStringLiteral("current"))));
+        // The launcher where the unit runs it, outside every build.
+        QVERIFY(QDir().mkpath(rootPath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(kiosk::launcherBinary(), rootPath(QStringLiteral("bin/quillomat-launch"))));
     }
 
     void cleanup()
@@ -319,7 +328,6 @@ private slots:
         QVERIFY(logSays(reason));
         // The check is over: it stopped quietly or its error was reported; nothing restarted.
         QVERIFY(logSays(QStringLiteral("Checking for updates...")));
-        QTest::qWait(300);
         stopLauncher();
         QCOMPARE(m_log.count(QStringLiteral("Probe build 1.0.0+0 started")), 1);
         QVERIFY(!m_log.contains(QStringLiteral("Switched to build")));
@@ -341,9 +349,11 @@ private slots:
         QVERIFY(m_log.contains(QStringLiteral("did not report a healthy start within 1 s (3 of 3)")));
         QCOMPARE(currentLink(), versionFolder(kRunning));
         QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), QByteArray("1.1.0+0\n"));
-        // The roll-back leaves the good build running: it starts once more and stays.
-        QTest::qWait(1500);
+        // The roll-back leaves the good build running: it starts once more, refuses the bad build
+        // and stays, until the unit stops.
+        stopLauncher();
         QCOMPARE(m_log.count(QStringLiteral("Probe build 1.1.0+0 started")), 3);
+        QCOMPARE(m_log.count(QStringLiteral("Probe build 1.0.0+0 started")), 2);
         QCOMPARE(m_log.count(QStringLiteral("Switched to build")), 1);
     }
 
@@ -407,6 +417,63 @@ private slots:
             QCOMPARE(currentLink(), versionFolder(running));
             QCOMPARE(readFile(rootPath(QStringLiteral("state/bad-versions"))), version.toUtf8() + '\n');
         }
+    }
+
+    // The power goes at a step of an update (the console and the launcher killed at once): when
+    // it comes back, `current` names either the running build or the new one whole, and the kiosk
+    // comes up and finishes the update.
+    void powerCutDuringAnUpdateLeavesOneWholeBuild_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("downloading") << "staging/package.tar.gz";
+        QTest::newRow("unpacking") << "staging/unpacked";
+        QTest::newRow("new build in place") << "versions/1.1.0+0";
+        QTest::newRow("switched") << "Switched to build";
+    }
+    void powerCutDuringAnUpdateLeavesOneWholeBuild()
+    {
+        QFETCH(QString, step);
+        constexpr qsizetype kFiller = 16 * 1024 * 1024;
+        const QString archive = makePackage(kNewer, false, kFiller);
+        QVERIFY(!archive.isEmpty());
+        const QByteArray filler = readFile(m_dir->filePath(QStringLiteral("tree-%1/filler").arg(kNewer)));
+        QVERIFY(publish(archive, m_secretKey));
+        startLauncher();
+        QVERIFY(logSays(QStringLiteral("Probe build 1.0.0+0 started")));
+        const QRegularExpressionMatch console
+            = QRegularExpression(QStringLiteral("Probe build 1.0.0\\+0 started, process (\\d+)")).match(m_log);
+        QVERIFY(console.hasMatch());
+        // As soon as the step shows (or, when it went by too fast to see, the next one).
+        const bool inLog = step.startsWith(u'S');
+        QDeadlineTimer deadline(kWaitMs);
+        while (!(inLog ? m_log.contains(step) : QFileInfo::exists(rootPath(step)))
+               && !m_log.contains(QStringLiteral("Switched to build")) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            m_log += QString::fromUtf8(m_launcher->readAll());
+        }
+        ::kill(pid_t(console.captured(1).toLongLong()), SIGKILL);
+        m_launcher->kill();
+        m_launcher->waitForFinished(10000);
+        QVERIFY2(!deadline.hasExpired(), "the update never reached that step");
+
+        const QString current = currentLink();
+        qInfo().noquote() << "Power cut at" << step << "left current at" << QFileInfo(current).fileName()
+                          << (QFileInfo::exists(rootPath(QStringLiteral("staging"))) ? "with" : "without") << "staging";
+        QVERIFY2(current == versionFolder(kRunning) || current == versionFolder(kNewer), qPrintable(current));
+        QVERIFY(QFileInfo(current + QStringLiteral("/bin/quillomat")).isExecutable());
+        if (current == versionFolder(kNewer)) {
+            QCOMPARE(readFile(current + QStringLiteral("/VERSION")), QByteArray("1.1.0+0\n"));
+            QVERIFY(readFile(current + QStringLiteral("/filler")) == filler);
+            QCOMPARE(QFile::symLinkTarget(rootPath(QStringLiteral("previous"))), versionFolder(kRunning));
+        }
+        QVERIFY(QFileInfo(versionFolder(kRunning) + QStringLiteral("/bin/quillomat")).isExecutable());
+
+        // The power is back.
+        m_log.clear();
+        startLauncher();
+        QVERIFY(logSays(QStringLiteral("Probe build 1.1.0+0 is up")));
+        QCOMPARE(currentLink(), versionFolder(kNewer));
+        QVERIFY(readFile(versionFolder(kNewer) + QStringLiteral("/filler")) == filler);
     }
 
 private:
