@@ -1,5 +1,6 @@
 // When an update may end the console: home, no order followed, no machine being started.
 #include "AsyncTest.h"
+#include "JourneyFixtures.h"
 #include "MachineFixtures.h"
 #include "app/Router.h"
 #include "app/Routes.h"
@@ -8,6 +9,7 @@
 #include "screens/ConsoleQuiet.h"
 #include "screens/PageStates.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,48 @@ private slots:
         router.go(RoutesEx::getRoute(Routes::home));
         QVERIFY(changes.size() > pushed.size());
         QVERIFY(shop.isQuiet());
+    }
+
+    // Home is not quiet while a payment left pending is still followed: a customer may be paying
+    // on the phone. Once the follow-up ends, it is.
+    void anOrderFollowedKeepsItBusy()
+    {
+        useShortJourneyTimings();
+        ConsoleFixture console;
+        console.setUp();
+        const auto tearDown = qScopeGuard([&] {
+            JourneyTimings::reset();
+            console.tearDown();
+        });
+        Router &router = mainRouter();
+        router.reset();
+        auto pages = std::make_unique<PageStates>(router);
+        ConsoleQuiet shop(router, *pages, LaunchActivity::instance());
+        console.server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
+        console.server->script("GET", statusPath("o1"), statusAnswer("pending"));
+        console.server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()));
+
+        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
+        OrderProvider *order = pages->orderProvider();
+        QVERIFY(order);
+        order->chooseMode(0);
+        waitForTask(order->generateOrder());
+        navigateToCloseTheDoorPage();
+        navigateToPaymentPage();
+        QTRY_VERIFY(countRequests(*console.server, "GET", statusPath("o1")) >= 1);
+        router.go(RoutesEx::getRoute(Routes::home));
+        QVERIFY(pages->isFollowingInBackground());
+        QVERIFY(!shop.isQuiet());
+
+        QSignalSpy changes(&shop, &QuietShop::mayBeQuiet);
+        console.server->script("GET", statusPath("o1"), statusAnswer("failed"));
+        QTRY_VERIFY(!pages->isFollowingInBackground());
+        QVERIFY(!changes.isEmpty());
+        QVERIFY(shop.isQuiet());
+        router.reset();
+        pages.reset();
+        settle();
     }
 
     // Every launch counts while it runs, wherever it was started: here a script that waits on
