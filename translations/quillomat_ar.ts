@@ -39,6 +39,14 @@
         <source>Browser</source>
         <translation>استعراض</translation>
     </message>
+    <message id="chooseStartingModeFirst">
+        <source>Choose a machine and a starting mode first</source>
+        <translation>اختر أولاً غسالة وبرنامج غسيل</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
     <message id="clickToEdit">
         <source>Click to Edit</source>
         <translation>اضغط للتعديل</translation>
@@ -211,9 +219,17 @@
         <source>make an order</source>
         <translation>إنشاء طلب</translation>
     </message>
+    <message id="mode">
+        <source>Mode</source>
+        <translation>البرنامج</translation>
+    </message>
     <message id="name">
         <source>Name</source>
         <translation>الاسم</translation>
+    </message>
+    <message id="noRecentOrders">
+        <source>No paid orders in the last 7 days</source>
+        <translation>لا توجد طلبات مدفوعة في آخر 7 أيام</translation>
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
@@ -223,6 +239,10 @@
         <source>Optional</source>
         <translation>اختياري</translation>
     </message>
+    <message id="orderCreationFailed">
+        <source>We could not create your order</source>
+        <translation>تعذّر علينا إنشاء طلبك</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>تعذّر إنشاء طلبك. يرجى المحاولة مرة أخرى.</translation>
@@ -230,6 +250,34 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>رقم الطلب</translation>
+    </message>
+    <message id="orderOutcome">
+        <source>Outcome</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message id="orderOutcomeNotStarted">
+        <source>Not started</source>
+        <translation>لم يبدأ</translation>
+    </message>
+    <message id="orderOutcomeStartFailed">
+        <source>Start failed</source>
+        <translation>فشل التشغيل</translation>
+    </message>
+    <message id="orderOutcomeStarted">
+        <source>Started</source>
+        <translation>بدأ التشغيل</translation>
+    </message>
+    <message id="orderOutcomeStarting">
+        <source>Starting</source>
+        <translation>جارٍ التشغيل</translation>
+    </message>
+    <message id="orderOutcomeUnknown">
+        <source>Unknown</source>
+        <translation>غير معروف</translation>
+    </message>
+    <message id="orderPaidAt">
+        <source>Paid at</source>
+        <translation>وقت الدفع</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>
@@ -259,13 +307,29 @@
         <source>Payment QR code</source>
         <translation>رمز QR للدفع</translation>
     </message>
+    <message id="paymentStatusNotChecked">
+        <source>We could not check the payment</source>
+        <translation>تعذّر علينا التحقق من الدفع</translation>
+    </message>
     <message id="phoneNumber">
         <source>Phone Number</source>
         <translation>رقم الهاتف</translation>
     </message>
+    <message id="priceNotLoaded">
+        <source>We could not get the price</source>
+        <translation>تعذّر علينا الحصول على السعر</translation>
+    </message>
+    <message id="processOutputCut">
+        <source>The output was longer than 64 KiB; the rest was cut</source>
+        <translation>تجاوز الناتج 64 كيلوبايت؛ وقد اقتُطع الباقي</translation>
+    </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
         <translation>استغرقت العملية وقتًا طويلًا فأُوقفت</translation>
+    </message>
+    <message id="recentOrders">
+        <source>Recent Orders</source>
+        <translation>الطلبات الأخيرة</translation>
     </message>
     <message id="refresh">
         <source>Refresh</source>
@@ -363,6 +427,10 @@
         <source>Start now</source>
         <translation>ابدأ الآن</translation>
     </message>
+    <message id="startPaidOrderQuestion">
+        <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
+        <translation>هل تريد تشغيل غسالة هذا الطلب المدفوع الآن؟ تأكد من أن الغسالة لا تعمل وأن بابها مغلق.</translation>
+    </message>
     <message id="startingModes">
         <source>Starting Modes</source>
         <translation>برامج الغسيل</translation>
@@ -426,6 +494,10 @@
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
         <translation>هذا الرقم موجود في تطبيق Rinvale ويُستخدم لتعريفك في الطلب. اكتبه هنا، ويمكنك الحصول عليه بتثبيت التطبيق وتسجيل الدخول</translation>
+    </message>
+    <message id="userNumberNotApplied">
+        <source>We could not use this user number</source>
+        <translation>تعذّر علينا استخدام رقم المستخدم هذا</translation>
     </message>
     <message id="version">
         <source>Version</source>

@@ -39,6 +39,14 @@
         <source>Browser</source>
         <translation>Examinar</translation>
     </message>
+    <message id="chooseStartingModeFirst">
+        <source>Choose a machine and a starting mode first</source>
+        <translation>Elige primero una máquina y un programa de lavado</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
     <message id="clickToEdit">
         <source>Click to Edit</source>
         <translation>Pulsa para editar</translation>
@@ -211,9 +219,17 @@
         <source>make an order</source>
         <translation>Hacer un pedido</translation>
     </message>
+    <message id="mode">
+        <source>Mode</source>
+        <translation>Programa</translation>
+    </message>
     <message id="name">
         <source>Name</source>
         <translation>Nombre</translation>
+    </message>
+    <message id="noRecentOrders">
+        <source>No paid orders in the last 7 days</source>
+        <translation>No hay pedidos pagados en los últimos 7 días</translation>
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
@@ -223,6 +239,10 @@
         <source>Optional</source>
         <translation>Opcional</translation>
     </message>
+    <message id="orderCreationFailed">
+        <source>We could not create your order</source>
+        <translation>No pudimos crear tu pedido</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>No hemos podido crear tu pedido. Inténtalo de nuevo.</translation>
@@ -230,6 +250,34 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>Número de pedido</translation>
+    </message>
+    <message id="orderOutcome">
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message id="orderOutcomeNotStarted">
+        <source>Not started</source>
+        <translation>No iniciado</translation>
+    </message>
+    <message id="orderOutcomeStartFailed">
+        <source>Start failed</source>
+        <translation>Fallo al iniciar</translation>
+    </message>
+    <message id="orderOutcomeStarted">
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message id="orderOutcomeStarting">
+        <source>Starting</source>
+        <translation>Iniciando</translation>
+    </message>
+    <message id="orderOutcomeUnknown">
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+    <message id="orderPaidAt">
+        <source>Paid at</source>
+        <translation>Pagado</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>
@@ -259,13 +307,29 @@
         <source>Payment QR code</source>
         <translation>Código QR de pago</translation>
     </message>
+    <message id="paymentStatusNotChecked">
+        <source>We could not check the payment</source>
+        <translation>No pudimos comprobar el pago</translation>
+    </message>
     <message id="phoneNumber">
         <source>Phone Number</source>
         <translation>Número de teléfono</translation>
     </message>
+    <message id="priceNotLoaded">
+        <source>We could not get the price</source>
+        <translation>No pudimos obtener el precio</translation>
+    </message>
+    <message id="processOutputCut">
+        <source>The output was longer than 64 KiB; the rest was cut</source>
+        <translation>La salida superaba los 64 KiB; se ha cortado el resto</translation>
+    </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
         <translation>El proceso tardó demasiado y se ha detenido</translation>
+    </message>
+    <message id="recentOrders">
+        <source>Recent Orders</source>
+        <translation>Pedidos recientes</translation>
     </message>
     <message id="refresh">
         <source>Refresh</source>
@@ -363,6 +427,10 @@
         <source>Start now</source>
         <translation>Empezar ahora</translation>
     </message>
+    <message id="startPaidOrderQuestion">
+        <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
+        <translation>¿Iniciar ahora la máquina de este pedido pagado? Asegúrate de que la máquina no está en marcha y de que su puerta está cerrada.</translation>
+    </message>
     <message id="startingModes">
         <source>Starting Modes</source>
         <translation>Programas de lavado</translation>
@@ -426,6 +494,10 @@
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
         <translation>Este número aparece en tu app Rinvale y sirve para identificarte en el pedido. Escríbelo aquí; lo obtienes al instalar la app e iniciar sesión</translation>
+    </message>
+    <message id="userNumberNotApplied">
+        <source>We could not use this user number</source>
+        <translation>No pudimos usar este número de usuario</translation>
     </message>
     <message id="version">
         <source>Version</source>

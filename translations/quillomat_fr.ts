@@ -39,6 +39,14 @@
         <source>Browser</source>
         <translation>Parcourir</translation>
     </message>
+    <message id="chooseStartingModeFirst">
+        <source>Choose a machine and a starting mode first</source>
+        <translation>Choisissez d'abord une machine et un programme de lavage</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
     <message id="clickToEdit">
         <source>Click to Edit</source>
         <translation>Appuyez pour modifier</translation>
@@ -211,9 +219,17 @@
         <source>make an order</source>
         <translation>Passer une commande</translation>
     </message>
+    <message id="mode">
+        <source>Mode</source>
+        <translation>Programme</translation>
+    </message>
     <message id="name">
         <source>Name</source>
         <translation>Nom</translation>
+    </message>
+    <message id="noRecentOrders">
+        <source>No paid orders in the last 7 days</source>
+        <translation>Aucune commande payée ces 7 derniers jours</translation>
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
@@ -223,6 +239,10 @@
         <source>Optional</source>
         <translation>Facultatif</translation>
     </message>
+    <message id="orderCreationFailed">
+        <source>We could not create your order</source>
+        <translation>Nous n'avons pas pu créer votre commande</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>Nous n'avons pas pu créer votre commande. Veuillez réessayer.</translation>
@@ -230,6 +250,34 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>Numéro de commande</translation>
+    </message>
+    <message id="orderOutcome">
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message id="orderOutcomeNotStarted">
+        <source>Not started</source>
+        <translation>Non démarrée</translation>
+    </message>
+    <message id="orderOutcomeStartFailed">
+        <source>Start failed</source>
+        <translation>Échec du démarrage</translation>
+    </message>
+    <message id="orderOutcomeStarted">
+        <source>Started</source>
+        <translation>Démarrée</translation>
+    </message>
+    <message id="orderOutcomeStarting">
+        <source>Starting</source>
+        <translation>Démarrage en cours</translation>
+    </message>
+    <message id="orderOutcomeUnknown">
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message id="orderPaidAt">
+        <source>Paid at</source>
+        <translation>Payée le</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>
@@ -259,13 +307,29 @@
         <source>Payment QR code</source>
         <translation>Code QR de paiement</translation>
     </message>
+    <message id="paymentStatusNotChecked">
+        <source>We could not check the payment</source>
+        <translation>Nous n'avons pas pu vérifier le paiement</translation>
+    </message>
     <message id="phoneNumber">
         <source>Phone Number</source>
         <translation>Numéro de téléphone</translation>
     </message>
+    <message id="priceNotLoaded">
+        <source>We could not get the price</source>
+        <translation>Nous n'avons pas pu obtenir le prix</translation>
+    </message>
+    <message id="processOutputCut">
+        <source>The output was longer than 64 KiB; the rest was cut</source>
+        <translation>La sortie dépassait 64 Kio ; le reste a été coupé</translation>
+    </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
         <translation>Le processus a pris trop de temps et a été arrêté</translation>
+    </message>
+    <message id="recentOrders">
+        <source>Recent Orders</source>
+        <translation>Commandes récentes</translation>
     </message>
     <message id="refresh">
         <source>Refresh</source>
@@ -363,6 +427,10 @@
         <source>Start now</source>
         <translation>Démarrer maintenant</translation>
     </message>
+    <message id="startPaidOrderQuestion">
+        <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
+        <translation>Démarrer maintenant la machine de cette commande payée ? Vérifiez que rien ne tourne sur la machine et que sa porte est fermée.</translation>
+    </message>
     <message id="startingModes">
         <source>Starting Modes</source>
         <translation>Programmes de lavage</translation>
@@ -426,6 +494,10 @@
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
         <translation>Ce numéro figure dans votre application Rinvale et sert à vous identifier dans la commande. Saisissez-le ici ; vous l'obtenez en installant l'application et en vous connectant</translation>
+    </message>
+    <message id="userNumberNotApplied">
+        <source>We could not use this user number</source>
+        <translation>Nous n'avons pas pu utiliser ce numéro d'utilisateur</translation>
     </message>
     <message id="version">
         <source>Version</source>
