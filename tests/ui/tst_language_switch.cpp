@@ -52,6 +52,20 @@ int catalogueShown(UiFixture &ui)
     return count;
 }
 
+// A toast tells of something that happened, in the language of that moment (here the order
+// that could not be made without a backend): it is not one of the screen's texts.
+void closeToasts(UiFixture &ui)
+{
+    auto *model = ui.window()->findChild<QAbstractItemModel *>(QStringLiteral("toastModel"));
+    QVERIFY(model);
+    const int idRole = model->roleNames().key("toastId", -1);
+    QVERIFY(idRole >= 0);
+    while (model->rowCount() > 0) {
+        const QVariant id = model->index(0, 0).data(idRole);
+        QVERIFY(QMetaObject::invokeMethod(model, "close", Q_ARG(quint64, id.toULongLong())));
+    }
+}
+
 QString machineJson()
 {
     DeviceSerial machine;
@@ -121,6 +135,9 @@ private slots:
         QTRY_VERIFY(ui->item(page) && screentexts::seen(ui->item(page)));
         QTRY_VERIFY(catalogueShown(*ui) > 0);
         const QString where = mainRouter().locationRouter();
+        closeToasts(*ui);
+        if (QTest::currentTestFailed())
+            return;
 
         auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
         for (const Languages language : {Languages::spanish, Languages::arabic, Languages::french, Languages::english}) {
