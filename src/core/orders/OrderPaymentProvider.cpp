@@ -66,9 +66,12 @@ QCoro::Task<void> OrderPaymentProvider::checkPaymentStatus()
     });
     // The next request leaves a full period after the reply or the failure, never while one
     // is in flight, so a slow backend stretches the period instead of piling requests up.
-    while (self && m_isActive && m_order && m_paymentStatus == PaymentStatus::pending) {
+    const auto stillPending = [&] { return self && m_isActive && m_order && m_paymentStatus == PaymentStatus::pending; };
+    while (stillPending()) {
         co_await _checkPaymentStatus();
-        if (!self)
+        // Ends with the answer that settles the payment, not a period later: nothing waits on
+        // a timer for a holder that has gone with it.
+        if (!stillPending())
             co_return;
         co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::current().paymentPollMs));
     }
