@@ -3,7 +3,7 @@
 // polls through the console's own HTTP client against a server on 127.0.0.1.
 #include "FakeHttpServer.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderProvider.h"

@@ -1,10 +1,10 @@
 #include "SoakRig.h"
 
 #include "FlSerialPortAccess.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
 #include "app/Routes.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"
 #include "http/HttpManager.h"

@@ -5,7 +5,7 @@
 //   fault_writer preferences <ini file> <first generation>
 //   fault_writer journal <journal file> <first generation>
 #include "FaultGenerations.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <QCoreApplication>
 

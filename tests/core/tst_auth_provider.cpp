@@ -1,7 +1,7 @@
 #include "FakeHttpServer.h"
 
-#include "app/PreferenceStore.h"
-#include "app/ServiceRegistry.h"
+#include "base/PreferenceStore.h"
+#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"

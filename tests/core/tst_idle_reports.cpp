@@ -3,7 +3,7 @@
 // waits, failures are tried again, a damaged journal does not stop the console, and "idle"
 // never goes before the backend has taken "running".
 #include "JourneyFixtures.h"
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "app/Setup.h"
 #include "orders/IdleReports.h"
 #include "orders/OrderPaymentCompleteProvider.h"

@@ -1,5 +1,5 @@
 #include "AsyncTest.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/LocaleNames.h"
 #include "l10n/S.h"

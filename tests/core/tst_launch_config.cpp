@@ -1,4 +1,4 @@
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "machines/ScriptLauncherRepo.h"
 #include "machines/SerialConnectionModeEx.h"
 #include "machines/SerialRepoConfig.h"

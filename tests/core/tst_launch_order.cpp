@@ -1,5 +1,5 @@
 // Starting a paid order's machine: the lookups in the held machine list and the launch result.
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "http/HttpManager.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/NoSuchElementError.h"

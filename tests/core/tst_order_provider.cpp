@@ -4,7 +4,7 @@
 #include "l10n/S.h"
 #include "orders/OrderProvider.h"
 #include "screens/CountdownTimer.h"
-#include "screens/StartingModeTitle.h"
+#include "orders/StartingModeTitle.h"
 
 #include <QLocale>
 #include <QScopeGuard>

@@ -1,5 +1,5 @@
 // The preference file on disk: a write tells whether it reached the disk.
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <QDir>
 #include <QFile>

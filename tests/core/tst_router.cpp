@@ -1,6 +1,6 @@
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"

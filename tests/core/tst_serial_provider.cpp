@@ -1,6 +1,6 @@
 // The machine list holder against a real server on 127.0.0.1, a preference file on disk and
 // a pseudo-terminal for the test sends.
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "http/HttpManager.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"

@@ -1,4 +1,4 @@
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 
 #include <QPointer>
 #include <QTest>

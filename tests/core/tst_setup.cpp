@@ -1,8 +1,8 @@
 #include "FakeHttpServer.h"
 
 #include "app/AppProvider.h"
-#include "app/PreferenceStore.h"
-#include "app/ServiceRegistry.h"
+#include "base/PreferenceStore.h"
+#include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"

@@ -1,5 +1,5 @@
 // One shell run: how much of its output is kept, and the guard on the process-group kill.
-#include "app/ShellCommand.h"
+#include "base/ShellCommand.h"
 
 #include "AsyncTest.h"
 

@@ -2,9 +2,9 @@
 
 #include "FlSerialPortAccess.h"
 #include "UiEngine.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"
 #include "http/HttpManager.h"

@@ -7,7 +7,7 @@
 // standard input clicks that visible item.
 #include "FlSerialPortAccess.h"
 #include "UiEngine.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"

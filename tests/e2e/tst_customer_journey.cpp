@@ -4,7 +4,7 @@
 #include "JourneyRig.h"
 
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "orders/IdleReports.h"

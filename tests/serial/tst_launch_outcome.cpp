@@ -3,7 +3,7 @@
 // turning while a launch waits on a line that takes nothing.
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
 #include "UiEngine.h"
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "FakeHttpServer.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"

@@ -6,7 +6,7 @@
 #include "FakeHttpServer.h"
 #include "../core/PtySerialPortAccess.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "machines/SerialProvider.h"
 #include "records/DeviceSerial.h"

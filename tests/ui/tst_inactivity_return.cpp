@@ -6,7 +6,7 @@
 
 #include "app/InactivityReturn.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"

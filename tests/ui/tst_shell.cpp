@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 

@@ -7,7 +7,7 @@
 #include "../core/PtySerialPortAccess.h"
 
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialProvider.h"
 #include "records/DeviceSerial.h"

@@ -10,8 +10,8 @@
 // Coming up is what the console does when its screens show: the healthy marker, then READY=1 and
 // the watchdog pings.
 #include "app/AppProvider.h"
-#include "app/Async.h"
-#include "app/SystemdNotifier.h"
+#include "base/Async.h"
+#include "base/SystemdNotifier.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 

@@ -1,7 +1,7 @@
 #include "app/Router.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"

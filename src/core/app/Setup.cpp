@@ -1,9 +1,9 @@
 #include "app/Setup.h"
 
 #include "app/AppProvider.h"
-#include "app/Async.h"
+#include "base/Async.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "l10n/LanguageProvider.h"

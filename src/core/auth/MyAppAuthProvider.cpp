@@ -1,6 +1,6 @@
 #include "auth/MyAppAuthProvider.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 

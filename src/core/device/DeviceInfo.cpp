@@ -1,6 +1,6 @@
 #include "device/DeviceInfo.h"
 
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <QDebug>
 #include <QSysInfo>

@@ -1,6 +1,6 @@
 #include "device/DeviceProvider.h"
 
-#include "app/Async.h"
+#include "base/Async.h"
 #include "notify/Notifier.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "l10n/LanugageRepo.h"
 
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 QCoro::Task<std::optional<QString>> LanugageRepo::getSharedPrefLanguage() const
 {

@@ -1,6 +1,6 @@
 #include "machines/SerialExt.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/NoSuchElementError.h"
 

@@ -1,5 +1,5 @@
 #include "machines/LaunchActivity.h"
-#include "app/ShellCommand.h"
+#include "base/ShellCommand.h"
 #include "machines/ScriptLauncherRepo.h"
 #include "machines/SerialLauncherConfig.h"
 #include "machines/SerialPortAccess.h"

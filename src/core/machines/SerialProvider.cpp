@@ -1,7 +1,7 @@
 #include "machines/SerialProvider.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"

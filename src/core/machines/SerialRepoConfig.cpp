@@ -1,6 +1,6 @@
 #include "machines/SerialRepoConfig.h"
 
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <stdexcept>
 

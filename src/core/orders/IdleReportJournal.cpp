@@ -1,7 +1,7 @@
 #include "orders/IdleReportJournal.h"
 
-#include "app/AtomicFile.h"
-#include "app/PreferenceStore.h"
+#include "base/AtomicFile.h"
+#include "base/PreferenceStore.h"
 #include "records/Json.h"
 
 #include <QDebug>

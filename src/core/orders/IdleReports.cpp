@@ -1,7 +1,7 @@
 #include "orders/IdleReports.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "http/HttpError.h"
 #include "machines/SerialProvider.h"
 #include "orders/OrderMachineRepo.h"

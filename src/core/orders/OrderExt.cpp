@@ -1,6 +1,6 @@
 #include "orders/OrderExt.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"

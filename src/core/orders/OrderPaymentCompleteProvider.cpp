@@ -1,8 +1,8 @@
 #include "orders/OrderPaymentCompleteProvider.h"
 
-#include "app/Async.h"
+#include "base/Async.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/IdleReports.h"

@@ -1,6 +1,6 @@
 #include "orders/OrderPaymentProvider.h"
 
-#include "app/Async.h"
+#include "base/Async.h"
 #include "l10n/S.h"
 #include "notify/Notifier.h"
 #include "orders/JourneyTimings.h"

@@ -1,8 +1,8 @@
 #include "orders/OrderProvider.h"
 
-#include "app/Async.h"
+#include "base/Async.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
@@ -10,7 +10,7 @@
 #include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 #include "records/FormatPrice.h"
-#include "screens/StartingModeTitle.h"
+#include "orders/StartingModeTitle.h"
 
 #include <QDebug>
 #include <QPointer>

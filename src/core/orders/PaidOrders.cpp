@@ -1,6 +1,6 @@
 #include "orders/PaidOrders.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "orders/OrderExt.h"
 #include "orders/OrderPaymentCompleteProvider.h"
 

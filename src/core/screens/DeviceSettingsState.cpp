@@ -1,7 +1,7 @@
 #include "screens/DeviceSettingsState.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "notify/Notifier.h"
 

@@ -1,6 +1,6 @@
 #include "screens/LaunchSerialConfigState.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "machines/SerialConnectionModeEx.h"
 #include "machines/SerialProvider.h"
 

@@ -1,8 +1,8 @@
 #include "screens/PageStates.h"
 
-#include "app/Async.h"
+#include "base/Async.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"

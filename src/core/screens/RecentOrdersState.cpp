@@ -1,7 +1,7 @@
 #include "screens/RecentOrdersState.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"

@@ -1,7 +1,7 @@
 #include "screens/SerialEditorState.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/Languages.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"

@@ -1,6 +1,6 @@
 #include "screens/SerialsListState.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "machines/SerialProvider.h"
 
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "screens/SettingsPageState.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "machines/SerialProvider.h"

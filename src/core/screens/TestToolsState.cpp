@@ -1,8 +1,8 @@
 #include "screens/TestToolsState.h"
 
-#include "app/Async.h"
-#include "app/ServiceRegistry.h"
-#include "app/ShellCommand.h"
+#include "base/Async.h"
+#include "base/ServiceRegistry.h"
+#include "base/ShellCommand.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"

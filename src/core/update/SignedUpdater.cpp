@@ -1,6 +1,6 @@
 #include "update/SignedUpdater.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "http/DeleteLater.h"
 #include "update/BuildFolders.h"
 #include "update/InstallLayout.h"

@@ -3,7 +3,7 @@
 // Core types as QML sees them. Core links no QML library, so their QML names live here.
 
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/Languages.h"
 #include "machines/SerialProvider.h"

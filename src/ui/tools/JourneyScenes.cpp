@@ -6,7 +6,7 @@
 #include "api/Payments.h"
 
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "device/DeviceInfo.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"

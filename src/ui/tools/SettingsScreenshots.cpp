@@ -3,7 +3,7 @@
 
 #include "FakeHttpServer.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"

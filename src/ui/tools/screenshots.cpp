@@ -7,9 +7,9 @@
 #include "SettingsScreenshots.h"
 #include "UiEngine.h"
 
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 #include "app/Router.h"
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "notify/Notifier.h"
 #include "update/BuildSettings.h"

@@ -1,6 +1,6 @@
-#include "screens/StartingModeTitle.h"
+#include "orders/StartingModeTitle.h"
 
-#include "app/ServiceRegistry.h"
+#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"

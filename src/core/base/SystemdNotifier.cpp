@@ -1,4 +1,4 @@
-#include "app/SystemdNotifier.h"
+#include "base/SystemdNotifier.h"
 
 #include <QDebug>
 

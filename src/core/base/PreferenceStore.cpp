@@ -1,4 +1,4 @@
-#include "app/PreferenceStore.h"
+#include "base/PreferenceStore.h"
 
 #include <QFileInfo>
 #include <QSettings>

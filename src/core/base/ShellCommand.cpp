@@ -1,4 +1,4 @@
-#include "app/ShellCommand.h"
+#include "base/ShellCommand.h"
 
 #include <QCoroProcess>
 
