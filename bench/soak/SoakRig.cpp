@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -329,6 +330,7 @@ QCoro::Task<SoakFigures> SoakRig::run()
     SoakFigures figures;
     m_startedMs = nowMs();
     std::vector<double> hours, memory;
+    std::vector<double> journeyMemory; // Rss at the end of each journey, first journey first
     qint64 nextSample = 0;
     const auto sample = [&] {
         if (nowMs() < nextSample)
@@ -352,8 +354,11 @@ QCoro::Task<SoakFigures> SoakRig::run()
     // the descriptors are counted from there.
     while (m_failure.isEmpty() && (figures.journeys < m_options.journeys || figures.settingsOpenings < m_options.settingsOpenings
                                    || simulatedHoursNow() < m_options.simulatedHours)) {
-        if (figures.journeys < m_options.journeys)
+        if (figures.journeys < m_options.journeys) {
             co_await journey(figures);
+            if (m_failure.isEmpty())
+                journeyMemory.push_back(memoryMiB());
+        }
         if (m_failure.isEmpty() && figures.settingsOpenings < m_options.settingsOpenings) {
             co_await settingsOpening();
             ++figures.settingsOpenings;
@@ -385,6 +390,7 @@ QCoro::Task<SoakFigures> SoakRig::run()
     figures.memoryEndMiB = memoryMiB();
     figures.memoryPeakMiB = peakMemoryMiB();
     figures.memorySlopeMiBPerHour = slope(hours, memory);
+    journeyMemoryFigures(journeyMemory, m_options.warmUpJourneys, figures);
     co_return figures;
 }
 
@@ -408,6 +414,34 @@ QCoro::Task<int> SoakRig::steadyDescriptors()
 double SoakRig::memoryMiB() { return readKib(QStringLiteral("/proc/self/smaps_rollup"), "Rss:") / 1024.0; }
 
 double SoakRig::peakMemoryMiB() { return readKib(QStringLiteral("/proc/self/status"), "VmHWM:") / 1024.0; }
+
+double SoakRig::median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void SoakRig::journeyMemoryFigures(const std::vector<double> &memory, int warmUp, SoakFigures &figures)
+{
+    const int n = int(memory.size());
+    const int window = SoakOptions::kMedianJourneys;
+    if (n < warmUp + window)
+        return;
+    const auto medianOf = [&](int first) {
+        return median(std::vector<double>(memory.begin() + first, memory.begin() + first + window));
+    };
+    figures.memoryAfterWarmUpMiB = medianOf(std::max(0, warmUp - window / 2));
+    figures.memoryAfterLastJourneyMiB = medianOf(n - window);
+    std::vector<double> x, y;
+    for (int i = warmUp; i < n; ++i) {
+        x.push_back((i + 1) / 100.0);
+        y.push_back(memory[size_t(i)]);
+    }
+    figures.memorySlopeMiBPer100Journeys = slope(x, y);
+}
 
 double SoakRig::slope(const std::vector<double> &x, const std::vector<double> &y)
 {
@@ -453,5 +487,11 @@ QString SoakRig::figureLines(const SoakFigures &f)
     add("memory_end_mib", f.memoryEndMiB, 1);
     add("memory_peak_mib", f.memoryPeakMiB, 1);
     add("memory_slope_mib_per_hour", f.memorySlopeMiBPerHour, 4);
+    if (f.memoryAfterWarmUpMiB > 0) {
+        add("memory_after_warm_up_mib", f.memoryAfterWarmUpMiB, 1);
+        add("memory_after_last_journey_mib", f.memoryAfterLastJourneyMiB, 1);
+        add("memory_growth_after_warm_up_mib", f.memoryAfterLastJourneyMiB - f.memoryAfterWarmUpMiB, 1);
+        add("memory_slope_mib_per_100_journeys", f.memorySlopeMiBPer100Journeys, 3);
+    }
     return out;
 }

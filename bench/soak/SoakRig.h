@@ -36,6 +36,8 @@ struct SoakOptions
     int journeys = 1000;           // complete journeys: order, payment, start, running, idle
     int settingsOpenings = 1000;   // one after each journey while journeys remain, then the rest
     int sampleEveryMs = 1000;      // memory and descriptor samples
+    int warmUpJourneys = 100;      // journeys after which the memory should stay flat
+    static constexpr int kMedianJourneys = 25;
     bool progress = false;         // a line on standard output every simulated hour
 };
 
@@ -59,6 +61,12 @@ struct SoakFigures
     double memoryEndMiB = 0;
     double memoryPeakMiB = 0;  // VmHWM: resident high-water mark
     double memorySlopeMiBPerHour = 0;
+    // Rss at the end of each journey: its level once the warm-up journeys are done and after the
+    // last (each the median of the kMedianJourneys journeys that end there, as a single sample
+    // may catch a request or a page on its way), and the slope over the journeys after the warm-up.
+    double memoryAfterWarmUpMiB = 0;
+    double memoryAfterLastJourneyMiB = 0;
+    double memorySlopeMiBPer100Journeys = 0;
     QString failure;          // why the run stopped early; empty when it went through
 };
 
@@ -79,6 +87,9 @@ public:
     // or drop the same libraries.
     static double memoryMiB();
     static double peakMemoryMiB();
+    static double median(std::vector<double> values);
+    // The figures of the memory at the end of each journey (SoakFigures).
+    static void journeyMemoryFigures(const std::vector<double> &memory, int warmUp, SoakFigures &figures);
     // Least-squares slope of y over x.
     static double slope(const std::vector<double> &x, const std::vector<double> &y);
     // The figures as NAME=NUMBER lines (bench/README.md).

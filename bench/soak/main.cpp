@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     args.addOptions({{"backend", "quillomat-devbackend executable", "path"},
                      {"hours", "Simulated hours the run lasts at least", "h", "72"},
                      {"journeys", "Complete customer journeys", "n", "1000"},
-                     {"settings", "Settings screen openings", "n", "1000"}});
+                     {"settings", "Settings screen openings", "n", "1000"},
+                     {"warm-up", "Journeys after which the memory should stay flat", "n", "100"}});
     args.process(app);
 
     SoakOptions options;
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     options.simulatedHours = args.value("hours").toDouble();
     options.journeys = args.value("journeys").toInt();
     options.settingsOpenings = args.value("settings").toInt();
+    options.warmUpJourneys = args.value("warm-up").toInt();
     options.progress = true;
     std::printf("soak: %.0f simulated hours (%.0f s; a simulated hour is %d s: port listing and payment polling "
                 "every %d ms, the machine reload every %d ms), %d journeys, %d settings openings\n",

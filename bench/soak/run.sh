@@ -2,8 +2,9 @@
 # 1. The console's core against the development backend for SOAK_HOURS (72) simulated hours, with
 #    SOAK_JOURNEYS (1000) complete journeys and SOAK_SETTINGS (1000) settings openings: memory
 #    slope, descriptors at start and end, starts against payments (bench/soak/SoakRig.h).
-# 2. The whole console, window and views, after 100 journeys: its peak memory against a bare
-#    Qt Quick window built the same way, both under the same Xvfb.
+# 2. The whole console, window and views, through SOAK_WINDOW_JOURNEYS (1000) journeys: its peak
+#    memory after the first 100 against a bare Qt Quick window built the same way, both under the
+#    same Xvfb, and how much it grows over the journeys after those 100.
 # Usage: run.sh BUILD_DIR.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -18,11 +19,15 @@ if ! command -v xvfb-run >/dev/null || [ ! -x "$window" ] || [ ! -x "$bare" ]; t
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each figure of the window's run gets the prefix journeys100.
+# Each figure of the window's runs gets the prefix journeys100. or window.: the peak after 100
+# journeys is a run of its own, as the high-water mark of a longer run is not the one after 100.
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
   "$window" --backend "$build/bin/quillomat-devbackend" --hours 0 --journeys 100 --settings 0 |
   tee "$work/window.txt" | sed -E 's/^([A-Za-z0-9_.-]+=)/journeys100.\1/'
 console_peak=$(sed -n 's/^memory_peak_mib=//p' "$work/window.txt")
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+  "$window" --backend "$build/bin/quillomat-devbackend" --hours 0 --journeys "${SOAK_WINDOW_JOURNEYS:-1000}" \
+  --settings 0 --warm-up 100 | sed -E 's/^([A-Za-z0-9_.-]+=)/window.\1/'
 # The bare window's high-water mark once it has shown itself and settled.
 bare_peak=$(HOME=$work XDG_RUNTIME_DIR=$work xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
   sh -c '"$0" & pid=$!; sleep "${BENCH_SETTLE_SECONDS:-5}"; sed -n "s/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p" /proc/$pid/status; kill $pid' "$bare")
