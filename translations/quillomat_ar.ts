@@ -207,6 +207,10 @@
         <source>Machine</source>
         <translation>الآلة</translation>
     </message>
+    <message id="machineDidNotStart">
+        <source>The machine did not start</source>
+        <translation>لم تبدأ الآلة بالعمل</translation>
+    </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>الباب مغلق، ابدأ الآن</translation>
@@ -286,6 +290,10 @@
     <message id="path">
         <source>Path</source>
         <translation>المسار</translation>
+    </message>
+    <message id="paymentNotCompleted">
+        <source>The payment is not complete</source>
+        <translation>لم يكتمل الدفع</translation>
     </message>
     <message id="pay">
         <source>Pay</source>

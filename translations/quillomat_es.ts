@@ -207,6 +207,10 @@
         <source>Machine</source>
         <translation>Máquina</translation>
     </message>
+    <message id="machineDidNotStart">
+        <source>The machine did not start</source>
+        <translation>La máquina no se ha puesto en marcha</translation>
+    </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La puerta está cerrada, arrancar ahora</translation>
@@ -286,6 +290,10 @@
     <message id="path">
         <source>Path</source>
         <translation>Ruta</translation>
+    </message>
+    <message id="paymentNotCompleted">
+        <source>The payment is not complete</source>
+        <translation>El pago no está completo</translation>
     </message>
     <message id="pay">
         <source>Pay</source>

@@ -207,6 +207,10 @@
         <source>Machine</source>
         <translation>Machine</translation>
     </message>
+    <message id="machineDidNotStart">
+        <source>The machine did not start</source>
+        <translation>La machine n'a pas démarré</translation>
+    </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La porte est fermée, démarrer maintenant</translation>
@@ -286,6 +290,10 @@
     <message id="path">
         <source>Path</source>
         <translation>Chemin</translation>
+    </message>
+    <message id="paymentNotCompleted">
+        <source>The payment is not complete</source>
+        <translation>Le paiement n'est pas terminé</translation>
     </message>
     <message id="pay">
         <source>Pay</source>

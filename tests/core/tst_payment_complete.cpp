@@ -2,6 +2,7 @@
 // real server on 127.0.0.1: the automatic start, the button, failures and their retry, the
 // settings screen on top, one launch per order, and the countdown.
 #include "JourneyFixtures.h"
+#include "l10n/S.h"
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/PaidOrders.h"
 #include "screens/CountdownTimer.h"
@@ -157,7 +158,7 @@ private slots:
         QSignalSpy apology(completion, &OrderPaymentCompleteProvider::startFailedChanged);
         QVERIFY(!completion->canGoHome());
         QVERIFY(!waitForTask(completion->startMachine()));
-        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
         QVERIFY(!completion->startFailed()); // not yet: the apology comes later
         QVERIFY(!completion->machineStarted());
         QVERIFY(!completion->isStarting());
@@ -213,7 +214,7 @@ private slots:
         QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
         QVERIFY(!waitForTask(completion->startMachine()));
         QTRY_VERIFY_WITH_TIMEOUT(completion->canGoHome(), 3000);
-        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
         if (portFixed)
             loadMachines({journeyMachine(pty->terminalPath())});
         completion->goHome();
@@ -327,7 +328,7 @@ private slots:
     {
         OrderPaymentCompleteProvider *completion = openCompletion(createdOrder());
         QVERIFY(!waitForTask(completion->startMachine()));
-        QCOMPARE(takeErrorToasts(), QStringList{"Payment not completed for order o1"});
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().paymentNotCompleted()});
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QVERIFY(!completion->isStarting());
         // Left before its automatic start: that start tells the debug console only.

@@ -2,6 +2,7 @@
 // start from it through the one-payment-one-start guard, with the backend down, writing to a
 // real pseudo-terminal.
 #include "JourneyFixtures.h"
+#include "l10n/S.h"
 #include "orders/IdleReports.h"
 #include "orders/PaidOrders.h"
 #include "screens/RecentOrdersState.h"
@@ -114,7 +115,7 @@ private slots:
         resumeWith({PaidOrderEntry{order, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::notStarted}});
         RecentOrdersState recent;
         QVERIFY(!waitForTask(recent.startOrder(QStringLiteral("o1"))));
-        QCOMPARE(takeErrorToasts(), QStringList{"Failed to start machine for order o1"});
+        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
         QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStartFailed start"});
         QCOMPARE(recent.orders().first().toMap()["mode"].toString(), QStringLiteral("99"));
     }

@@ -58,6 +58,7 @@
     TEXT(localAvailableMachines, "Local Available Machines") \
     TEXT(localNotSetYet, "Local not set yet") \
     TEXT(machine, "Machine") \
+    TEXT(machineDidNotStart, "The machine did not start") \
     TEXT(machineDoorIsClosedStartNow, "Machine door is closed, start now") \
     TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
     TEXT(makeOrder, "make an order") \
@@ -78,6 +79,7 @@
     TEXT(orderPaidAt, "Paid at") \
     TEXT(pageNotFound, "Page not found") \
     TEXT(path, "Path") \
+    TEXT(paymentNotCompleted, "The payment is not complete") \
     TEXT(pay, "Pay") \
     TEXT(payByCash, "Pay by Cash") \
     TEXT(payByCreditCard, "Pay by Credit Card") \

@@ -2,6 +2,7 @@
 
 #include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
+#include "l10n/S.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
 
@@ -26,6 +27,11 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
 } // namespace OrderSerialRepoExt
 
 namespace OrderExt {
+QString orderNumberLine(const QString &orderId)
+{
+    return S::current().orderNumber() + QStringLiteral(": ") + orderId;
+}
+
 QString qrCodeData(const OrderObject &order)
 {
     return HttpManager::instance().baseUrl().toString() + QStringLiteral("/client-orders/") + order.id;

@@ -16,6 +16,8 @@ namespace OrderExt {
 // What the payment QR code encodes: the backend address as the client is configured with it,
 // "/client-orders/" and the order's id, nothing added.
 QString qrCodeData(const OrderObject &order);
+// "Order Number: <id>" in the catalogue's language, under a toast about the order.
+QString orderNumberLine(const QString &orderId);
 // Starts the paid order's machine in its mode, both looked up in the held machine list.
 QCoro::Task<bool> launchOrderMachine(OrderObject order);
 } // namespace OrderExt

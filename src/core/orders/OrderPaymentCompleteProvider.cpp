@@ -3,6 +3,7 @@
 #include "base/Async.h"
 #include "app/Router.h"
 #include "base/ServiceRegistry.h"
+#include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/IdleReports.h"
@@ -63,7 +64,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         if (m_pageLeft)
             qWarning().noquote() << "Payment not completed for order" << order.id;
         else
-            logError(QStringLiteral("Payment not completed for order ") + order.id);
+            ToastTypeEx::show(ToastType::error, S::current().paymentNotCompleted(), OrderExt::orderNumberLine(order.id));
         co_return false;
     }
     QPointer<OrderPaymentCompleteProvider> self(this);
@@ -80,7 +81,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     // The page gone (the customer left after a failure): the next customer must not hear of it.
     const bool onScreen = self && !self->m_pageLeft;
     if (!started && onScreen)
-        logError(QStringLiteral("Failed to start machine for order ") + order.id);
+        ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(order.id));
     else if (!started)
         qWarning().noquote() << "Failed to start machine for order" << order.id << "after its screen was left";
     if (!self)

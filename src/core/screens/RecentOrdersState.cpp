@@ -2,9 +2,11 @@
 
 #include "base/Async.h"
 #include "base/ServiceRegistry.h"
+#include "l10n/S.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
+#include "orders/OrderExt.h"
 #include "orders/PaidOrders.h"
 
 #include <QDateTime>
@@ -95,7 +97,7 @@ QCoro::Task<bool> RecentOrdersState::startOrder(QString orderId)
         co_return false;
     const PaidOrders::Launch launch = co_await m_paidOrders.launch(*order);
     if (launch == PaidOrders::Launch::failed)
-        logError(QStringLiteral("Failed to start machine for order ") + orderId);
+        ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(orderId));
     co_return launch == PaidOrders::Launch::started || launch == PaidOrders::Launch::alreadyStarted;
 }
 
