@@ -10,7 +10,9 @@
 #include <cstdio>
 
 #ifdef QUILLOMAT_SOAK_WINDOW
+#include "MemoryUpkeep.h"
 #include "UiEngine.h"
+#include "app/Router.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -68,6 +70,8 @@ int main(int argc, char **argv)
         return 1;
     }
     window->showFullScreen();
+    // Its quiet time at home shortened like every other wait of the run.
+    MemoryUpkeep upkeep(engine, mainRouter(), MemoryUpkeep::kQuietMs / SoakOptions::kTimeScale);
 #endif
     const SoakFigures figures = QCoro::waitFor(rig.run());
     std::printf("%s", qPrintable(SoakRig::figureLines(figures)));

@@ -1,4 +1,5 @@
 #include "GuiClipboard.h"
+#include "MemoryUpkeep.h"
 #include "ScreensShown.h"
 #include "SoundEffects.h"
 #include "UiEngine.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     // build (a new build that never gets here, its screens broken, is rolled back), and so may the
     // update check, which waits for it.
     SystemdNotifier serviceManager;
+    MemoryUpkeep memoryUpkeep(engine, mainRouter());
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         window->showFullScreen();
         auto *screens = new ScreensShown(window);
