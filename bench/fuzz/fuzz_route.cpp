@@ -2,7 +2,7 @@
 // location is outside input as far as its query goes.
 #include "FuzzTarget.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)router.locationRouter();
     (void)router.locationRouterOriginal();
     for (int navigator = 0; navigator < 2; ++navigator)
-        (void)router.pages(NavigatorIds::Value(navigator));
+        (void)router.pages(Navigator(navigator));
     // The screens decode their argument from the query; a bad one is refused, never a crash.
     try {
         (void)DeviceSerial::fromJson(router.queryParameter(QStringLiteral("deviceSerial")));

@@ -2,8 +2,10 @@
 # Runs every libFuzzer target for FUZZ_SECONDS (60) each and prints its executions per second and
 # in all.
 # Builds the targets first in their own clang folder (FUZZ_BUILD, build-fuzz beside the source
-# tree's build folder). New inputs land in FUZZ_BUILD/corpus/<target>; a crash is written to
-# FUZZ_BUILD/crashes/ and ends the run: minimise it (see bench/README.md), keep it in
+# tree's build folder). New inputs land in FUZZ_BUILD/corpus/<target>; after a run without a crash
+# those that reach code the stored corpus does not are merged into bench/fuzz/corpus/<target>/
+# (libFuzzer's -merge=1), which the corpus tests of `make test` replay: commit them. A crash is
+# written to FUZZ_BUILD/crashes/ and ends the run: minimise it (see bench/README.md), keep it in
 # bench/fuzz/corpus/<target>/ and fix it.
 # Usage: run.sh [BUILD_DIR] [TARGET...]. BUILD_DIR is only used to place build-fuzz beside it.
 set -euo pipefail
@@ -36,13 +38,20 @@ for name in "${targets[@]}"; do
   work=$fuzz_build/corpus/$name
   mkdir -p "$work"
   log=$fuzz_build/fuzz_$name.log
-  # The stored corpus is read, never written: new inputs go to the work folder.
+  stored=$here/corpus/$name
+  # New inputs go to the work folder while the fuzzer runs; the stored corpus is only read.
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$fuzz_build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$fuzz_build/crashes/$name-" -print_final_stats=1 \
-      "$work" "$here/corpus/$name" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "$name: $runs executions in ${seconds} s, corpus $(ls "$work" | wc -l) inputs"
+      "$work" "$stored" >"$log" 2>&1 \
+    && before=$(ls "$stored" | wc -l) \
+    && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$fuzz_build/bin/fuzz_$name" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$fuzz_build/crashes/$name-" "$stored" "$work" >>"$log" 2>&1; then
+    # The fuzzing run's count, the first in the log (the merge follows it).
+    runs=$(sed -n '0,/^stat::number_of_executed_units:/s/^stat::number_of_executed_units: *//p' "$log")
+    added=$(( $(ls "$stored" | wc -l) - before ))
+    echo "$name: $runs executions in ${seconds} s, corpus $(ls "$work" | wc -l) inputs, $added merged into $stored"
     echo "$name.execs_per_s=$(( runs / seconds ))"
     echo "$name.executions=$runs"
   else

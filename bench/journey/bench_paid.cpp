@@ -2,7 +2,7 @@
 // completion page is on the router's stack (the views follow stackChanged). The payment page
 // polls through the console's own HTTP client against a server on 127.0.0.1.
 #include "FakeHttpServer.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "orders/JourneyTimings.h"
@@ -49,8 +49,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     const int periodMs = argc > 2 ? std::atoi(argv[2]) : JourneyTimings::kPaymentPollMs;
-    JourneyTimings::current().paymentPollMs = periodMs;
-    JourneyTimings::current().autoStartMs = 24 * 3600 * 1000; // the start is not measured here
+    JourneyTimings timings;
+    timings.paymentPollMs = periodMs;
+    timings.autoStartMs = 24 * 3600 * 1000; // the start is not measured here
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); // the poll lines would swamp the figures
 
     FakeHttpServer server;
@@ -64,13 +65,13 @@ int main(int argc, char **argv)
         return ScriptedAnswer::json(404, Json{{"message", "not scripted"}});
     });
 
-    Router &router = mainRouter();
-    PageStates states(router);
+    Router router;
+    PageStates states(router, ServiceRegistry::instance(), timings);
     std::vector<double> delays;
     for (int run = 0; run < runs; ++run) {
         paid = false;
         router.reset();
-        router.push(locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, machine().toJson(),
+        router.push(locationWithJson(Routes::MachineStartingMode, kDeviceSerialParameter, machine().toJson(),
                                      QueryEncoding::component));
         OrderProvider &provider = ServiceRegistry::instance().get<OrderProvider>();
         provider.chooseMode(0);
@@ -78,8 +79,8 @@ int main(int argc, char **argv)
         QObject::connect(&provider, &OrderProvider::orderChanged, &created, &QEventLoop::quit);
         provider.createOrder();
         created.exec();
-        navigateToCloseTheDoorPage();
-        navigateToPaymentPage();
+        router.toCloseTheDoor();
+        router.toPayment();
 
         // Marked paid somewhere in the period, after the first poll has gone out.
         const int markAt = periodMs / 2 + int(QRandomGenerator::global()->bounded(periodMs));
@@ -90,7 +91,7 @@ int main(int argc, char **argv)
             clock.start();
         });
         const auto connection = QObject::connect(&router, &Router::stackChanged, &done, [&] {
-            if (router.locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage)) {
+            if (router.locationRouterOriginal() == RoutesEx::getRoute(Routes::PaymentCompletePage)) {
                 delays.push_back(clock.nsecsElapsed() / 1e6);
                 done.quit();
             }

@@ -6,7 +6,7 @@
 //   thread and delivers the result on the event loop), from the call until the bytes arrive at
 //   the other end of the line.
 #include "FlSerialPortAccess.h"
-#include "machines/SerialLauncherConfig.h"
+#include "machines/SerialLaunch.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
             usleep(200);
         }
         const qint64 begin = nowNs();
-        if (QCoro::waitFor(inApp.launchSerial(mode, machine)) != 2) {
+        if (QCoro::waitFor(launchSerial(inApp, mode, machine)) != 2) {
             std::fprintf(stderr, "start %d failed\n", i);
             return 1;
         }

@@ -2,8 +2,8 @@
 
 #include "FlSerialPortAccess.h"
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
-#include "app/Routes.h"
+#include "navigation/Router.h"
+#include "navigation/Routes.h"
 #include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"

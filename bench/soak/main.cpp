@@ -12,7 +12,7 @@
 #ifdef QUILLOMAT_SOAK_WINDOW
 #include "MemoryUpkeep.h"
 #include "UiEngine.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -6,7 +6,7 @@
 
 #include "app/AppProvider.h"
 #include "app/InactivityReturn.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "base/SystemdNotifier.h"
@@ -14,9 +14,7 @@
 #include "notify/Notifier.h"
 #include "update/BuildSettings.h"
 #include "update/UpdateProvider.h"
-#ifdef QUILLOMAT_HAS_SERIAL
 #include "FlSerialPortAccess.h"
-#endif
 
 #include <QCoroTask>
 #include <QDebug>
@@ -54,9 +52,7 @@ int main(int argc, char *argv[])
     GuiClipboard clipboard;
     Notifier::instance().setSoundPlayer(&sounds);
     Notifier::instance().setClipboard(&clipboard);
-#ifdef QUILLOMAT_HAS_SERIAL
     setSerialPortAccess(std::make_unique<FlSerialPortAccess>());
-#endif
 
     QCoro::waitFor(setupApp());
     // A customer who walked away half-way through an order leaves the console at home.

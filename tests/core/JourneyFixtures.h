@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AsyncTest.h"
 #include "MachineFixtures.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "orders/JourneyTimings.h"
 #include "records/OrderObject.h"
 
@@ -10,16 +11,20 @@
 #include <QTest>
 
 // Journey waits short enough for tests, long enough to tell the steps apart on a loaded machine.
-inline void useShortJourneyTimings()
+inline JourneyTimings shortJourneyTimings()
 {
-    JourneyTimings &timings = JourneyTimings::current();
+    JourneyTimings timings;
     timings.contactSaveDelayMs = 150;
     timings.paymentPollMs = 120;
     timings.autoStartMs = 600;
     timings.startFailureNoticeMs = 200;
     timings.followUpLimitMs = 60000;
     timings.minuteMs = 100;
+    return timings;
 }
+
+// The same waits for the whole console, for tests that run it as start-up wires it.
+inline void useShortJourneyTimings() { JourneyTimings::current() = shortJourneyTimings(); }
 
 inline LanguageObject named(const char *name, const char *language)
 {
@@ -94,14 +99,8 @@ inline QStringList takeErrorToastsWithCause()
     return texts;
 }
 
-// Lets released holders go (they leave with deleteLater) and idle coroutines finish their waits.
-inline void settle(int milliseconds = 0)
-{
-    QTest::qWait(milliseconds);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 inline QString startingModeLocation(const DeviceSerial &machine)
 {
-    return locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, machine.toJson(), QueryEncoding::component);
+    return locationWithJson(Routes::MachineStartingMode, kDeviceSerialParameter, machine.toJson(), QueryEncoding::component);
 }

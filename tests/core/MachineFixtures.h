@@ -70,6 +70,7 @@ struct ConsoleFixture
     std::unique_ptr<FakeHttpServer> server;
     QTemporaryDir dir;
     SerialProvider *provider = nullptr;
+    DeviceProvider *devices = nullptr;
     PtySerialPortAccess *access = nullptr;
     int storeNumber = 0;
 
@@ -81,7 +82,7 @@ struct ConsoleFixture
         auto ptyAccess = std::make_unique<PtySerialPortAccess>();
         access = ptyAccess.get();
         setSerialPortAccess(std::move(ptyAccess));
-        registerHeldDevice(*server);
+        devices = &registerHeldDevice(*server);
         provider = &ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
         Notifier::instance().takePending();
     }

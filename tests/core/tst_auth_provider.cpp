@@ -1,7 +1,6 @@
 #include "FakeHttpServer.h"
 
 #include "base/PreferenceStore.h"
-#include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
@@ -16,14 +15,16 @@ class TestAuthProvider : public QObject
 
     FakeHttpServer m_server;
     QTemporaryDir m_dir;
+    std::unique_ptr<DeviceProvider> m_devices;
+    HttpManager &m_http = HttpManager::instance(); // the client whose bearer header the lock sets
 
     DeviceProvider &registerDevice(bool active)
     {
         m_server.script("POST", "/devices/register",
                         ScriptedAnswer::json(200, Json{{"name", "Front"}, {"active", active}, {"id", "dev 1/x"}}));
-        auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
-        QCoro::waitFor(devices.registerDevice());
-        return devices;
+        m_devices = std::make_unique<DeviceProvider>();
+        QCoro::waitFor(m_devices->registerDevice());
+        return *m_devices;
     }
 
 private slots:
@@ -31,13 +32,13 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath("prefs.ini")));
-        HttpManager::instance().setBaseUrl(m_server.baseUrl());
+        m_http.setBaseUrl(m_server.baseUrl());
     }
 
     void cleanup()
     {
-        ServiceRegistry::instance().clear();
-        HttpManager::instance().updateAuthHeader();
+        m_devices.reset();
+        m_http.updateAuthHeader();
         Notifier::instance().takePending();
         m_server.clearScripts();
         m_server.clearRequests();
@@ -60,14 +61,14 @@ private slots:
         if (registered)
             registerDevice(active);
         else
-            ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
-        HttpManager::instance().updateAuthHeader("earlier");
-        MyAppAuthProvider auth;
+            m_devices = std::make_unique<DeviceProvider>();
+        m_http.updateAuthHeader("earlier");
+        MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
         QCOMPARE(auth.isLocked(), locked);
         // The token never outlives a lock, also for a device that turned inactive while the
         // settings were open with it.
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!m_http.authHeader());
     }
 
     void codeCheckUnlocksOnlyWithAToken_data()
@@ -88,14 +89,14 @@ private slots:
         m_server.script("GET", "/devices/dev%201%2Fx/auth",
                         status == 200 ? ScriptedAnswer::text(200, body)
                                       : ScriptedAnswer::text(status, body, "application/json"));
-        MyAppAuthProvider auth;
+        MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
         QCoro::waitFor(auth.authApp("12 & 34"));
 
         QCOMPARE(m_server.lastRequest().queryValue("code"), QString("12 & 34"));
         QCOMPARE(auth.isLocked(), !unlocked);
         QVERIFY(!auth.isLoading());
-        QCOMPARE(HttpManager::instance().authHeader(),
+        QCOMPARE(m_http.authHeader(),
                  unlocked ? std::optional<QByteArray>("Bearer tok-123") : std::nullopt);
         // A refused code is not announced on the customer's screen.
         QVERIFY(Notifier::instance().pending().isEmpty());
@@ -113,7 +114,7 @@ private slots:
     {
         QFETCH(bool, turnsInactive);
         auto &devices = registerDevice(true);
-        MyAppAuthProvider auth;
+        MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
         if (turnsInactive) {
             m_server.script("POST", "/devices/register",
@@ -129,14 +130,14 @@ private slots:
         QCOMPARE(m_server.lastRequest().queryValue("code"), QString("1234"));
         QVERIFY(auth.isLocked());
         QVERIFY(!auth.isLoading());
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!m_http.authHeader());
     }
 
     // The dropped answer must not end the busy state of a check typed after the lock either.
     void lateAnswerLeavesTheNextCheckBusy()
     {
         registerDevice(true);
-        MyAppAuthProvider auth;
+        MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
         m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::text(200, "tok-late"));
         m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::noAnswer());
@@ -150,13 +151,13 @@ private slots:
         m_server.dropConnections(); // the held answer fails: the form is free again
         QCoro::waitFor(std::move(next));
         QVERIFY(!auth.isLoading());
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!m_http.authHeader());
     }
 
     void codeCheckWithoutDeviceSendsNothing()
     {
-        ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
-        MyAppAuthProvider auth;
+        m_devices = std::make_unique<DeviceProvider>();
+        MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
         QCoro::waitFor(auth.authApp("1234"));
         QCOMPARE(m_server.requestCount(), 0);

@@ -2,10 +2,10 @@
 #include "AsyncTest.h"
 #include "JourneyFixtures.h"
 #include "MachineFixtures.h"
-#include "app/Router.h"
-#include "app/Routes.h"
+#include "navigation/Router.h"
+#include "navigation/Routes.h"
 #include "machines/LaunchActivity.h"
-#include "machines/SerialLauncherConfig.h"
+#include "machines/SerialLaunch.h"
 #include "screens/ConsoleQuiet.h"
 #include "screens/PageStates.h"
 
@@ -28,8 +28,8 @@ private slots:
         QTest::addColumn<bool>("launching");
         QTest::addColumn<bool>("quiet");
         QTest::newRow("home") << QStringList{} << false << true;
-        QTest::newRow("machine list") << QStringList{RoutesEx::getRoute(Routes::machines)} << false << false;
-        QTest::newRow("settings") << QStringList{RoutesEx::getRoute(Routes::settings)} << false << false;
+        QTest::newRow("machine list") << QStringList{RoutesEx::getRoute(Routes::Machines)} << false << false;
+        QTest::newRow("settings") << QStringList{RoutesEx::getRoute(Routes::Settings)} << false << false;
         QTest::newRow("home, a machine starting") << QStringList{} << true << false;
     }
     void quietOnlyAtHomeWithNothingUnderWay()
@@ -38,7 +38,9 @@ private slots:
         QFETCH(bool, launching);
         QFETCH(bool, quiet);
         Router router;
-        PageStates pages(router);
+        ServiceRegistry registry;
+        const JourneyTimings timings;
+        PageStates pages(router, registry, timings);
         ConsoleQuiet shop(router, pages, LaunchActivity::instance());
         QSignalSpy changes(&shop, &QuietShop::mayBeQuiet);
         for (const QString &location : pushed)
@@ -50,7 +52,7 @@ private slots:
         QCOMPARE(changes.size(), qsizetype(pushed.size() + (launching ? 1 : 0)));
         // Coming home (and a launch ending) says so, and then it is quiet.
         launch.reset();
-        router.go(RoutesEx::getRoute(Routes::home));
+        router.go(RoutesEx::getRoute(Routes::Home));
         QVERIFY(changes.size() > pushed.size());
         QVERIFY(shop.isQuiet());
     }
@@ -59,31 +61,27 @@ private slots:
     // on the phone. Once the follow-up ends, it is.
     void anOrderFollowedKeepsItBusy()
     {
-        useShortJourneyTimings();
+        const JourneyTimings timings = shortJourneyTimings();
         ConsoleFixture console;
         console.setUp();
-        const auto tearDown = qScopeGuard([&] {
-            JourneyTimings::reset();
-            console.tearDown();
-        });
-        Router &router = mainRouter();
-        router.reset();
-        auto pages = std::make_unique<PageStates>(router);
+        const auto tearDown = qScopeGuard([&] { console.tearDown(); });
+        Router router;
+        auto pages = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
         ConsoleQuiet shop(router, *pages, LaunchActivity::instance());
         console.server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
         console.server->script("GET", statusPath("o1"), statusAnswer("pending"));
         console.server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()));
 
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(RoutesEx::getRoute(Routes::Machines));
         router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
         OrderProvider *order = pages->orderProvider();
         QVERIFY(order);
         order->chooseMode(0);
         waitForTask(order->generateOrder());
-        navigateToCloseTheDoorPage();
-        navigateToPaymentPage();
+        router.toCloseTheDoor();
+        router.toPayment();
         QTRY_VERIFY(countRequests(*console.server, "GET", statusPath("o1")) >= 1);
-        router.go(RoutesEx::getRoute(Routes::home));
+        router.go(RoutesEx::getRoute(Routes::Home));
         QVERIFY(pages->isFollowingInBackground());
         QVERIFY(!shop.isQuiet());
 
@@ -94,7 +92,7 @@ private slots:
         QVERIFY(shop.isQuiet());
         router.reset();
         pages.reset();
-        settle();
+        QVERIFY(tasksEnded());
     }
 
     // Every launch counts while it runs, wherever it was started: here a script that waits on
@@ -111,7 +109,7 @@ private slots:
         const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
         QCOMPARE(LaunchActivity::instance().inFlight(), 0);
         QCoro::Task<int> launch
-            = config.launchSerial(SerialStartingMode{{}, 1}, machineOn(QStringLiteral("/dev/null"), QStringLiteral("9600")));
+            = launchSerial(config, SerialStartingMode{{}, 1}, machineOn(QStringLiteral("/dev/null"), QStringLiteral("9600")));
         QCOMPARE(LaunchActivity::instance().inFlight(), 1);
         QFile go(QFile::decodeName(fifo));
         QVERIFY(go.open(QIODevice::WriteOnly)); // blocks until the script opens its end

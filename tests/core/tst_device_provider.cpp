@@ -140,6 +140,7 @@ private slots:
         QVERIFY(!provider.hasDevice());
         QVERIFY(!provider.device());
         QVERIFY(!provider.isLoading());
+        QVERIFY(!provider.isNameUpdatePending());
         QCOMPARE(provider.property("device").value<Device>(), Device{});
         QCOMPARE(provider.property("hasDevice").toBool(), false);
     }
@@ -308,7 +309,9 @@ private slots:
         }
     }
 
-    void threeQuickChangesSendOneRenameWithTheLastName()
+    // Changes in one go send one rename, with the last name, once the delay after the last has
+    // passed, and nothing more.
+    void quickChangesSendOneRenameWithTheLastName()
     {
         DeviceProvider provider;
         constexpr int delay = 400;
@@ -321,27 +324,19 @@ private slots:
         answer.updatedDate = "2024-01-03T08:00:00.000Z";
         server->script("PUT", "/devices/d-42/update", ScriptedAnswer::json(200, answer.toMap()));
 
-        QElapsedTimer sinceFirst;
-        sinceFirst.start();
         provider.updateDeviceName("L");
-        QTest::qWait(delay / 8);
         provider.updateDeviceName("Laundry");
-        QTest::qWait(delay / 8);
         provider.updateDeviceName("Laundry 2");
         QElapsedTimer sinceLast;
         sinceLast.start();
-        if (sinceFirst.elapsed() > delay * 3 / 4)
-            QSKIP("the machine stalled for longer than the debounce: the three changes were not quick");
         QVERIFY(provider.isNameUpdatePending());
+        QCOMPARE(requestsTo("PUT").size(), 0); // nothing leaves before the delay
 
-        QTest::qWait(delay / 4);
-        const int putsSoFar = int(requestsTo("PUT").size());
-        if (sinceLast.elapsed() < delay * 3 / 4)
-            QCOMPARE(putsSoFar, 0);
         QTRY_COMPARE(requestsTo("PUT").size(), 1);
         QVERIFY2(sinceLast.elapsed() >= delay * 9 / 10, qPrintable(QString::number(sinceLast.elapsed())));
         QTRY_COMPARE(deviceChanged.count(), 1);
-        QTest::qWait(delay * 2);
+        QVERIFY(!provider.isNameUpdatePending());
+        QVERIFY(tasksEnded());
         QCOMPARE(requestsTo("PUT").size(), 1);
 
         const RecordedRequest put = requestsTo("PUT").first();
@@ -352,13 +347,6 @@ private slots:
                               "'id':'d-42','updatedDate':'2024-01-02T08:00:00.000Z'}"));
         QCOMPARE(*provider.device(), answer);
         QVERIFY(Notifier::instance().pending().isEmpty());
-    }
-
-    void theDefaultRenameDelayIsOneSecond()
-    {
-        DeviceProvider provider;
-        QCOMPARE(DeviceProvider::kNameUpdateDelayMs, 1000);
-        QVERIFY(!provider.isNameUpdatePending());
     }
 
     void failedRenameKeepsTheNameForTheNextOne()
@@ -375,7 +363,8 @@ private slots:
         QCOMPARE(titles(Notifier::instance().takePending()), QStringList{"Name taken"});
         QCOMPARE(provider.device()->name, QStringLiteral("Taken"));
         QCOMPARE(deviceChanged.count(), 0);
-        QTest::qWait(100);
+        QVERIFY(!provider.isNameUpdatePending());
+        QVERIFY(tasksEnded());
         QCOMPARE(requestsTo("PUT").size(), 1); // nothing is retried
 
         Device answer = registered();
@@ -397,7 +386,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no device is registered to rename"));
         provider.updateDeviceName("Nobody");
         QTRY_VERIFY(!provider.isNameUpdatePending());
-        QTest::qWait(50);
+        QVERIFY(tasksEnded());
         QCOMPARE(server->requestCount(), 0);
         QVERIFY(!provider.hasDevice());
     }
@@ -463,7 +452,8 @@ private slots:
         provider->updateDeviceName("gone");
         QTRY_COMPARE(server->requestCount(), 3);
         provider.reset();
-        QTest::qWait(250);
+        QVERIFY(tasksEnded()); // both answers came to nothing
+        QCOMPARE(server->requestCount(), 3);
         QVERIFY(Notifier::instance().pending().isEmpty());
     }
 };

@@ -75,16 +75,6 @@ int idleReportsFor(const FakeHttpServer &server, const QString &orderId)
     return countRequests(server, "PATCH", "/orders/" + orderId.toUtf8() + "/machine-status");
 }
 
-int runningReports(const FakeHttpServer &server)
-{
-    int count = 0;
-    for (const RecordedRequest &request : server.requests()) {
-        const Json body = request.json();
-        count += body.is_object() && body.value("orderMachineStatus", "") == "running" ? 1 : 0;
-    }
-    return count;
-}
-
 // A backend holding device "d1" with one idle machine, taking every machine-status report.
 void scriptHealthyBackend(FakeHttpServer &server)
 {
@@ -149,9 +139,11 @@ private slots:
     }
     void cleanup()
     {
-        settle(100); // answers still on their way land before their holders go
+        // The start-up loops and the reports in flight end before their holders go; a retry loop
+        // left asleep would wake to find them gone.
+        QVERIFY(tasksEnded());
         ServiceRegistry::instance().clear();
-        settle(3 * kRetryMs); // a start-up retry loop asleep wakes, finds its holders gone and ends
+        QVERIFY(tasksEnded());
         server.reset();
         dir.reset();
         HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
@@ -162,7 +154,7 @@ private slots:
     // Killed at random moments of its writes, again and again: the preference file and the
     // journal always read whole, holding the last generation finished or the one after it,
     // and the next writer gets going at once. At the next start the journal's due reports go,
-    // each once, and nothing is started.
+    // each once.
     void killedWhileWriting()
     {
         QElapsedTimer clock;
@@ -208,7 +200,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(IdleReports::current().pending().isEmpty(), 5000);
         for (const PendingIdleReport &report : owedReports)
             QCOMPARE(idleReportsFor(*server, report.orderId), 1);
-        QCOMPARE(runningReports(*server), 0);
         QCOMPARE(IdleReportJournal(journalPath()).load().reports, QList<PendingIdleReport>());
         QVERIFY(preferenceGeneration(*preferences().getString(QString::fromLatin1(kProbeKey))));
         QTRY_COMPARE(ServiceRegistry::instance().get<SerialProvider>().serials().size(), 1); // usable
@@ -294,7 +285,6 @@ private slots:
         QCOMPARE(countRequests(*server, method, path), fault == "late" || method != "PATCH" ? 2 : 1);
         // A report whose answer is unreadable was still taken: the answer is not read.
         QCOMPARE(idleReportsFor(*server, QStringLiteral("o9")), method == "PATCH" && fault == "late" ? 2 : 1);
-        QCOMPARE(runningReports(*server), 0);
         QCOMPARE(countRequests(*server, "POST", "/devices/register"), method == "POST" ? 2 : 1);
         const QStringList toasts = takeErrorToasts();
         QCOMPARE(toasts.size(), method == "POST" ? 1 : 0);

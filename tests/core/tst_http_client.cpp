@@ -50,8 +50,12 @@ private slots:
         auto error = waitForError<HttpError>(http.get("/devices/x/serials"));
         QVERIFY(error);
         QVERIFY(!error->response());
-        QTest::qWait(50);
-        QCOMPARE(server->requestCount(), 0);
+        // A request sent after it arrives alone.
+        http.setBaseUrl(server->baseUrl());
+        server->script("GET", "/probe", ScriptedAnswer::json(200, Json::object()));
+        QVERIFY(!waitForAnyError(http.get("/probe")));
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server->lastRequest().path, QByteArray("/probe"));
     }
 
     void resolvesPathsAgainstTheBaseAddress()

@@ -232,8 +232,9 @@ private slots:
             }
             const int before = server->requestCount();
             QVERIFY2(waitForError<std::invalid_argument>(endpoint.send(value)), endpoint.name);
-            QTest::qWait(10);
-            QVERIFY2(server->requestCount() == before, endpoint.name);
+            // A request sent after it arrives alone.
+            QVERIFY(!waitForAnyError(HttpManager::instance().get("/probe")));
+            QVERIFY2(server->requestCount() == before + 1 && server->lastRequest().path == "/probe", endpoint.name);
         }
     }
 

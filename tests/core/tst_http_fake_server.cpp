@@ -119,7 +119,7 @@ private slots:
             socket.write(all.mid(i, 1));
             socket.flush();
             if (i % 16 == 0)
-                QTest::qWait(1);
+                QCoreApplication::processEvents(); // the server reads what has come so far
         }
         socket.write(second);
         socket.flush();

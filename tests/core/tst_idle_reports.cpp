@@ -3,7 +3,6 @@
 // waits, failures are tried again, a damaged journal does not stop the console, and "idle"
 // never goes before the backend has taken "running".
 #include "JourneyFixtures.h"
-#include "base/AtomicFile.h"
 #include "app/Setup.h"
 #include "orders/IdleReports.h"
 #include "orders/OrderPaymentCompleteProvider.h"
@@ -11,7 +10,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
+#include <QHash>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,6 +63,24 @@ class TestIdleReports : public QObject
         return reports;
     }
 
+    // The reports of these orders the backend received, in arrival order.
+    QStringList statusReportsOf(const QString &orderId) const
+    {
+        return statusReports().filter(QRegularExpression(QStringLiteral("^%1:").arg(QRegularExpression::escape(orderId))));
+    }
+
+    // Waits until a report of another machine, due `delayMs` from now, is taken, and every send
+    // has ended: whatever was armed earlier (a retry, an "idle" due sooner) has gone by then,
+    // since timers fire in the order they are due.
+    void waitForALaterReport(IdleReports &reports, int delayMs)
+    {
+        QVERIFY(tasksEnded());
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        reports.add(PendingIdleReport{QStringLiteral("o-later-proof"), QStringLiteral("s-other"), now() + delayMs});
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty() && settled.last().first().toString() == QStringLiteral("o-later-proof"), 10000);
+        QVERIFY(tasksEnded());
+    }
+
     // A holder as start-up makes it: the journal beside the preference file.
     IdleReports &startedHolder()
     {
@@ -88,7 +109,7 @@ private slots:
         ServiceRegistry::instance().clear();
         // A start-up retry loop still asleep ends when it wakes to find its holders gone: let
         // it, so none outlives its test (or the process, where it would count as a leak).
-        settle(3 * kShortStartupRetryMs);
+        QVERIFY(tasksEnded());
         server.reset();
         dir.reset();
         JourneyTimings::reset();
@@ -107,19 +128,30 @@ private slots:
         const qint64 later = now() + 700;
         IdleReportJournal(journalPath()).save({owed("o-past", now() - 60000), owed("o-later", later)});
         server->script("POST", "/devices/register", ScriptedAnswer::json(503, Json{{"message", "down"}}));
+        QHash<QString, QStringList> journalAtSettle; // the orders on disk when each was taken
+        const auto listening = connect(&IdleReports::current(), &IdleReports::reportSettled, this, [&](const QString &orderId) {
+            for (const PendingIdleReport &report : journalOnDisk())
+                journalAtSettle[orderId].append(report.orderId);
+            journalAtSettle[orderId].append(QString()); // taken, even with nothing left
+        });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
 
-        QTRY_COMPARE_WITH_TIMEOUT(statusReports(), QStringList{"o-past:idle"}, 3000);
-        QVERIFY2(clock.elapsed() < 600, "the overdue report waited");
-        QTRY_COMPARE(journalOnDisk(), QList<PendingIdleReport>{owed("o-later", later)});
-        QCOMPARE(IdleReports::current().pending().size(), 1);
+        // The overdue report goes first, without waiting for the registration (refused here)
+        // nor for the later one's time, and leaves the journal once taken.
+        QTRY_VERIFY_WITH_TIMEOUT(!statusReports().isEmpty(), 3000);
+        QCOMPARE(statusReports().first(), QStringLiteral("o-past:idle"));
+        QTRY_VERIFY(journalAtSettle.contains(QStringLiteral("o-past")));
+        QVERIFY(!journalAtSettle.value(QStringLiteral("o-past")).contains(QStringLiteral("o-past")));
 
         QTRY_COMPARE_WITH_TIMEOUT(statusReports(), (QStringList{"o-past:idle", "o-later:idle"}), 3000);
         QVERIFY2(clock.elapsed() >= 650, "the report went before its time");
-        QTRY_VERIFY(journalOnDisk().isEmpty());
-        QVERIFY(QFile::exists(journalPath()));
-        QVERIFY(!QFile::exists(journalPath() + ".tmp"));
+        QTRY_COMPARE(journalAtSettle.value(QStringLiteral("o-later")), QStringList{QString()});
+        QVERIFY(journalOnDisk().isEmpty());
+        // The journal alone: nothing half-written left beside it.
+        const QFileInfo journal(journalPath());
+        QCOMPARE(journal.dir().entryList({journal.fileName() + '*'}, QDir::Files), QStringList{journal.fileName()});
     }
 
     // A report the backend did not take is tried again after the retry interval, and stays in
@@ -159,8 +191,8 @@ private slots:
             QVERIFY2(arrivals[i] - arrivals[i - 1] >= kRetryMs - 20, "tried again before the retry interval");
         QVERIFY(journalOnDisk().isEmpty());
         QVERIFY(reports.pending().isEmpty());
-        settle(kRetryMs * 2);
-        QCOMPARE(server->requestCount(), int(answers.size())); // nothing more once settled
+        waitForALaterReport(reports, 2 * kRetryMs);
+        QCOMPARE(countRequests(*server, "PATCH", statusPathOf("o1")), int(answers.size())); // nothing more once settled
     }
 
     // While a report fails it stays in the journal: a restart then still sends it.
@@ -201,7 +233,9 @@ private slots:
         reports.add(owed("o1", later + 5)); // the same order again replaces its entry
         QCOMPARE(journalOnDisk().size(), 2);
         QCOMPARE(journalOnDisk().at(0).dueAtMs, later + 5);
-        QCOMPARE(QDir(dir->path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+        // No temporary file of the journal's is left beside it.
+        const QString journalName = QString::fromLatin1(IdleReportJournal::kFileName);
+        QCOMPARE(QDir(dir->path()).entryList({journalName + u'*'}, QDir::Files | QDir::Hidden), QStringList{journalName});
     }
 
     // A damaged journal costs its damaged lines only: start-up goes on, what reads is sent,
@@ -228,6 +262,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, sent);
         writeJournal(bytes);
+        server->script("POST", "/devices/register", ScriptedAnswer::json(200, Json{{"id", "d1"}, {"name", "Front"}}));
+        server->script("GET", "/devices/d1/serials", ScriptedAnswer::json(200, machineList({})));
         HttpManager::instance().setBaseHostUrl(server->baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
         QVERIFY(ServiceRegistry::instance().isRegistered<SerialProvider>()); // start-up went on
@@ -241,7 +277,7 @@ private slots:
         QFile file(journalPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray()); // rewritten from what read, then emptied by the reports
-        settle(100); // the unscripted registration answers before the registry goes
+        QVERIFY(tasksEnded()); // start-up is over before the registry goes
     }
 
     // "running" goes until its answer is definite: a time-out, a dropped connection or a 5xx may
@@ -289,8 +325,8 @@ private slots:
         QCOMPARE(settled.at(0).at(1).toBool(), sent.contains("o1:idle"));
         QVERIFY(reports.pending().isEmpty());
         QVERIFY(journalOnDisk().isEmpty());
-        settle(kRetryMs * 2);
-        QCOMPARE(statusReports(), sent); // nothing more once settled
+        waitForALaterReport(reports, 2 * kRetryMs);
+        QCOMPARE(statusReportsOf(QStringLiteral("o1")), sent); // nothing more once settled
     }
 
     // The journal is written before anything is sent: when "running" reaches the backend, both
@@ -364,31 +400,11 @@ private slots:
         for (const PendingIdleReport &report : journalOnDisk())
             onDisk.append(report.orderId);
         QCOMPARE(onDisk, (QStringList{"o-other", "o-new"}));
-        settle(olderRunningAnswered ? 400 : kRetryMs * 3);
+        // Past the dropped "idle"'s time and a retry of the dropped "running".
+        waitForALaterReport(reports, 200 + kRetryMs);
         QVERIFY(!statusReports().contains("o-old:idle"));
         QCOMPARE(statusReports().count("o-old:running"), 1);
         QCOMPARE(reports.pending().size(), 2);
-    }
-
-    // A write that fails at any step leaves the old file whole, and says why.
-    void atomicWriteKeepsTheOldFileOnFailure()
-    {
-        const QString path = dir->filePath(QStringLiteral("f.txt"));
-        QVERIFY(writeFileAtomically(path, "old\n"));
-        QString error;
-        QVERIFY(!writeFileAtomically(dir->filePath(QStringLiteral("missing/f.txt")), "x", &error));
-        QVERIFY(error.startsWith(QStringLiteral("open")));
-        // The temporary file's name is taken by a folder: nothing can be written there.
-        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("f.txt.tmp")));
-        QVERIFY(!writeFileAtomically(path, "new\n", &error));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("old\n"));
-        QVERIFY(QDir(dir->path()).rmdir(QStringLiteral("f.txt.tmp")));
-        file.close();
-        QVERIFY(writeFileAtomically(path, "new\n"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("new\n"));
     }
 };
 

@@ -1,5 +1,5 @@
 #include "l10n/LocaleNames.h"
-#include "l10n/MessageLookup.h"
+#include "l10n/MessageCatalogues.h"
 #include "l10n/S.h"
 
 #include <QLocale>

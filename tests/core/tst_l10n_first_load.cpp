@@ -1,6 +1,6 @@
 // Runs alone in its process: the message lookup must not exist yet when the first load happens.
 #include "l10n/LocaleNames.h"
-#include "l10n/MessageLookup.h"
+#include "l10n/MessageCatalogues.h"
 #include "l10n/S.h"
 
 #include <QTest>

@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(old.countryCode(), std::optional<QString>(QStringLiteral("CD")));
         QCOMPARE(old.toString(), QStringLiteral("he_CD"));
         QVERIFY(old == Locale(QStringLiteral("he"), QStringLiteral("CD")));
-        QCOMPARE(LanguagesEx::fromLocale(Locale(QStringLiteral("iw"))), Languages::english);
-        QCOMPARE(LanguagesEx::fromLocale(Locale(QStringLiteral("mo"))), Languages::english);
+        QCOMPARE(LanguagesEx::fromLocale(Locale(QStringLiteral("iw"))), Languages::English);
+        QCOMPARE(LanguagesEx::fromLocale(Locale(QStringLiteral("mo"))), Languages::English);
     }
 
     void localeEquality_data()

@@ -43,10 +43,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("english") << Languages::english << "en" << "English" << "Languages.english";
-        QTest::newRow("spanish") << Languages::spanish << "es" << "Español" << "Languages.spanish";
-        QTest::newRow("french") << Languages::french << "fr" << "Français" << "Languages.french";
-        QTest::newRow("arabic") << Languages::arabic << "ar" << "العربية" << "Languages.arabic";
+        QTest::newRow("english") << Languages::English << "en" << "English" << "Languages.english";
+        QTest::newRow("spanish") << Languages::Spanish << "es" << "Español" << "Languages.spanish";
+        QTest::newRow("french") << Languages::French << "fr" << "Français" << "Languages.french";
+        QTest::newRow("arabic") << Languages::Arabic << "ar" << "العربية" << "Languages.arabic";
     }
 
     void languages()
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(LanguagesEx::code(unknown), QStringLiteral("en"));
         QCOMPARE(LanguagesEx::name(unknown), QStringLiteral("Unknown"));
         QCOMPARE(LanguagesEx::values(),
-                 (QList<Languages>{Languages::english, Languages::spanish, Languages::french, Languages::arabic}));
+                 (QList<Languages>{Languages::English, Languages::Spanish, Languages::French, Languages::Arabic}));
     }
 
     void restoresStoredChoice_data()
@@ -76,14 +76,14 @@ private slots:
         QTest::addColumn<Languages>("language");
         QTest::addColumn<QString>("localeName");
 
-        QTest::newRow("first start") << QVariant() << Languages::english << "en_US";
-        QTest::newRow("spanish") << QVariant("es") << Languages::spanish << "es";
-        QTest::newRow("arabic") << QVariant("ar") << Languages::arabic << "ar";
-        QTest::newRow("english without country") << QVariant("en") << Languages::english << "en";
-        QTest::newRow("unsupported") << QVariant("de") << Languages::english << "en_US";
-        QTest::newRow("deprecated code") << QVariant("iw") << Languages::english << "en_US";
-        QTest::newRow("empty") << QVariant("") << Languages::english << "en_US";
-        QTest::newRow("with country") << QVariant("es_MX") << Languages::english << "en_US";
+        QTest::newRow("first start") << QVariant() << Languages::English << "en_US";
+        QTest::newRow("spanish") << QVariant("es") << Languages::Spanish << "es";
+        QTest::newRow("arabic") << QVariant("ar") << Languages::Arabic << "ar";
+        QTest::newRow("english without country") << QVariant("en") << Languages::English << "en";
+        QTest::newRow("unsupported") << QVariant("de") << Languages::English << "en_US";
+        QTest::newRow("deprecated code") << QVariant("iw") << Languages::English << "en_US";
+        QTest::newRow("empty") << QVariant("") << Languages::English << "en_US";
+        QTest::newRow("with country") << QVariant("es_MX") << Languages::English << "en_US";
     }
 
     void restoresStoredChoice()
@@ -111,10 +111,10 @@ private slots:
         QTest::addColumn<Languages>("language");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("spanish") << Languages::spanish << "es";
-        QTest::newRow("french") << Languages::french << "fr";
-        QTest::newRow("arabic") << Languages::arabic << "ar";
-        QTest::newRow("english") << Languages::english << "en";
+        QTest::newRow("spanish") << Languages::Spanish << "es";
+        QTest::newRow("french") << Languages::French << "fr";
+        QTest::newRow("arabic") << Languages::Arabic << "ar";
+        QTest::newRow("english") << Languages::English << "en";
     }
 
     void choiceSurvivesRestart()
@@ -148,10 +148,10 @@ private slots:
         QSignalSpy languageChanged(provider.get(), &LanguageProvider::languageChanged);
         QSignalSpy changed(provider.get(), &LanguageProvider::changed);
 
-        QCoro::waitFor(provider->setLanguage(Languages::spanish));
+        QCoro::waitFor(provider->setLanguage(Languages::Spanish));
 
         QCOMPARE(languageChanged.count(), 1);
-        QCOMPARE(languageChanged.first().first().value<Languages>(), Languages::spanish);
+        QCOMPARE(languageChanged.first().first().value<Languages>(), Languages::Spanish);
         QCOMPARE(storedWhenLanguageChanged, std::nullopt);
         QCOMPARE(localeWhenLanguageChanged, QStringLiteral("en_US"));
         QCOMPARE(changed.count(), 1);
@@ -162,21 +162,21 @@ private slots:
     void choosingTheSameLanguageAgainReloadsAndKeepsTheCode()
     {
         auto provider = restart();
-        QCoro::waitFor(provider->setLanguage(Languages::french));
+        QCoro::waitFor(provider->setLanguage(Languages::French));
         // Whatever the file holds now, choosing again writes the choice again.
         preferences().setString(QStringLiteral("language"), QStringLiteral("xx"));
         const S *before = &S::current();
         QSignalSpy languageChanged(provider.get(), &LanguageProvider::languageChanged);
         QSignalSpy changed(provider.get(), &LanguageProvider::changed);
 
-        QCoro::waitFor(provider->setLanguage(Languages::french));
+        QCoro::waitFor(provider->setLanguage(Languages::French));
 
         QCOMPARE(stored(), std::optional(QStringLiteral("fr")));
         QVERIFY(&S::current() != before);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(languageChanged.count(), 0);
         QCOMPARE(provider->languageCode(), QStringLiteral("fr"));
-        QCOMPARE(provider->language(), Languages::french);
+        QCOMPARE(provider->language(), Languages::French);
     }
 
     // A store that cannot write (its folder is a plain file): the choice stands on screen
@@ -192,10 +192,10 @@ private slots:
         QSignalSpy languageChanged(provider.get(), &LanguageProvider::languageChanged);
         QSignalSpy changed(provider.get(), &LanguageProvider::changed);
 
-        QVERIFY(waitForAnyError(provider->setLanguage(Languages::french)));
+        QVERIFY(waitForAnyError(provider->setLanguage(Languages::French)));
 
         QCOMPARE(languageChanged.count(), 1);
-        QCOMPARE(provider->language(), Languages::french);
+        QCOMPARE(provider->language(), Languages::French);
         QCOMPARE(provider->localeName(), QStringLiteral("fr"));
         QCOMPARE(changed.count(), 0); // the window is not rebuilt
         QVERIFY(&S::current() == catalogue);
@@ -207,7 +207,7 @@ private slots:
     {
         LanguageProvider provider;
         QCOMPARE(provider.localeName(), QStringLiteral("en_US"));
-        QCOMPARE(provider.language(), Languages::english);
+        QCOMPARE(provider.language(), Languages::English);
         QList<Locale> expected;
         for (const char *code : {"en", "es", "fr", "ar"})
             expected.append(Locale(QString::fromLatin1(code)));

@@ -1,4 +1,4 @@
-#include "machines/SerialLauncherConfig.h"
+#include "machines/SerialLaunch.h"
 
 #include "AsyncTest.h"
 #include "MachineFixtures.h"
@@ -38,7 +38,7 @@ private slots:
         const SerialLauncherConfig inApp;
         // The baud text reaches scripts only; the line is 9600 whatever it says.
         const int result =
-            waitForTask(inApp.launchSerial(SerialStartingMode{{}, value}, machineOn(pty.terminalPath(), "abc")));
+            waitForTask(launchSerial(inApp, SerialStartingMode{{}, value}, machineOn(pty.terminalPath(), "abc")));
         QCOMPARE(result, int(bytes.size()));
         QCOMPARE(pty.readAvailable(), bytes);
         QCOMPARE(m_access->writtenTo, QStringList({pty.terminalPath()}));
@@ -47,9 +47,8 @@ private slots:
     void aSecondLaunchWritesAgain()
     {
         PtyPair pty;
-        const SerialLauncherConfig inApp;
-        QCOMPARE(inApp.launchFromInApp(QStringLiteral("3"), pty.terminalPath()), 1);
-        QCOMPARE(inApp.launchFromInApp(QStringLiteral("3"), pty.terminalPath()), 1);
+        QCOMPARE(launchFromInApp(QStringLiteral("3"), pty.terminalPath()), 1);
+        QCOMPARE(launchFromInApp(QStringLiteral("3"), pty.terminalPath()), 1);
         QCOMPARE(pty.readAvailable(), QByteArray("33"));
     }
 
@@ -58,7 +57,7 @@ private slots:
         const SerialLauncherConfig inApp;
         const QString missing = QStringLiteral("/dev/quillomat-no-such-port");
         const auto error = waitForError<std::runtime_error>(
-            inApp.launchSerial(SerialStartingMode{{}, 3}, machineOn(missing, "9600")));
+            launchSerial(inApp, SerialStartingMode{{}, 3}, machineOn(missing, "9600")));
         QVERIFY(error);
         QCOMPARE(QString::fromUtf8(error->what()), "Port open error: " + missing + " port not exist");
     }
@@ -66,7 +65,7 @@ private slots:
     void withoutPortAccessNothingIsWritten()
     {
         setSerialPortAccess(nullptr);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, SerialLauncherConfig().launchFromInApp("1", "/dev/null"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, launchFromInApp("1", "/dev/null"));
     }
 };
 

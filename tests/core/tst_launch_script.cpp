@@ -1,4 +1,5 @@
 #include "machines/ScriptLauncherRepo.h"
+#include "machines/SerialLaunch.h"
 
 #include "AsyncTest.h"
 #include "MachineFixtures.h"
@@ -134,7 +135,7 @@ private slots:
         const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
 
         const auto error = waitForError<std::invalid_argument>(
-            config.launchSerial(SerialStartingMode{{}, 1}, machineOn(port, baud)));
+            launchSerial(config, SerialStartingMode{{}, 1}, machineOn(port, baud)));
 
         QVERIFY(error);
         const QString reason = QString::fromUtf8(error->what());
@@ -223,7 +224,7 @@ private slots:
         const QString script = writeScript(QStringLiteral("dispatch.sh"), kRecordArgs);
         const SerialLauncherConfig config{SerialConnectionMode::script, script, QStringLiteral("/bin/sh")};
         qputenv("EXIT_WITH", "1");
-        const int result = waitForTask(config.launchSerial(SerialStartingMode{{}, 5}, machineOn("COM7", "19200")));
+        const int result = waitForTask(launchSerial(config, SerialStartingMode{{}, 5}, machineOn("COM7", "19200")));
         QCOMPARE(result, 1);
         QCOMPARE(nulSeparated(readFile(m_argsOut)), QStringList({"--port=COM7", "--baud=19200", "--mode=5"}));
     }

@@ -214,12 +214,11 @@ private slots:
         QCOMPARE(editor.modesState().size(), 2);
     }
 
-    void testStartUsesTheSavedMachine()
+    void testStartWritesTheModeAndTellsTheOutcome()
     {
         PtyPair pty;
         SerialEditorState editor;
         editor.setMachine(storedMachine("s1", pty.terminalPath(), true, "idle", {namedMode("Hot", 7)}));
-        editor.setSerialPortBudRate(QStringLiteral("19200")); // not saved: the test start ignores it
         waitForTask(editor.startMachine(0));
         QCOMPARE(pty.readAvailable(), QByteArray("7"));
         const QList<Toast> toasts = Notifier::instance().takePending();

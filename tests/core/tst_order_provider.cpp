@@ -1,9 +1,9 @@
 // The order in progress of a journey against a real server on 127.0.0.1: creation, the
 // debounced contact save and its flag, the user number, the price and the texts it shows.
 #include "JourneyFixtures.h"
+#include "navigation/Router.h"
 #include "l10n/S.h"
 #include "orders/OrderProvider.h"
-#include "screens/CountdownTimer.h"
 #include "orders/StartingModeTitle.h"
 
 #include <QLocale>
@@ -17,12 +17,17 @@ class TestOrderProvider : public QObject
 
     ConsoleFixture console;
     std::unique_ptr<FakeHttpServer> &server = console.server;
+    Router router; // outlives the providers made on it
     std::unique_ptr<OrderProvider> provider;
+    JourneyTimings timings;
+
+    // What the page states would hand the holder: the registered device, no language holder.
+    JourneyServices services() { return JourneyServices{&timings, nullptr, console.devices, nullptr}; }
 
     // A provider for the machine with its first mode chosen.
     void makeProvider()
     {
-        provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")));
+        provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")), router, services());
         provider->setStartingMode(provider->serial()->modes.first());
     }
 
@@ -37,17 +42,16 @@ class TestOrderProvider : public QObject
 private slots:
     void init()
     {
-        useShortJourneyTimings();
+        timings = shortJourneyTimings();
         console.setUp();
-        mainRouter().reset();
+        router.reset();
         makeProvider();
     }
     void cleanup()
     {
         provider.reset();
-        settle(50);
+        QVERIFY(tasksEnded());
         console.tearDown();
-        JourneyTimings::reset();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -83,7 +87,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, cause);
         if (!withMode)
-            provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")));
+            provider = std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")), router, services());
         if (!answer.isEmpty()) {
             const int status = cause.isEmpty() ? 200 : 500;
             server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::text(status, answer, "application/json"));
@@ -212,9 +216,8 @@ private slots:
         QSignalSpy flag(provider.get(), &OrderProvider::isUpdatingContactChanged);
         provider->updateContactInfo("a@x.org", "Ana", "1");
         QVERIFY(provider->isUpdatingContact());
-        QTest::qWait(50);
+        // In one go: no turn of the event loop between them, so the delay cannot run out.
         provider->updateContactInfo("ana@x.org", "Ana B", "12");
-        QTest::qWait(50);
         provider->updateContactInfo("ana@x.org", "Ana Bel", "123");
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
         QCOMPARE(flag.count(), 2); // up once at the first change, down once after the one save
@@ -243,7 +246,7 @@ private slots:
     // until that later save has finished.
     void flagStaysUpForAChangeDuringASave()
     {
-        JourneyTimings::current().contactSaveDelayMs = 300;
+        timings.contactSaveDelayMs = 300;
         createTheOrder();
         server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
         server->scriptOnce("PUT", "/devices/d-42/orders/o1", ScriptedAnswer::empty(200).after(50));
@@ -277,20 +280,21 @@ private slots:
         QCOMPARE(takeErrorToasts(), QStringList{S::current().orderNotCreated()});
     }
 
-    void userNumberTravelsAsOneSegment()
+    // The backend's record of the user fills the contact in (its path is in tst_http_endpoints).
+    void userNumberFillsTheContactIn()
     {
         createTheOrder();
         OrderObject withUser = createdOrder();
         withUser.userFullName = "Sam";
         withUser.phone = "0600";
         withUser.email = "sam@x.org";
-        withUser.userNumber = QStringLiteral("12/34?x");
-        server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/12%2F34%3Fx", ScriptedAnswer::json(200, withUser.toMap()));
+        withUser.userNumber = QStringLiteral("1234");
+        server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/1234", ScriptedAnswer::json(200, withUser.toMap()));
         QSignalSpy filled(provider.get(), &OrderProvider::contactFilled);
-        provider->applyUserNumber(QStringLiteral("12/34?x"));
+        provider->applyUserNumber(QStringLiteral("1234"));
         QVERIFY(provider->isLoadingUserNumber());
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
-        QCOMPARE(server->lastRequest().segments(), QStringList({"devices", "d-42", "orders", "o1", "setuser", "12/34?x"}));
+        QCOMPARE(countRequests(*server, "PUT", "/devices/d-42/orders/o1/setuser/1234"), 1);
         QCOMPARE(provider->orderOrEmpty(), withUser);
         QCOMPARE(filled.count(), 1);
         QCOMPARE(filled.first(), QVariantList({"Sam", "0600", "sam@x.org"}));
@@ -350,10 +354,10 @@ private slots:
     void choosingAModeOpensTheContactPage()
     {
         auto &registered = ServiceRegistry::instance().registerSingleton(
-            std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null"))));
+            std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")), router, services()));
         registered.chooseMode(1);
         QCOMPARE(registered.startingModeOrEmpty().startingValue, qint64(40));
-        QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/order-contact-page"));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/order-contact-page"));
         QCOMPARE(registered.startingModeTitle(), QStringLiteral("Hot"));
     }
 
@@ -383,11 +387,9 @@ private slots:
         QVERIFY(QLocale().toString(10) != QStringLiteral("10")); // the locale would change them
         DeviceSerial machine = journeyMachine(QStringLiteral("/dev/null"));
         machine.modes.append(SerialStartingMode{{}, 1234});
-        OrderProvider arabic(machine);
+        OrderProvider arabic(machine, router, services());
         QCOMPARE(arabic.modeTiles().last().toMap().value("title").toString(), QStringLiteral("Starting Value: 1234"));
         QCOMPARE(arabic.modeTiles().last().toMap().value("startingValue").toString(), QStringLiteral("1234"));
-        QCOMPARE(arabic.priceText(), QStringLiteral("FREE"));
-        QCOMPARE(CountdownTimer::formatDuration(10000), QStringLiteral("00:10"));
         server->scriptOnce("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 1234.5}}));
         waitForTask(arabic.getPriceCategory(QStringLiteral("d-42")));
         QCOMPARE(arabic.priceText(), QStringLiteral("MAD1,234.50"));

@@ -80,19 +80,6 @@ private slots:
         QCOMPARE(server->lastRequest().body, order.toJson().toUtf8());
     }
 
-    void userNumberIsOnePathSegment()
-    {
-        OrderObject withUser = answeredOrder();
-        withUser.userNumber = QStringLiteral("12/34?x");
-        server->scriptOnce("PUT", "/devices/d-42/orders/o1/setuser/12%2F34%3Fx", ScriptedAnswer::json(200, withUser.toMap()));
-        const OrderObject answered =
-            waitForTask(repo.setUserContactByUserNumber(QStringLiteral("d-42"), QStringLiteral("o1"), QStringLiteral("12/34?x")));
-        QCOMPARE(answered, withUser);
-        QCOMPARE(server->lastRequest().segments(),
-                 QStringList({"devices", "d-42", "orders", "o1", "setuser", "12/34?x"}));
-        QVERIFY(!server->lastRequest().hasQuery);
-    }
-
     void priceCategoryOfTheMachine()
     {
         server->scriptOnce("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"id", "p1"}, {"name", "Small"}}));

@@ -19,8 +19,10 @@ class TestPageStates : public QObject
 
     ConsoleFixture console;
     std::unique_ptr<FakeHttpServer> &server = console.server;
+    JourneyTimings timings;
+    Router router; // outlives the page states made on it
     std::unique_ptr<PageStates> states;
-    Router &router = mainRouter();
+
 
     quint64 topKey() const { return router.stack().last().key; }
 
@@ -29,7 +31,7 @@ class TestPageStates : public QObject
     // Home, machines, the machine's modes, the first mode: the contact page with its order.
     void reachContactPage(const QString &orderId = QStringLiteral("o1"))
     {
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(RoutesEx::getRoute(Routes::Machines));
         router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
         QVERIFY(registered());
         registered()->chooseMode(0);
@@ -41,36 +43,34 @@ class TestPageStates : public QObject
     // ... then the door and the payment page; returns the payment page's holder.
     OrderPaymentProvider *reachPaymentPage()
     {
-        navigateToCloseTheDoorPage();
-        navigateToPaymentPage();
+        router.toCloseTheDoor();
+        router.toPayment();
         return states->paymentFor(topKey());
     }
 
 private slots:
     void init()
     {
-        useShortJourneyTimings();
-        JourneyTimings::current().autoStartMs = 60000; // no start here: the completion tests own that
+        timings = shortJourneyTimings();
+        timings.autoStartMs = 60000; // no start here: the completion tests own that
         console.setUp();
         router.reset();
-        states = std::make_unique<PageStates>(router);
+        states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
         server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
         server->script("GET", statusPath("o1"), statusAnswer("pending"));
     }
     void cleanup()
     {
         router.reset();
-        settle(3 * JourneyTimings::current().paymentPollMs);
         states.reset();
-        settle(3 * JourneyTimings::current().paymentPollMs); // loops of released holders see them gone
+        QVERIFY(tasksEnded()); // loops of released holders wake, see them gone and end
         console.tearDown();
-        JourneyTimings::reset();
     }
 
     void orderProviderLivesWithTheStartingModePage()
     {
         QSignalSpy changed(states.get(), &PageStates::orderProviderChanged);
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(RoutesEx::getRoute(Routes::Machines));
         QVERIFY(!registered());
         const DeviceSerial machine = journeyMachine(QStringLiteral("/dev/null"));
         router.push(startingModeLocation(machine));
@@ -85,8 +85,7 @@ private slots:
         QCOMPARE(registered(), first.data());
         QVERIFY(router.pop()); // back to the machines: gone from the registry, then destroyed
         QVERIFY(!registered());
-        settle();
-        QVERIFY(!first);
+        QTRY_VERIFY(!first);
         router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
         QVERIFY(registered());
         QVERIFY(!registered()->hasStartingMode()); // a fresh, empty order state
@@ -103,11 +102,10 @@ private slots:
         QPointer<OrderProvider> provider = registered();
         provider->createOrder();
         QVERIFY(provider->isCreatingOrder());
-        router.go(RoutesEx::getRoute(Routes::home));
-        settle();
-        QVERIFY(!provider);
+        router.go(RoutesEx::getRoute(Routes::Home));
+        QTRY_VERIFY(!provider);
         QVERIFY(server->waitForRequests(1));
-        settle(400);
+        QVERIFY(tasksEnded()); // the answer has come
         QVERIFY(!registered());
         QCOMPARE(takeErrorToasts(), QStringList());
     }
@@ -148,8 +146,8 @@ private slots:
         QVERIFY(payment->isChecking()); // the first request leaves at once
         QTRY_COMPARE_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")), requests, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), endsOn, 3000);
-        settle(4 * JourneyTimings::current().paymentPollMs);
-        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), requests); // and no more
+        QVERIFY(tasksEnded()); // the polling is over
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), requests); // and asked no more
         QCOMPARE(takeErrorToasts(), QStringList(toasts, S::current().paymentStatusNotChecked()));
         if (endsOn == QStringLiteral("/payment-complete-page")) {
             QCOMPARE(router.depth(), 1); // the history is replaced
@@ -177,7 +175,7 @@ private slots:
         clock.start();
         OrderPaymentProvider *payment = reachPaymentPage();
         QTRY_VERIFY_WITH_TIMEOUT(arrivals.size() >= 2, 5000);
-        QVERIFY2(arrivals[1] - arrivals[0] >= slow + JourneyTimings::current().paymentPollMs - 20,
+        QVERIFY2(arrivals[1] - arrivals[0] >= slow + timings.paymentPollMs - 20,
                  qPrintable(QStringLiteral("second request %1 ms after the first").arg(arrivals[1] - arrivals[0])));
         QVERIFY(payment);
     }
@@ -190,8 +188,8 @@ private slots:
         waitForTask(registered()->generateOrder());
         OrderPaymentProvider *payment = reachPaymentPage();
         QVERIFY(payment && !payment->hasOrder());
-        settle(2 * JourneyTimings::current().paymentPollMs);
-        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), 0); // nothing to follow
+        QVERIFY(tasksEnded()); // nothing to follow
+        QCOMPARE(countRequests(*server, "GET", statusPath("o1")), 0);
         server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()));
         server->scriptOnce("GET", statusPath("o1"), statusAnswer("paid"));
         payment->retryOrder();
@@ -203,7 +201,7 @@ private slots:
     // takes it up when it arrives and follows it; no second order is made meanwhile.
     void paymentWaitsForTheOrderBeingCreated()
     {
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(RoutesEx::getRoute(Routes::Machines));
         router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
         registered()->chooseMode(0);
         server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(300));
@@ -226,7 +224,7 @@ private slots:
     void lateFirstOrderStaysOffThePaymentScreen()
     {
         server->script("GET", statusPath("o2"), statusAnswer("pending"));
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.push(RoutesEx::getRoute(Routes::Machines));
         router.push(startingModeLocation(journeyMachine(QStringLiteral("/dev/null"))));
         registered()->chooseMode(0);
         server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder().toMap()).after(600));
@@ -257,7 +255,7 @@ private slots:
         reachPaymentPage();
         QVERIFY(server->waitForRequests(server->requestCount() + 1));
         server->script("GET", statusPath("o1"), ScriptedAnswer::json(500, Json{{"message", "Down"}}));
-        router.go(RoutesEx::getRoute(Routes::home));
+        router.go(RoutesEx::getRoute(Routes::Home));
         QVERIFY(states->isFollowingInBackground());
         Notifier::instance().takePending();
         const int before = countRequests(*server, "GET", statusPath("o1"));
@@ -280,12 +278,12 @@ private slots:
         reachContactPage();
         QPointer<OrderPaymentProvider> payment = reachPaymentPage();
         QVERIFY(server->waitForRequests(server->requestCount() + 1));
-        router.go(RoutesEx::getRoute(Routes::home)); // back all the way, or another customer
-        router.push(RoutesEx::getRoute(Routes::machines));
+        router.go(RoutesEx::getRoute(Routes::Home)); // back all the way, or another customer
+        router.push(RoutesEx::getRoute(Routes::Machines));
         QVERIFY(states->isFollowingInBackground());
         QVERIFY(!registered());
         if (settingsOpen)
-            router.push(RoutesEx::getRoute(Routes::settings));
+            router.push(RoutesEx::getRoute(Routes::Settings));
         const int before = countRequests(*server, "GET", statusPath("o1"));
         QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 2, 5000); // same loop
         server->scriptOnce("GET", statusPath("o1"), statusAnswer("paid"));
@@ -295,8 +293,7 @@ private slots:
         QCOMPARE(router.locationRouterOriginal(), settingsOpen ? QStringLiteral("/settings") : QStringLiteral("/payment-complete-page"));
         QCOMPARE(OrderObject::fromJson(router.stack().first().query.value(kOrderParameter)), paidOrder());
         QVERIFY(states->completionFor(router.stack().first().key));
-        settle();
-        QVERIFY(!payment);
+        QTRY_VERIFY(!payment);
     }
 
     // The follow-up ends without a word: status out of pending, a new order, a new payment
@@ -323,19 +320,20 @@ private slots:
             server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder("o2").toMap()));
             waitForTask(registered()->generateOrder());
         } else if (how == "payment again") {
-            navigateToPaymentPage();
+            router.toPayment();
         } else {
-            JourneyTimings::current().followUpLimitMs = 1; // applies to the next follow-up
-            navigateToPaymentPage();
+            timings.followUpLimitMs = 1; // applies to the next follow-up
+            router.toPayment();
             QVERIFY(router.pop());
         }
         QTRY_VERIFY_WITH_TIMEOUT(!states->isFollowingInBackground(), 5000);
-        settle(2 * JourneyTimings::current().paymentPollMs);
-        const int requests = countRequests(*server, "GET", statusPath("o1"));
-        settle(4 * JourneyTimings::current().paymentPollMs);
-        // Only the payment page on screen may still ask.
-        const bool onScreen = router.locationRouterOriginal() == QStringLiteral("/payment-page");
-        QCOMPARE(countRequests(*server, "GET", statusPath("o1")) > requests, onScreen);
+        // Only the payment page on screen still asks; otherwise every loop is over.
+        if (router.locationRouterOriginal() == QStringLiteral("/payment-page")) {
+            const int requests = countRequests(*server, "GET", statusPath("o1"));
+            QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) > requests, 5000);
+        } else {
+            QVERIFY(tasksEnded());
+        }
         QCOMPARE(router.locationRouterOriginal() == QStringLiteral("/payment-complete-page"), false);
     }
 };

@@ -21,9 +21,9 @@ class TestPaymentComplete : public QObject
     ConsoleFixture console;
     std::unique_ptr<FakeHttpServer> &server = console.server;
     SerialProvider *&serials = console.provider;
+    Router router; // outlives the page states made on it
     std::unique_ptr<PageStates> states;
     std::unique_ptr<PtyPair> pty;
-    Router &router = mainRouter();
 
     void loadMachines(const QList<DeviceSerial> &machines)
     {
@@ -35,7 +35,7 @@ class TestPaymentComplete : public QObject
     // The completion page for the order, as the payment follow-up opens it.
     OrderPaymentCompleteProvider *openCompletion(const OrderObject &order = paidOrder())
     {
-        navigateToOrderCompletePage(order);
+        router.toOrderComplete(order);
         return states->completionFor(router.stack().first().key);
     }
 
@@ -81,7 +81,7 @@ private slots:
         console.setUp();
         router.reset();
         pty = std::make_unique<PtyPair>();
-        states = std::make_unique<PageStates>(router);
+        states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), JourneyTimings::current());
         server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(200, Json::object()));
         loadMachines({journeyMachine(pty->terminalPath())});
         DeviceSerial running = journeyMachine(pty->terminalPath());
@@ -91,7 +91,7 @@ private slots:
     void cleanup()
     {
         router.reset();
-        settle(100);
+        QVERIFY(tasksEnded()); // the starts and reports of the case are over
         states.reset();
         pty.reset();
         console.tearDown();
@@ -111,24 +111,22 @@ private slots:
         QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("running"));
         QVERIFY(serials->getAvailableSerialDevices().isEmpty()); // no longer offered to customers
         QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", "/devices/d-42/serials") == 1, 3000);
-        settle();
-        QVERIFY(!completion); // left with its page
+        QTRY_VERIFY(!completion); // left with its page
         // One minute of the order later (shortened), the idle report and the list follow.
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), (QStringList{"running", "idle"}), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(serials->getSerialById("s1").status, QStringLiteral("idle"), 3000);
         QCOMPARE(takeErrorToasts(), QStringList());
     }
 
-    // The button after a while: the machine starts at once; the automatic start later does
-    // nothing more.
+    // The button before the automatic start: the machine starts at once; the automatic start,
+    // once its time has come, does nothing more.
     void buttonBeforeTheAutomaticStart()
     {
         OrderPaymentCompleteProvider *completion = openCompletion();
-        QTest::qWait(JourneyTimings::current().autoStartMs * 3 / 10);
         QVERIFY(waitForTask(completion->startMachine()));
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
-        settle(JourneyTimings::current().autoStartMs);
+        QVERIFY(tasksEnded());
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QCOMPARE(machineStatusReports().count("running"), 1);
     }
@@ -187,14 +185,13 @@ private slots:
     void settingsCurrentAtTheAutomaticStart()
     {
         QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
-        router.push(RoutesEx::getRoute(Routes::settings));
+        router.push(RoutesEx::getRoute(Routes::Settings));
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().first().path, QStringLiteral("/"), 5000);
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/settings"));
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
         QVERIFY(router.pop());
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
-        settle();
-        QVERIFY(!completion); // left with its page
+        QTRY_VERIFY(!completion); // left with its page
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000); // sent without waiting
         QCOMPARE(pty->readAvailable(50), QByteArray());
     }
@@ -218,7 +215,7 @@ private slots:
         if (portFixed)
             loadMachines({journeyMachine(pty->terminalPath())});
         completion->goHome();
-        router.push(RoutesEx::getRoute(Routes::machines)); // the next customer
+        router.push(RoutesEx::getRoute(Routes::Machines)); // the next customer
         QVERIFY(completion);
         QVERIFY(completion->isPageLeft());
         QTRY_VERIFY_WITH_TIMEOUT(!completion, 5000); // released once its one try has run
@@ -239,7 +236,7 @@ private slots:
         completion->startNow();
         QVERIFY(!waitForTask(completion->startMachine())); // ignored, not a second launch
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 5000);
-        settle(JourneyTimings::current().autoStartMs);
+        QVERIFY(tasksEnded()); // the automatic start's time included
         QCOMPARE(lineCount(runs), 1);
         QCOMPARE(machineStatusReports().count("running"), 1);
         QCOMPARE(takeErrorToasts(), QStringList());
@@ -299,7 +296,7 @@ private slots:
             return;
         OrderPaymentCompleteProvider *completion = openCompletion(*again);
         QVERIFY(completion->resumedAfterRestart());
-        settle(JourneyTimings::current().autoStartMs * 2);
+        QVERIFY(tasksEnded()); // nothing waits to start it
         QCOMPARE(pty->readAvailable(50), QByteArray()); // the customer confirms the door first
         QVERIFY(waitForTask(completion->startMachine()));
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
@@ -319,7 +316,7 @@ private slots:
         QCOMPARE(waitForTask(PaidOrders::current().launch(paidOrder())), PaidOrders::Launch::alreadyStarted);
         OrderPaymentCompleteProvider *again = openCompletion();
         QVERIFY(waitForTask(again->startMachine())); // started before: home without a launch
-        settle(JourneyTimings::current().autoStartMs * 2);
+        QVERIFY(tasksEnded());
         QCOMPARE(lineCount(runs), 1);
         QCOMPARE(machineStatusReports().count("running"), 1);
     }
@@ -333,7 +330,7 @@ private slots:
         QVERIFY(!completion->isStarting());
         // Left before its automatic start: that start tells the debug console only.
         QPointer<OrderPaymentCompleteProvider> left = completion;
-        router.go(RoutesEx::getRoute(Routes::home));
+        router.go(RoutesEx::getRoute(Routes::Home));
         QTRY_VERIFY_WITH_TIMEOUT(!left, 5000);
         QCOMPARE(takeErrorToasts(), QStringList());
     }

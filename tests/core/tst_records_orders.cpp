@@ -104,8 +104,6 @@ private slots:
         QCOMPARE(order.paymentStatusEnum(), status);
     }
 
-    void orderStatusWord() { QCOMPARE(orderStatusName(OrderStatus::checkedIn), QStringLiteral("checkedIn")); }
-
     void priceCategoryCodec()
     {
         const PriceCategory noPrice = PriceCategory::fromJson(QStringLiteral(R"({"id":"p1","name":"Small"})"));

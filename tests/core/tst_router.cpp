@@ -1,5 +1,5 @@
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "records/DeviceSerial.h"
@@ -13,8 +13,11 @@
 class TestRouter : public QObject
 {
     Q_OBJECT
+    // Each case starts from a fresh router at home.
+    Router router;
+
 private slots:
-    void init() { mainRouter().reset(); }
+    void init() { router.reset(); }
     void cleanup() { ServiceRegistry::instance().clear(); }
 
     void routeTable_data()
@@ -22,14 +25,14 @@ private slots:
         QTest::addColumn<Routes>("route");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
-        QTest::newRow("home") << Routes::home << "/" << "Routes.home";
-        QTest::newRow("settings") << Routes::settings << "/settings" << "Routes.settings";
-        QTest::newRow("machines") << Routes::machines << "/machines" << "Routes.machines";
-        QTest::newRow("modes") << Routes::machineStartingMode << "/machine-starting-mode" << "Routes.machineStartingMode";
-        QTest::newRow("payment") << Routes::paymentPage << "/payment-page" << "Routes.paymentPage";
-        QTest::newRow("contact") << Routes::orderContactPage << "/order-contact-page" << "Routes.orderContactPage";
-        QTest::newRow("door") << Routes::closeDoorPage << "/close-page" << "Routes.closeDoorPage";
-        QTest::newRow("complete") << Routes::paymentCompletePage << "/payment-complete-page" << "Routes.paymentCompletePage";
+        QTest::newRow("home") << Routes::Home << "/" << "Routes.home";
+        QTest::newRow("settings") << Routes::Settings << "/settings" << "Routes.settings";
+        QTest::newRow("machines") << Routes::Machines << "/machines" << "Routes.machines";
+        QTest::newRow("modes") << Routes::MachineStartingMode << "/machine-starting-mode" << "Routes.machineStartingMode";
+        QTest::newRow("payment") << Routes::PaymentPage << "/payment-page" << "Routes.paymentPage";
+        QTest::newRow("contact") << Routes::OrderContactPage << "/order-contact-page" << "Routes.orderContactPage";
+        QTest::newRow("door") << Routes::CloseDoorPage << "/close-page" << "Routes.closeDoorPage";
+        QTest::newRow("complete") << Routes::PaymentCompletePage << "/payment-complete-page" << "Routes.paymentCompletePage";
     }
     void routeTable()
     {
@@ -39,21 +42,20 @@ private slots:
         QCOMPARE(RoutesEx::getRoute(route), path);
         QCOMPARE(RoutesEx::toString(route), text);
         QCOMPARE(RoutesEx::fromPath(path), std::optional<Routes>(route));
-        QCOMPARE(RoutesEx::navigatorOf(route), route == Routes::settings ? Navigator::main : Navigator::home);
+        QCOMPARE(RoutesEx::navigatorOf(route), route == Routes::Settings ? Navigator::Main : Navigator::Home);
     }
 
     void groupsKeepDeclarationOrder()
     {
-        const QList<Routes> shell{Routes::machines, Routes::machineStartingMode, Routes::paymentPage,
-                                  Routes::orderContactPage, Routes::closeDoorPage, Routes::paymentCompletePage,
-                                  Routes::home};
+        const QList<Routes> shell{Routes::Machines, Routes::MachineStartingMode, Routes::PaymentPage,
+                                  Routes::OrderContactPage, Routes::CloseDoorPage, Routes::PaymentCompletePage,
+                                  Routes::Home};
         QCOMPARE(shellRoutes(), shell);
-        QCOMPARE(authRoutes(), QList<Routes>{Routes::settings});
+        QCOMPARE(authRoutes(), QList<Routes>{Routes::Settings});
     }
 
     void startsAtHomeAndCannotPop()
     {
-        Router &router = mainRouter();
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/"));
         QVERIFY(!router.canPop());
@@ -65,16 +67,15 @@ private slots:
 
     void pushPopAndSettingsAboveTheFrame()
     {
-        Router &router = mainRouter();
         router.push(QStringLiteral("/machines"));
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(router.canPop());
         router.push(QStringLiteral("/settings"));
-        QCOMPARE(router.pages(NavigatorIds::Main).size(), 1);
-        QCOMPARE(router.pages(NavigatorIds::Home).size(), 2);
+        QCOMPARE(router.pages(Navigator::Main).size(), 1);
+        QCOMPARE(router.pages(Navigator::Home).size(), 2);
         QVERIFY(router.pop());
         // The customer screen under settings is the same page, not a new one.
-        const QVariantList shell = router.pages(NavigatorIds::Home);
+        const QVariantList shell = router.pages(Navigator::Home);
         QCOMPARE(shell.last().toMap().value("location").toString(), QStringLiteral("/machines"));
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(router.pop());
@@ -84,26 +85,24 @@ private slots:
 
     void samePathPushedTwiceGivesTwoPages()
     {
-        Router &router = mainRouter();
         router.push(QStringLiteral("/machines"));
         router.push(QStringLiteral("/machines"));
-        const QVariantList shell = router.pages(NavigatorIds::Home);
+        const QVariantList shell = router.pages(Navigator::Home);
         QCOMPARE(shell.size(), 3);
         QVERIFY(shell[1].toMap().value("key") != shell[2].toMap().value("key"));
     }
 
     void wholeOrderStack()
     {
-        Router &router = mainRouter();
         DeviceSerial machine;
         machine.serialName = QStringLiteral("Washer 1");
         machine.serialPort = QStringLiteral("/dev/ttyUSB0");
 
-        router.push(RoutesEx::getRoute(Routes::machines));
-        navigateToMachineStartingModes(machine);
-        router.push(RoutesEx::getRoute(Routes::orderContactPage));
-        navigateToCloseTheDoorPage();
-        navigateToPaymentPage();
+        router.push(RoutesEx::getRoute(Routes::Machines));
+        router.toStartingModes(machine);
+        router.push(RoutesEx::getRoute(Routes::OrderContactPage));
+        router.toCloseTheDoor();
+        router.toPayment();
         QStringList paths;
         for (const auto &page : router.stack())
             paths << page.path;
@@ -112,7 +111,7 @@ private slots:
 
         OrderObject order;
         order.id = QStringLiteral("o-1");
-        navigateToOrderCompletePage(order);
+        router.toOrderComplete(order);
         QCOMPARE(router.depth(), 1);
         QVERIFY(!router.canPop());
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/payment-complete-page"));
@@ -126,13 +125,12 @@ private slots:
 
     void unknownLocationShowsErrorPage()
     {
-        Router &router = mainRouter();
         router.push(QStringLiteral("/no-such-screen?x=1"));
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
         QCOMPARE(router.locationRouterOriginal(), QString());
-        const QVariantList root = router.pages(NavigatorIds::Main);
+        const QVariantList root = router.pages(Navigator::Main);
         QCOMPARE(root.size(), 1);
-        QCOMPARE(root.first().toMap().value("route").toInt(), int(RouteIds::NoRoute));
+        QCOMPARE(root.first().toMap().value("route").toInt(), int(Routes::NoRoute));
         QVERIFY(router.canPop());
     }
 
@@ -158,13 +156,13 @@ private slots:
         mode.name = {LanguageObject{name, QStringLiteral("en")}, LanguageObject{name + " 2", QStringLiteral("ar")}};
         machine.modes = {mode};
 
-        navigateToMachineStartingModes(machine);
-        const QString location = mainRouter().locationRouter();
+        router.toStartingModes(machine);
+        const QString location = router.locationRouter();
         QVERIFY2(!location.contains(QLatin1Char(' ')), qPrintable(location));
         QCOMPARE(location.count(QLatin1Char('?')), 1);
         QCOMPARE(location.count(QLatin1Char('&')), 0);
-        QCOMPARE(mainRouter().locationRouterOriginal(), QStringLiteral("/machine-starting-mode"));
-        QCOMPARE(DeviceSerial::fromJson(mainRouter().queryParameter(kDeviceSerialParameter)), machine);
+        QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/machine-starting-mode"));
+        QCOMPARE(DeviceSerial::fromJson(router.queryParameter(kDeviceSerialParameter)), machine);
     }
 
     void orderArrivesUnchanged()
@@ -172,10 +170,10 @@ private slots:
         OrderObject order;
         order.id = QStringLiteral("o 1+2");
         order.serialName = QStringLiteral("غسالة & co = 100%");
-        navigateToOrderCompletePage(order);
-        const QString location = mainRouter().locationRouter();
+        router.toOrderComplete(order);
+        const QString location = router.locationRouter();
         QVERIFY2(!location.contains(QLatin1Char('+')) && !location.contains(QLatin1Char(' ')), qPrintable(location));
-        QCOMPARE(OrderObject::fromJson(mainRouter().queryParameter(kOrderParameter)), order);
+        QCOMPARE(OrderObject::fromJson(router.queryParameter(kOrderParameter)), order);
     }
 
     void encodings_data()
@@ -203,18 +201,17 @@ private slots:
     // above the frame leaves it what it was.
     void frameRouteIgnoresPagesAboveTheFrame()
     {
-        Router &router = mainRouter();
         QSignalSpy changed(&router, &Router::stackChanged);
-        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        QCOMPARE(router.frameRoute(), Routes::Home);
         router.toSettings();
         QCOMPARE(router.locationRouter(), QStringLiteral("/settings"));
-        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        QCOMPARE(router.frameRoute(), Routes::Home);
         QVERIFY(router.back());
         router.push(QStringLiteral("/machines"));
         router.toSettings();
-        QCOMPARE(router.frameRoute(), RouteIds::Machines);
+        QCOMPARE(router.frameRoute(), Routes::Machines);
         router.home();
-        QCOMPARE(router.frameRoute(), RouteIds::Home);
+        QCOMPARE(router.frameRoute(), Routes::Home);
         QCOMPARE(router.depth(), 1);
         QVERIFY(!router.back());
         QCOMPARE(changed.count(), 5);
@@ -241,7 +238,6 @@ private slots:
         QFETCH(bool, machine);
         QFETCH(QString, json);
         QFETCH(bool, moves);
-        Router &router = mainRouter();
         router.push(QStringLiteral("/machines"));
         if (!moves)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Router: no ")));
@@ -259,10 +255,10 @@ private slots:
         QTemporaryDir dir;
         setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath("prefs.ini")));
         auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
-        mainRouter().toMachines(LanguageIds::Spanish);
+        router.toMachines(Languages::Spanish);
         // The machine list does not wait for the catalogue; the choice is visible at once.
-        QCOMPARE(mainRouter().locationRouter(), QStringLiteral("/machines"));
-        QCOMPARE(languages.language(), Languages::spanish);
+        QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
+        QCOMPARE(languages.language(), Languages::Spanish);
         QTRY_COMPARE(preferences().getString(QStringLiteral("language")), std::optional<QString>("es"));
     }
 };

@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(provider->serials().size(), 1);
         ServiceRegistry::instance().unregister<SerialProvider>(); // its timers go with it
         const qsizetype startsAtEnd = lines.count(started);
-        QTest::qWait(100);
+        QVERIFY(tasksEnded()); // the reload in flight included: nothing is left to tick
         QCOMPARE(lines.count(started), startsAtEnd);
     }
 

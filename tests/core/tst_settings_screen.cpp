@@ -50,9 +50,9 @@ class TestSettingsScreen : public QObject
     void registerHolders()
     {
         auto &registry = ServiceRegistry::instance();
-        registry.registerSingleton(std::make_unique<DeviceProvider>());
+        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
         registry.registerSingleton(std::make_unique<SerialProvider>());
-        registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
+        registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
     }
 
     // Opens the screen and waits for the registration and the machine reload to finish.
@@ -262,19 +262,17 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         QTRY_VERIFY(page.isLocked());
         QVERIFY(page.busy()); // the reload cannot run without a device, so its flag stays up
-        QTest::qWait(50);
-        QCOMPARE(server->requestCount(), 1); // nothing but the registration went out
         page.login(kCode);
         QTRY_VERIFY(!page.checkingCode());
         QVERIFY(page.isLocked());
-        QCOMPARE(server->requestCount(), 1);
+        QVERIFY(tasksEnded());
+        QCOMPARE(server->requestCount(), 1); // nothing but the registration went out
     }
 
     void refusedCodeChangesNothing_data()
     {
         QTest::addColumn<ScriptedAnswer>("answer");
-        QTest::newRow("wrong code") << ScriptedAnswer::json(401, Json{{"message", "Wrong code " + kCode.toStdString()}});
-        QTest::newRow("empty token") << ScriptedAnswer::text(200, "");
+        // A wrong code and an empty token are the authorisation's own rows (tst_auth_provider).
         QTest::newRow("backend unreachable") << ScriptedAnswer::closeConnection();
     }
     void refusedCodeChangesNothing()

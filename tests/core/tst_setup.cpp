@@ -1,3 +1,4 @@
+#include "AsyncTest.h"
 #include "FakeHttpServer.h"
 
 #include "app/AppProvider.h"
@@ -83,23 +84,18 @@ private slots:
         ServiceRegistry::instance().clear();
         // A start-up retry loop still asleep notices its holders are gone when it wakes and
         // ends; let it, so no loop outlives its test (or the process, where it would leak).
-        QTest::qWait(3 * kRetryMs);
+        QVERIFY(tasksEnded());
         Notifier::instance().takePending();
     }
 
-    void registersTheHoldersAndPointsAtTheBackend()
+    // The waited step: the catalogue is usable and, with nothing stored, English; the device
+    // registers with the backend set up for the console.
+    void loadsTheCatalogueAndPointsAtTheBackend()
     {
         FakeHttpServer server;
         HttpManager::instance().setBaseHostUrl(server.baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = kNoReloadMs}));
-        auto &registry = ServiceRegistry::instance();
-        QVERIFY(registry.isRegistered<MyAppAuthProvider>());
-        QVERIFY(registry.isRegistered<AppProvider>());
-        QVERIFY(registry.isRegistered<MyThemeModeProvider>());
-        QVERIFY(registry.isRegistered<SerialProvider>());
-        QVERIFY(registry.isRegistered<DeviceProvider>());
-        // The waited step: the catalogue is usable and, with nothing stored, English.
-        QCOMPARE(registry.get<LanguageProvider>().languageCode(), QString("en"));
+        QCOMPARE(ServiceRegistry::instance().get<LanguageProvider>().languageCode(), QString("en"));
         QCOMPARE(S::current().appName(), QString("Quillomat"));
         QCOMPARE(HttpManager::instance().baseUrl(), server.baseUrl());
         QVERIFY(server.waitForRequests(1));

@@ -55,6 +55,35 @@ private:
 
 QByteArray abstractName() { return "@quillomat-test-" + QUuid::createUuid().toByteArray(QUuid::Id128); }
 
+// The service manager's variables as the process gets them, for the life of one notifier; an
+// empty value is an unset variable.
+class ServiceManagerVariables
+{
+public:
+    ServiceManagerVariables(const QByteArray &socket, const QByteArray &usec, const QByteArray &pid)
+    {
+        set("NOTIFY_SOCKET", socket);
+        set("WATCHDOG_USEC", usec);
+        set("WATCHDOG_PID", pid);
+    }
+    ~ServiceManagerVariables()
+    {
+        for (const char *name : {"NOTIFY_SOCKET", "WATCHDOG_USEC", "WATCHDOG_PID"})
+            qunsetenv(name);
+    }
+    ServiceManagerVariables(const ServiceManagerVariables &) = delete;
+    ServiceManagerVariables &operator=(const ServiceManagerVariables &) = delete;
+
+private:
+    static void set(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+};
+
 } // namespace
 
 class TestSystemdNotifier : public QObject
@@ -75,7 +104,8 @@ private slots:
         NotifySocket socket(address);
         QVERIFY(socket.bound());
 
-        SystemdNotifier notifier({address, "200000", {}});
+        const ServiceManagerVariables variables(address, "200000", {});
+        SystemdNotifier notifier;
         QVERIFY(notifier.isActive());
         QCOMPARE(int(notifier.watchdogInterval().count()), 100);
         QVERIFY(socket.received().isEmpty()); // nothing before the window shows
@@ -115,7 +145,8 @@ private slots:
         QFETCH(int, intervalMs);
         const QByteArray address = abstractName();
         NotifySocket socket(address);
-        SystemdNotifier notifier({address, usec, pid});
+        const ServiceManagerVariables variables(address, usec, pid);
+        SystemdNotifier notifier;
         QCOMPARE(int(notifier.watchdogInterval().count()), intervalMs);
 
         notifier.notifyReady();
@@ -137,7 +168,8 @@ private slots:
     void inactiveWithoutAUsableSocket()
     {
         QFETCH(QByteArray, socket);
-        SystemdNotifier notifier({socket, "3000000", {}});
+        const ServiceManagerVariables variables(socket, "3000000", {});
+        SystemdNotifier notifier;
         QVERIFY(!notifier.isActive());
         QCOMPARE(int(notifier.watchdogInterval().count()), 0);
         notifier.notifyReady();
@@ -149,7 +181,8 @@ private slots:
     void aMissingListenerIsReportedNotFatal()
     {
         QTemporaryDir dir;
-        SystemdNotifier notifier({QFile::encodeName(dir.filePath(QStringLiteral("gone"))), "200000", {}});
+        const ServiceManagerVariables variables(QFile::encodeName(dir.filePath(QStringLiteral("gone"))), "200000", {});
+        SystemdNotifier notifier;
         QVERIFY(notifier.isActive());
         QVERIFY(!notifier.send("READY=1"));
         notifier.notifyReady();

@@ -3,7 +3,7 @@
 #include "FlSerialPortAccess.h"
 #include "UiEngine.h"
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"
@@ -93,7 +93,7 @@ JourneyRig::JourneyRig()
 JourneyRig::~JourneyRig()
 {
     m_engine.reset();
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     // The holders go while the application object still exists.
     ServiceRegistry::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -255,8 +255,6 @@ JourneyRig::Outcome JourneyRig::run(const QString &program, const QStringList &a
     outcome.out = process.readAllStandardOutput();
     return outcome;
 }
-
-void JourneyRig::pause(int ms) { QTest::qWait(ms); }
 
 QByteArray JourneyRig::lineReceived(int quietMs)
 {

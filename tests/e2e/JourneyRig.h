@@ -86,9 +86,6 @@ public:
     // for `quietMs`; the event loop runs meanwhile.
     QByteArray lineReceived(int quietMs = 300);
 
-    // Lets the event loop run for that long.
-    static void pause(int ms);
-
 private:
     void seed();
 

@@ -8,7 +8,7 @@
 #include "FlSerialPortAccess.h"
 #include "UiEngine.h"
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "app/Setup.h"
 #include "device/DeviceInfo.h"
 #include "http/HttpManager.h"
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     });
     QCoro::waitFor(setupApp({.retryMs = 1000, .machineReloadMs = 3600000, .idleReportRetryMs = 500}));
     if (args.size() > 5)
-        navigateToOrderCompletePage(OrderObject::fromJson(args[5]));
+        mainRouter().toOrderComplete(OrderObject::fromJson(args[5]));
 
     QQmlApplicationEngine engine;
     prepareUiEngine(engine);

@@ -3,7 +3,7 @@
 // with zbarimg and paid with curl, and the machine's serial line is a pseudo-terminal.
 #include "JourneyRig.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
@@ -299,7 +299,10 @@ private slots:
         typeName(QStringLiteral("Bo"));
         if (QTest::currentTestFailed())
             return;
-        QTest::qWait(JourneyTimings::current().contactSaveDelayMs + 300);
+        // The contact is saved once there is an order to save it to; a failed creation leaves none
+        // until the customer moves on.
+        if (changeMind || route != QStringLiteral("POST /devices/:deviceId/orders"))
+            QTRY_VERIFY_WITH_TIMEOUT(!rig->requests("PUT", QStringLiteral("/orders/")).isEmpty(), 20000);
         reachPayment();
         if (QTest::currentTestFailed())
             return;

@@ -2,7 +2,7 @@
 #include "FlSerialException.h"
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
-#include "machines/SerialLauncherConfig.h"
+#include "machines/SerialLaunch.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -35,7 +35,7 @@ private slots:
         machine.serialPort = pty.slavePath();
         machine.bude = QStringLiteral("abc"); // scripts only: the line is 9600 whatever it says
 
-        const int result = QCoro::waitFor(inApp().launchSerial(mode, machine));
+        const int result = QCoro::waitFor(launchSerial(inApp(), mode, machine));
         QCOMPARE(result, int(bytes.size()));
         QCOMPARE(pty.readMaster(bytes.size()), bytes);
         QCOMPARE(pty.lineSummary(), QStringLiteral("9600 8N1 no-flow"));
@@ -46,7 +46,7 @@ private slots:
     {
         const QString path = QStringLiteral("/dev/ttyQuillomatMissing");
         try {
-            inApp().launchFromInApp(QStringLiteral("3"), path);
+            launchFromInApp(QStringLiteral("3"), path);
             QFAIL("the launch went through");
         } catch (const FlSerialException &error) {
             QCOMPARE(error.message(), "Port open error: " + path + " port not exist");

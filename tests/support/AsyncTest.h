@@ -1,7 +1,12 @@
 #pragma once
 
+#include "base/Async.h"
+
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QEvent>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <exception>
@@ -80,4 +85,15 @@ std::exception_ptr waitForAnyError(QCoro::Task<T> task)
         return std::current_exception();
     }
     return nullptr;
+}
+
+// Waits until every task started without waiting has ended, a polling or retry loop asleep
+// between its rounds included, and lets the holders released meanwhile go: from then on
+// nothing more is sent, written or shown unless the test starts it. False when a task is
+// still running after `timeoutMs`.
+[[nodiscard]] inline bool tasksEnded(int timeoutMs = 10000)
+{
+    const bool ended = QTest::qWaitFor([] { return detachedTasksRunning() == 0; }, timeoutMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ended;
 }

@@ -2,13 +2,14 @@
 
 #include "UiEngine.h"
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "FakeHttpServer.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
+#include "records/DeviceSerial.h"
 #include "l10n/LanguageProvider.h"
 
 #include <QAccessible>
@@ -49,6 +50,52 @@ void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &ou
 }
 } // namespace
 
+namespace {
+// Whether this object moves the picture now: a page change, a transition, or an animation that
+// ends (one that loops for ever, a spinner, is part of a still picture).
+bool moves(const QObject *object)
+{
+    if (object->inherits("QQuickStackView") && object->property("busy").toBool())
+        return true;
+    if (object->inherits("QQuickTransition") && object->property("running").toBool())
+        return true;
+    return object->inherits("QQuickAbstractAnimation") && object->property("running").toBool()
+           && !object->property("paused").toBool() && object->property("loops").toInt() >= 0;
+}
+
+// Items made by a view (a StackView's pages, a Repeater's delegates) need not be QObject
+// children of the window: walk the items, and each item's own objects (its animations).
+bool anyMoves(const QQuickItem *item)
+{
+    if (moves(item))
+        return true;
+    for (const QObject *child : item->children()) {
+        if (!qobject_cast<const QQuickItem *>(child) && moves(child))
+            return true;
+    }
+    for (const QQuickItem *child : item->childItems()) {
+        if (anyMoves(child))
+            return true;
+    }
+    return false;
+}
+
+// Every language button of the home screen has come in (they appear one after the other).
+bool languagesShown(const QQuickItem *item, int &shown)
+{
+    if (item->objectName().startsWith(QLatin1String("language_"))) {
+        if (item->opacity() < 1 || item->scale() != 1)
+            return false;
+        ++shown;
+    }
+    for (const QQuickItem *child : item->childItems()) {
+        if (!languagesShown(child, shown))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 QStringList &UiFixture::warnings()
 {
     static QStringList list;
@@ -72,10 +119,10 @@ UiFixture::UiFixture()
     m_backend->script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", false}}));
     HttpManager::instance().setBaseUrl(m_backend->baseUrl());
     HttpManager::instance().updateAuthHeader();
-    ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+    auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
     // The machine list and the settings screen read it; its list stays empty unless a test loads it.
     ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
-    ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>());
+    ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
     mainRouter().reset();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -85,22 +132,49 @@ UiFixture::UiFixture()
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     if (m_window)
         m_exposed = QTest::qWaitForWindowExposed(m_window);
-    // Past the home screen's entrance: its buttons appear one after the other.
-    settle(kEntranceMs);
+    // Past the home screen's entrance: the screen is made after the window shows (the first
+    // time once its files are compiled), then its buttons come in one after the other. The
+    // photograph's slower fade does not move anything a test reads; waitStill() waits for it.
+    const auto entered = [this] {
+        const QQuickItem *home = item(QStringLiteral("homePage"));
+        int shown = 0;
+        return home && languagesShown(home, shown) && shown > 0;
+    };
+    if (m_window && !QTest::qWaitFor(entered, 10000))
+        qWarning("the home screen did not come in");
+    runPending();
 }
 
 UiFixture::~UiFixture()
 {
     m_engine.reset();
-    settle(0);
+    runPending();
     ServiceRegistry::instance().clear();
     HttpManager::instance().updateAuthHeader();
     m_backend.reset();
 }
 
-void UiFixture::settle(int ms)
+bool UiFixture::isStill() const
 {
-    QTest::qWait(ms);
+    if (!m_window)
+        return true;
+    for (const QObject *object : m_window->findChildren<QObject *>()) {
+        if (moves(object))
+            return false;
+    }
+    return !anyMoves(m_window->contentItem());
+}
+
+bool UiFixture::waitStill(int timeoutMs) const
+{
+    const bool still = QTest::qWaitFor([this] { return isStill(); }, timeoutMs);
+    runPending();
+    return still;
+}
+
+void UiFixture::runPending()
+{
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -198,4 +272,21 @@ QQuickItem *UiFixture::create(const QByteArray &qml, QQuickItem *parent)
     item->setParent(parent);
     item->setParentItem(parent);
     return item;
+}
+
+QString machineJson(int modes)
+{
+    DeviceSerial machine;
+    machine.id = QStringLiteral("m-1");
+    machine.serialName = QStringLiteral("Washer 3");
+    machine.active = true;
+    SerialStartingMode mode;
+    mode.name = {LanguageObject{QStringLiteral("Quick wash"), QStringLiteral("en")},
+                 LanguageObject{QStringLiteral("Lavado rápido"), QStringLiteral("es")},
+                 LanguageObject{QStringLiteral("Lavage rapide"), QStringLiteral("fr")},
+                 LanguageObject{QStringLiteral("غسيل سريع"), QStringLiteral("ar")}};
+    mode.startingValue = 42;
+    for (int i = 0; i < modes; ++i)
+        machine.modes.append(mode);
+    return machine.toJson();
 }

@@ -20,7 +20,6 @@ class FakeHttpServer;
 class UiFixture
 {
 public:
-    static constexpr int kEntranceMs = 800;
     // The application version the window shows.
     static constexpr const char *kVersion = "2.7.1+41";
 
@@ -47,8 +46,14 @@ public:
     QStringList accessibleNames() const;
     static bool press(QAccessibleInterface *element);
 
-    // Lets pending work, animations and deferred deletions run.
-    static void settle(int ms = 50);
+    // The window stands still: no page changes (no StackView is busy), no transition runs and
+    // no animation that ends is running (entrances, fades, slides, pulses).
+    bool isStill() const;
+    // Waits until the window stands still, then lets deferred deletions happen. False when it
+    // still moves after `timeoutMs`.
+    [[nodiscard]] bool waitStill(int timeoutMs = 10000) const;
+    // Delivers what is pending now (posted events, deferred deletions) without waiting.
+    static void runPending();
 
     // A view of the module made from QML text, with `parent` as its parent item.
     QQuickItem *create(const QByteArray &qml, QQuickItem *parent);
@@ -63,6 +68,10 @@ private:
     QPointer<QQuickWindow> m_window;
     bool m_exposed = false;
 };
+
+// One machine "Washer 3" with `modes` starting modes named "Quick wash" in each language of the
+// console, as the router's query carries it.
+QString machineJson(int modes = 1);
 
 // Fails the running test when anything warned since the last clearWarnings().
 #define QUILLOMAT_VERIFY_NO_WARNINGS() \

@@ -5,7 +5,7 @@
 
 #include "FakeHttpServer.h"
 #include "../core/PtySerialPortAccess.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "machines/SerialProvider.h"
@@ -155,7 +155,7 @@ private slots:
                 QTRY_VERIFY(visibleItem(QStringLiteral("serialEditor")));
             }
         }
-        UiFixture::settle(1200); // entrances and fades are over: what shows now is what is read
+        QVERIFY(ui->waitStill()); // entrances and fades are over: what shows now is what is read
         const QStringList faults = unreadable(*ui);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -90,7 +90,7 @@ private slots:
     {
         open(QString());
         QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(ui->window()->width() / 2, ui->window()->height() / 2));
-        UiFixture::settle();
+        QVERIFY(ui->waitStill()); // a closing dialog would be gone by now
         QCOMPARE(caller->property("answers").toInt(), 0);
         QVERIFY(dialog());
     }

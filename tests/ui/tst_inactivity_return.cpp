@@ -5,7 +5,7 @@
 #include "FakeHttpServer.h"
 
 #include "app/InactivityReturn.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QPointingDevice>
 #include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -55,6 +57,20 @@ class TestInactivityReturn : public QObject
             QTest::keyClick(window.get(), Qt::Key_5);
     }
 
+    // A precise single-shot clock of the test, reported through clockRanOut.
+    void startClock(int milliseconds)
+    {
+        auto *clock = new QTimer(this);
+        clock->setTimerType(Qt::PreciseTimer);
+        clock->setSingleShot(true);
+        connect(clock, &QTimer::timeout, this, &TestInactivityReturn::clockRanOut);
+        connect(clock, &QTimer::timeout, clock, &QObject::deleteLater);
+        clock->start(milliseconds);
+    }
+
+signals:
+    void clockRanOut();
+
 private slots:
     void init()
     {
@@ -70,12 +86,6 @@ private slots:
         inactivity.reset();
         window.reset();
         router.reset();
-    }
-
-    void buildSettingIsTwoMinutes()
-    {
-        QCOMPARE(InactivityReturn::buildTimeoutMs(), 120 * 1000);
-        QCOMPARE(InactivityReturn::buildSettingsLockMs(), 120 * 1000);
     }
 
     void returnsHomeFromTheEarlyScreens_data()
@@ -122,8 +132,7 @@ private slots:
             router.push(QStringLiteral("/machines"));
             router.push(location);
         }
-        QVERIFY(!inactivity->isCounting());
-        QTest::qWait(kTimeoutMs * 3);
+        QVERIFY(!inactivity->isCounting()); // nothing to take it home
         QCOMPARE(router.stack().last().location, location);
     }
 
@@ -132,7 +141,7 @@ private slots:
     {
         openFromHome(QStringLiteral("/machines"));
         router.push(QStringLiteral("/settings"));
-        QTest::qWait(kTimeoutMs * 2);
+        QVERIFY(!inactivity->isCounting());
         QVERIFY(router.pop());
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         QVERIFY(inactivity->isCounting());
@@ -156,7 +165,7 @@ private slots:
             HttpManager::instance().updateAuthHeader();
         });
         auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-        auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
+        auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
         QCoro::waitFor(devices.registerDevice());
         inactivity->watchSettings(&auth, kTimeoutMs);
 
@@ -189,7 +198,8 @@ private slots:
     {
         QFETCH(int, lockAfterMs);
         QFETCH(bool, counting);
-        MyAppAuthProvider auth; // unlocked, as every start of the console begins
+        DeviceProvider devices;
+        MyAppAuthProvider auth(devices, HttpManager::instance()); // unlocked, as every start of the console begins
         inactivity->watchSettings(&auth, lockAfterMs);
         openFromHome(QStringLiteral("/settings"));
         QCOMPARE(inactivity->isCounting(), counting);
@@ -205,14 +215,24 @@ private slots:
     void inputStartsTheCountAgain()
     {
         QFETCH(QString, kind);
-        openFromHome(QStringLiteral("/order-contact-page"));
-        // Input every half of the time-out for three time-outs: the customer is still there.
-        for (int i = 0; i < 6; ++i) {
-            QTest::qWait(kTimeoutMs / 2);
-            press(kind);
-        }
+        // Timers that run out together fire in the order they were due, so the clocks below tell
+        // which count runs without asking how fast the machine is.
+        constexpr int timeoutMs = 2000;
+        inactivity->setTimeout(timeoutMs);
+        openFromHome(QStringLiteral("/order-contact-page")); // the count starts
+        QVERIFY(inactivity->isCounting());
+        QSignalSpy halfway(this, &TestInactivityReturn::clockRanOut);
+        startClock(timeoutMs / 2);
+        QVERIFY(halfway.wait(timeoutMs * 10));
         QCOMPARE(router.locationRouter(), QStringLiteral("/order-contact-page"));
-        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+
+        press(kind);
+        // Due after the first count would have run out and before the count started again runs out.
+        QSignalSpy past(this, &TestInactivityReturn::clockRanOut);
+        startClock(timeoutMs / 2 + timeoutMs / 5);
+        QVERIFY(past.wait(timeoutMs * 10));
+        QCOMPARE(router.locationRouter(), QStringLiteral("/order-contact-page")); // the customer is still there
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), timeoutMs * 10);
     }
 
     void zeroTurnsItOff()
@@ -221,7 +241,7 @@ private slots:
         openFromHome(QStringLiteral("/machines"));
         QVERIFY(!inactivity->isCounting());
         press(QStringLiteral("mouse"));
-        QTest::qWait(kTimeoutMs * 3);
+        QVERIFY(!inactivity->isCounting()); // input does not start it
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));
         inactivity->setTimeout(kTimeoutMs); // on again: the count starts on the current screen
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);

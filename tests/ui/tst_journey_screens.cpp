@@ -3,29 +3,14 @@
 // holder however late the holder is registered.
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "records/DeviceSerial.h"
 #include "screens/PageStates.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QTest>
 
 namespace {
-// One machine with one mode, named in English.
-QString machineJson()
-{
-    DeviceSerial machine;
-    machine.id = QStringLiteral("m-1");
-    machine.serialName = QStringLiteral("Washer 3");
-    machine.active = true;
-    SerialStartingMode mode;
-    mode.name = {LanguageObject{QStringLiteral("Quick wash"), QStringLiteral("en")}};
-    mode.startingValue = 42;
-    machine.modes = {mode};
-    return machine.toJson();
-}
-
 // How much of the item a person sees: its opacity times that of every item around it.
 qreal seenOpacity(const QQuickItem *item)
 {
@@ -62,20 +47,16 @@ private slots:
     void aTileTakesATapTheMomentItShows()
     {
         mainRouter().push(QStringLiteral("/machines"));
-        UiFixture::settle(600);
+        QVERIFY(ui->waitStill());
         QVERIFY(mainRouter().toStartingModes(machineJson()));
         QQuickItem *tile = nullptr;
-        QElapsedTimer clock;
-        clock.start();
-        // Polled finely, so the tap comes within a frame or two of the tile showing.
-        while (clock.elapsed() < 3000) {
+        // Looked at every turn of the event loop, so the tap comes within a frame or two of the
+        // tile showing.
+        const bool shows = QTest::qWaitFor([&] {
             tile = ui->item(QStringLiteral("modeTile"));
-            if (tile && seenOpacity(tile) > 0.05)
-                break;
-            tile = nullptr;
-            QTest::qWait(5);
-        }
-        QVERIFY2(tile, "no mode tile showed");
+            return tile && seenOpacity(tile) > 0.05;
+        }, 10000);
+        QVERIFY2(shows, "no mode tile showed");
         QCOMPARE(tile->property("text").toString(), QStringLiteral("Quick wash"));
         const QPoint centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
         QTest::mouseClick(ui->window(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -110,7 +91,7 @@ private slots:
         QVERIFY(holder);
         page.reset();
         ui->engine().collectGarbage();
-        UiFixture::settle(50);
+        UiFixture::runPending(); // what the collection let go is deleted now
         QVERIFY2(holder, "the engine deleted the registered order holder");
     }
 };

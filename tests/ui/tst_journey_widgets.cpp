@@ -5,7 +5,6 @@
 #include "screens/CountdownTimer.h"
 #include "UiEngine.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QQmlComponent>
@@ -55,12 +54,12 @@ private slots:
         auto item = create(QStringLiteral("QrCodeItem { x: 13.5; y: 7.25; width: %1; height: %1; text: \"%2\" }")
                                .arg(side).arg(text).toUtf8());
         QVERIFY(item);
-        UiFixture::settle(100);
         auto *code = qobject_cast<QrCodeItem *>(item.get());
         const QrMatrix matrix = QrMatrix::encode(text);
         QCOMPARE(code->modules(), matrix.size);
+        // The module size is settled when the code is painted.
+        QTRY_VERIFY2(code->modulePixels() >= 1, "the code does not fit");
         const int pixels = code->modulePixels();
-        QVERIFY2(pixels >= 1, "the code does not fit");
         QVERIFY(pixels * (matrix.size + 2 * QrCodeItem::kQuietZone) <= int(side));
 
         const QImage shot = ui->window()->grabWindow();
@@ -96,43 +95,40 @@ private slots:
     {
         auto item = create("QrCodeItem { width: 200; height: 200 }");
         QVERIFY(item);
-        UiFixture::settle(50);
+        ui->window()->grabWindow(); // drawn once
         auto *code = qobject_cast<QrCodeItem *>(item.get());
         QCOMPARE(code->modules(), 0);
         QCOMPARE(code->modulePixels(), 0);
     }
 
-    // "00:10" down to "00:00" one tick at a time, the bar from empty to full, each tick
-    // swelling the time to 105 % and back, and no tick after the last.
-    void countdownRunsDownOnce()
+    // The look of the countdown (its clock's steps are the clock's own test): the time the clock
+    // tells, each tick swelling it to 105 % and back, and the bar from empty to full.
+    void countdownShowsItsClock()
     {
         auto item = create("CountdownTimerWidget { width: 300; duration: 10000 }");
         QVERIFY(item);
         auto *clock = item->findChild<CountdownTimer *>(QStringLiteral("countdownClock"));
         QVERIFY(clock);
-        clock->setTickInterval(700);
+        clock->setTickInterval(24 * 3600 * 1000); // ticks only when the test says
         QQuickItem *fill = item->findChild<QQuickItem *>(QStringLiteral("countdownFill"));
         QVERIFY(fill);
-        QCOMPARE(fill->width(), 0.0);
-        QStringList seen{clock->text()};
-        qreal largestScale = 1;
         QQuickItem *time = item->findChild<QQuickItem *>(QStringLiteral("countdownText"));
         QVERIFY(time);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 700 * 12 + 300) {
-            QTest::qWait(10);
-            largestScale = std::max(largestScale, time->scale());
-            const QString now = time->property("text").toString();
-            if (now != seen.last())
-                seen.append(now);
-        }
-        QCOMPARE(seen, QStringList({"00:10", "00:09", "00:08", "00:07", "00:06", "00:05", "00:04", "00:03",
-                                    "00:02", "00:01", "00:00"}));
-        QCOMPARE(clock->running(), false);
-        QCOMPARE(fill->width(), item->width());
-        QVERIFY2(largestScale > 1.04 && largestScale <= 1.0501, qPrintable(QString::number(largestScale)));
-        QCOMPARE(time->scale(), 1.0);
+        QCOMPARE(fill->width(), 0.0);
+        QCOMPARE(time->property("text").toString(), QStringLiteral("00:10"));
+        qreal largestScale = 1;
+        connect(time, &QQuickItem::scaleChanged, this, [&] { largestScale = std::max(largestScale, time->scale()); });
+
+        emit clock->ticked();
+        QTRY_VERIFY(largestScale > 1.04);
+        QVERIFY2(largestScale <= 1.0501, qPrintable(QString::number(largestScale)));
+        QTRY_COMPARE(time->scale(), 1.0);
+
+        clock->setTickInterval(20); // down to the end
+        QTRY_VERIFY(!clock->running());
+        QCOMPARE(time->property("text").toString(), QStringLiteral("00:00"));
+        QTRY_COMPARE(fill->width(), item->width());
+        QTRY_COMPARE(time->scale(), 1.0);
     }
 
     // A dialog belongs to the item that opened it: when that item goes (its page left the

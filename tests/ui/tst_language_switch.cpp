@@ -5,10 +5,10 @@
 #include "ScreenTexts.h"
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
-#include "l10n/MessageLookup.h"
+#include "l10n/MessageCatalogues.h"
 #include "records/DeviceSerial.h"
 
 #include <QGlyphRun>
@@ -64,19 +64,6 @@ void closeToasts(UiFixture &ui)
         const QVariant id = model->index(0, 0).data(idRole);
         QVERIFY(QMetaObject::invokeMethod(model, "close", Q_ARG(quint64, id.toULongLong())));
     }
-}
-
-QString machineJson()
-{
-    DeviceSerial machine;
-    machine.id = QStringLiteral("m-1");
-    machine.serialName = QStringLiteral("Washer 3");
-    machine.active = true;
-    SerialStartingMode mode;
-    mode.name = {LanguageObject{QStringLiteral("Cotton 60°"), QStringLiteral("en")}};
-    mode.startingValue = 42;
-    machine.modes = {mode};
-    return machine.toJson();
 }
 
 // The families the glyphs of a text are drawn from, laid out as a text item lays it out.
@@ -140,7 +127,7 @@ private slots:
             return;
 
         auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
-        for (const Languages language : {Languages::spanish, Languages::arabic, Languages::french, Languages::english}) {
+        for (const Languages language : {Languages::Spanish, Languages::Arabic, Languages::French, Languages::English}) {
             QCoro::waitFor(languages.setLanguage(language));
             const QString code = LanguagesEx::code(language);
             QTRY_VERIFY2(englishLeft(*ui).isEmpty(),
@@ -170,7 +157,7 @@ private slots:
     // right edge of its box, one of English from the left.
     void arabicParagraphsAlignRight()
     {
-        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages::arabic));
+        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages::Arabic));
         QTRY_COMPARE(ui->window()->property("title").toString(), S::current().appName());
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QQuickItem *box = ui->create("Row { width: 600\n"

@@ -1,7 +1,7 @@
 #include "MemoryUpkeep.h"
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QSignalSpy>
 #include <QTest>

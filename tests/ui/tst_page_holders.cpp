@@ -2,7 +2,7 @@
 
 #include "../core/JourneyFixtures.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QQmlProperty>
 #include <QTest>
@@ -36,13 +36,13 @@ private slots:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("shownPart"); // a part that shows only with the holder in place
         QTest::newRow("starting modes")
-            << locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, journeyMachine("/dev/null").toJson(),
+            << locationWithJson(Routes::MachineStartingMode, kDeviceSerialParameter, journeyMachine("/dev/null").toJson(),
                                 QueryEncoding::component)
             << "startingModePage" << "orderProvider" << "";
         QTest::newRow("payment without an order")
-            << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "paymentProvider" << "noOrder";
+            << RoutesEx::getRoute(Routes::PaymentPage) << "paymentPage" << "paymentProvider" << "noOrder";
         QTest::newRow("completion")
-            << locationWithJson(Routes::paymentCompletePage, kOrderParameter, paidOrder().toJson(), QueryEncoding::uri)
+            << locationWithJson(Routes::PaymentCompletePage, kOrderParameter, paidOrder().toJson(), QueryEncoding::uri)
             << "paymentCompletePage" << "completeProvider" << "";
     }
     void pageFindsItsHolderWhenBuilt()
@@ -56,7 +56,7 @@ private slots:
         // Read at once and again later: a binding evaluated once at building time must
         // already have found the holder; nothing would make it look again.
         QVERIFY2(QQmlProperty::read(ui->item(page), holder).value<QObject *>(), qPrintable(holder));
-        UiFixture::settle(400);
+        QVERIFY(ui->waitStill());
         QVERIFY(QQmlProperty::read(ui->item(page), holder).value<QObject *>());
         if (!shownPart.isEmpty())
             QTRY_VERIFY(ui->item(shownPart) && ui->item(shownPart)->isVisible());
@@ -68,7 +68,7 @@ private slots:
     {
         OrderObject order = paidOrder();
         order.serialId = QStringLiteral("no-such-machine");
-        mainRouter().push(locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
+        mainRouter().push(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
         QTRY_VERIFY(ui->item(QStringLiteral("paymentCompletePage")));
         const auto shown = [this](const char *name) {
             QQuickItem *item = ui->item(QString::fromLatin1(name));
@@ -98,9 +98,9 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("content");
-        QTest::newRow("QR code") << RoutesEx::getRoute(Routes::paymentPage) << "paymentPage" << "showPaymentQrCode"
+        QTest::newRow("QR code") << RoutesEx::getRoute(Routes::PaymentPage) << "paymentPage" << "showPaymentQrCode"
                                  << "paymentQrCode";
-        QTest::newRow("user number") << RoutesEx::getRoute(Routes::orderContactPage) << "contactPage"
+        QTest::newRow("user number") << RoutesEx::getRoute(Routes::OrderContactPage) << "contactPage"
                                      << "askUserNumber" << "userNumberField";
     }
     void pageDialogsShowTheirContent()

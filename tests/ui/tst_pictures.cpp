@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -22,8 +22,10 @@ private:
     {
         mainRouter().push(location);
         QQuickItem *page = nullptr;
-        [&] { QTRY_VERIFY((page = ui->item(name)) && page->isVisible()); }();
-        UiFixture::settle(600); // past the page change
+        [&] {
+            QTRY_VERIFY((page = ui->item(name)) && page->isVisible());
+            QVERIFY(ui->waitStill()); // past the page change
+        }();
         return page;
     }
 
@@ -52,7 +54,7 @@ private slots:
                    "onParentChanged: if (parent) DialogService.showMyDialog(this, content, \"\") }",
                    ui->window()->contentItem());
         QTRY_VERIFY(ui->item(QStringLiteral("dialogVeil")));
-        UiFixture::settle(500);
+        QVERIFY(ui->waitStill());
         const QImage picture = ui->window()->grabWindow();
         const int row = 28; // above the card, which starts 7 % down
         const int inside = grey(picture, 60, row);
@@ -80,7 +82,7 @@ private slots:
                                         page);
         QVERIFY(ground && !ground->childItems().isEmpty());
         QQuickItem *box = ground->childItems().first();
-        UiFixture::settle(200);
+        QVERIFY(ui->waitStill());
         const QImage picture = ui->window()->grabWindow();
         const QPoint edge = box->mapToScene({box->width(), box->height() / 2}).toPoint();
         QList<int> darkness;

@@ -5,7 +5,7 @@
 
 #include "FakeHttpServer.h"
 #include "../core/PtySerialPortAccess.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
@@ -107,12 +107,11 @@ private slots:
 
         ui->backend().clearRequests();
         QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
-        UiFixture::settle(100);
-        QCOMPARE(ui->backend().requestCount(), 0);
 
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
         QVERIFY(ui->backend().waitForRequests(1));
         QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeEnter"))->isEnabled());
+        QCOMPARE(ui->backend().requestCount(), 1); // the button's, not the key's
         QCOMPARE(field->property("text").toString(), QStringLiteral("4711")); // the refusal keeps the text
         QVERIFY(Notifier::instance().pending().isEmpty());
 
@@ -124,7 +123,7 @@ private slots:
 
         mainRouter().pop(); // the back arrow
         QTRY_VERIFY(!HttpManager::instance().authHeader());
-        UiFixture::settle(400);
+        QVERIFY(ui->waitStill());
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 
@@ -186,7 +185,7 @@ private slots:
     {
         openSettings();
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
-        UiFixture::settle(300);
+        QVERIFY(ui->waitStill());
         QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Inactive"));
         QTRY_VERIFY(visibleItem(QStringLiteral("serialRow")));
         QVERIFY(visibleItem(QStringLiteral("createMachine")));
@@ -202,7 +201,7 @@ private slots:
         QTRY_VERIFY(visibleItem(QStringLiteral("modeEditor")));
         QCOMPARE(visibleItem(QStringLiteral("modeEditor"))->width(), 300.0);
         QCOMPARE(visibleItem(QStringLiteral("modeLanguage"))->property("displayText").toString(), QStringLiteral("العربية"));
-        UiFixture::settle(400);
+        QVERIFY(ui->waitStill());
         QVERIFY2(unnamedControls(*ui).isEmpty(), qPrintable(unnamedControls(*ui).join(", ")));
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }

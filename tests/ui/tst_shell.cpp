@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
@@ -105,10 +105,10 @@ private slots:
         QSignalSpy resized(panel, &QQuickItem::widthChanged);
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Settings"))));
         QTRY_VERIFY(ui->accessibleOne(QAccessible::Heading, QStringLiteral("Settings")));
-        UiFixture::settle(500); // longer than the card's 400 ms change
+        QVERIFY(ui->waitStill()); // the card's change would be over
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Back"))));
         QTRY_VERIFY(ui->accessibleOne(QAccessible::Button, QStringLiteral("English")));
-        UiFixture::settle(500);
+        QVERIFY(ui->waitStill());
         QCOMPARE(resized.count(), 0);
         QCOMPARE(QQmlProperty::read(panel, "radius").toReal(), 20.0);
     }
@@ -128,15 +128,15 @@ private slots:
         for (const QString &location : stack)
             mainRouter().push(location);
         auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
-        QCoro::waitFor(languages.setLanguage(Languages::french));
-        UiFixture::settle(400);
+        QCoro::waitFor(languages.setLanguage(Languages::French));
+        QVERIFY(ui->waitStill());
 
         QQuickItem *shell = nullptr;
         for (int depth = stack.size() + 1; depth > 1; --depth) {
             QTRY_VERIFY((shell = ui->item(QStringLiteral("shellNavigator"))));
             QCOMPARE(QQmlProperty::read(shell, "depth").toInt(), depth);
             QVERIFY(mainRouter().back());
-            UiFixture::settle(400);
+            QVERIFY(ui->waitStill());
             auto *top = QQmlProperty::read(shell, "currentItem").value<QQuickItem *>();
             QVERIFY(top);
             const QVariantMap state = QQmlProperty::read(top, "routeState").toMap();
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QSize, size);
         ui->window()->resize(size);
-        UiFixture::settle(600);
+        QVERIFY(ui->waitStill());
         auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
         QTRY_COMPARE(ui->item(QStringLiteral("contentPanel"))->width(), size.width() * 0.86);
         QTRY_COMPARE(ui->item(QStringLiteral("contentPanel"))->height(), size.height() * 0.86);
@@ -180,14 +180,14 @@ private slots:
                                            + " " + QByteArray(40, 'W') + "\" }",
                                        page);
         QVERIFY(title);
-        UiFixture::settle(100);
+        QVERIFY(ui->waitStill());
         QQuickItem *heading = nullptr;
         for (QQuickItem *item : ui->items(QStringLiteral("navigationTitle"))) {
             if (item->parentItem() == title)
                 heading = item;
         }
         QVERIFY(heading);
-        QVERIFY(QQmlProperty::read(heading, "truncated").toBool());
+        QTRY_VERIFY(QQmlProperty::read(heading, "truncated").toBool());
         QVERIFY(sceneRect(heading).right() <= sceneRect(title).right() + 0.5);
         QCOMPARE(QQmlProperty::read(heading, "lineCount").toInt(), 1);
     }
@@ -232,14 +232,14 @@ private slots:
         QPointer<QObject> before = current();
         auto &languages = ServiceRegistry::instance().get<LanguageProvider>();
 
-        QCoro::waitFor(languages.setLanguage(Languages::english)); // "en" stays "en"
-        UiFixture::settle();
+        QCoro::waitFor(languages.setLanguage(Languages::English)); // "en" stays "en"
+        UiFixture::runPending();
         QCOMPARE(current(), before.data());
 
-        QCoro::waitFor(languages.setLanguage(Languages::french));
+        QCoro::waitFor(languages.setLanguage(Languages::French));
         // Rebuilt at once: the customer never sees the window without its screens.
         QVERIFY2(current(), "the language change left the window empty");
-        UiFixture::settle();
+        UiFixture::runPending();
         QVERIFY(current() != before.data());
         QCOMPARE(QQmlProperty::read(tree, "key").toString(), QStringLiteral("APP - fr"));
         QCOMPARE(ui->window()->title(), QStringLiteral("Quillomat"));
@@ -261,7 +261,7 @@ private slots:
 
         // A tap on the field keeps its focus, one on empty space takes it.
         QTest::mouseClick(ui->window(), Qt::LeftButton, {}, field->mapToScene({10, 10}).toPoint());
-        UiFixture::settle();
+        UiFixture::runPending();
         QVERIFY(field->hasActiveFocus());
         QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(ui->window()->width() / 2, ui->window()->height() - 20));
         QTRY_VERIFY(!field->hasActiveFocus());

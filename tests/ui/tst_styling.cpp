@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QQmlProperty>
 #include <QTest>

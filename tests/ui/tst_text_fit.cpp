@@ -6,7 +6,7 @@
 
 #include "../core/PtySerialPortAccess.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialProvider.h"
@@ -18,22 +18,6 @@
 #include <functional>
 
 namespace {
-QString machineJson()
-{
-    DeviceSerial machine;
-    machine.id = QStringLiteral("m-1");
-    machine.serialName = QStringLiteral("Washer 3");
-    machine.active = true;
-    SerialStartingMode mode;
-    mode.name = {LanguageObject{QStringLiteral("Quick wash"), QStringLiteral("en")},
-                 LanguageObject{QStringLiteral("Lavado rápido"), QStringLiteral("es")},
-                 LanguageObject{QStringLiteral("Lavage rapide"), QStringLiteral("fr")},
-                 LanguageObject{QStringLiteral("غسيل سريع"), QStringLiteral("ar")}};
-    mode.startingValue = 42;
-    machine.modes = {mode, mode};
-    return machine.toJson();
-}
-
 QString orderJson()
 {
     OrderObject order;
@@ -186,7 +170,7 @@ private slots:
         Router &router = mainRouter();
         const QList<std::pair<QString, std::function<void()>>> screens{
             {"machinesPage", [&] { router.push(QStringLiteral("/machines")); }},
-            {"startingModePage", [&] { QVERIFY(router.toStartingModes(machineJson())); }},
+            {"startingModePage", [&] { QVERIFY(router.toStartingModes(machineJson(2))); }},
             {"contactPage", [&] { router.push(QStringLiteral("/order-contact-page")); }},
             {"closeDoorPage", [&] { router.toCloseTheDoor(); }},
             {"paymentPage", [&] { router.toPayment(); }},

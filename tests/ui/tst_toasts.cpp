@@ -51,7 +51,7 @@ private slots:
 
         now += closeAfter - 1;
         model()->closeExpired();
-        UiFixture::settle();
+        QVERIFY(ui->waitStill()); // a toast closing would be gone by now
         QCOMPARE(shown(), 1);
         now += 1;
         model()->closeExpired();
@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Port busy"));
         QTRY_COMPARE(shown(), 1);
-        UiFixture::settle(300); // past the toast's slide-in
+        QVERIFY(ui->waitStill()); // past the toast's slide-in
 
         QQuickItem *cross = ui->item(QStringLiteral("toastClose"));
         const QPoint centre = cross->mapToScene({cross->width() / 2, cross->height() / 2}).toPoint();
@@ -114,7 +114,7 @@ private slots:
 
         QTest::mouseClick(ui->window(), Qt::LeftButton, {}, centre);
         QTRY_COMPARE(shown(), 0);
-        UiFixture::settle(100);
+        QVERIFY(ui->waitStill());
         QVERIFY(ui->window()->findChild<QObject *>(QStringLiteral("dialogCard")));
         QVERIFY(dialog->property("opened").toBool());
         QUILLOMAT_VERIFY_NO_WARNINGS();

@@ -2,15 +2,19 @@
 
 #include "AssetCatalog.h"
 #include "UiEngine.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "l10n/Languages.h"
 #include "l10n/S.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QQmlContext>
 #include <QRegularExpression>
 #include <QSet>
 #include <QQmlComponent>
 #include <QTest>
+
+#include <algorithm>
 
 // Every view builds and binds without a single QML warning: each route shown in the running
 // window, and each shared widget created on its own. What the views say comes from the
@@ -36,6 +40,17 @@ private:
         return files;
     }
 
+    // A visible item of the window made by the QML file `screen` (below qml/).
+    static bool shows(const QQuickItem *item, const QString &screen)
+    {
+        const QQmlContext *context = qmlContext(item);
+        if (item->isVisible() && context && context->baseUrl() == viewUrl(screen))
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(),
+                           [&](const QQuickItem *child) { return shows(child, screen); });
+    }
+
 private slots:
     void init()
     {
@@ -49,7 +64,7 @@ private slots:
         ui.reset();
         UiFixture::clearWarnings();
         ui = std::make_unique<UiFixture>();
-        UiFixture::settle(400);
+        QVERIFY(ui->waitStill());
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 
@@ -70,10 +85,34 @@ private slots:
         UiFixture::clearWarnings();
         mainRouter().push(location);
         QTRY_VERIFY(ui->item(expectedRoot) && ui->item(expectedRoot)->isVisible());
-        UiFixture::settle(400); // past the page transition
+        QVERIFY(ui->waitStill()); // past the page transition
         mainRouter().pop();
-        UiFixture::settle(400);
+        QVERIFY(ui->waitStill());
         QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // The route table names each screen's file: pushing the route shows that file, in the
+    // navigator the table names.
+    void everyRouteShowsItsScreen_data()
+    {
+        QTest::addColumn<Routes>("route");
+        for (const RouteInfo &info : routeTable())
+            QTest::newRow(info.name) << info.route;
+    }
+    void everyRouteShowsItsScreen()
+    {
+        QFETCH(Routes, route);
+        const QString screen = RoutesEx::screenOf(route);
+        QVERIFY(QFile::exists(QStringLiteral(":/qt/qml/Quillomat/qml/") + screen));
+        if (route != Routes::Home) {
+            QVERIFY(!shows(ui->window()->contentItem(), screen));
+            mainRouter().push(RoutesEx::getRoute(route));
+        }
+        QTRY_VERIFY(shows(ui->window()->contentItem(), screen));
+        // A customer screen inside the frame's navigator, the others above the frame.
+        const QQuickItem *shell = ui->item(QStringLiteral("shellNavigator"));
+        QVERIFY(shell);
+        QCOMPARE(shows(shell, screen), RoutesEx::navigatorOf(route) == Navigator::Home);
     }
 
     void everyNameComesFromTheCatalogue_data()
@@ -100,7 +139,7 @@ private slots:
 
         if (location != QLatin1String("/"))
             mainRouter().push(location);
-        UiFixture::settle(500);
+        QVERIFY(ui->waitStill());
         if (dialog) {
             ui->create("Item { Component { id: content; Item {} }\n"
                        "onParentChanged: if (parent) DialogService.showMyDialog(this, content, Catalogue.text(\"userNumber\")) }",
@@ -173,9 +212,9 @@ private slots:
         QVERIFY2(widget, qPrintable(component.errorString()));
         if (auto *item = qobject_cast<QQuickItem *>(widget.get()))
             item->setParentItem(ui->window()->contentItem());
-        UiFixture::settle(100);
+        QVERIFY(ui->waitStill());
         widget.reset();
-        UiFixture::settle(0);
+        UiFixture::runPending();
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 };

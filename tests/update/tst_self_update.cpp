@@ -161,10 +161,8 @@ private:
     // Spins the event loop (the backend lives in this process) until the log says `line`.
     bool logSays(const QString &line, int timeoutMs = kWaitMs)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!m_log.contains(line) && !deadline.hasExpired() && m_launcher
-               && m_launcher->state() != QProcess::NotRunning)
-            QTest::qWait(50);
+        QTest::qWaitFor([&] { return m_log.contains(line) || !m_launcher || m_launcher->state() == QProcess::NotRunning; },
+                        timeoutMs);
         m_log += QString::fromUtf8(m_launcher ? m_launcher->readAll() : QByteArray());
         return m_log.contains(line);
     }

@@ -1,6 +1,6 @@
 #include "app/InactivityReturn.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "auth/MyAppAuthProvider.h"
 
 #include <QCoreApplication>
@@ -75,23 +75,13 @@ bool InactivityReturn::onWatchedScreen() const
     if (m_router.stack().isEmpty())
         return false;
     const std::optional<Routes> route = m_router.stack().last().route;
-    if (!route)
-        return false;
-    switch (*route) {
-    case Routes::machines:
-    case Routes::machineStartingMode:
-    case Routes::orderContactPage:
-    case Routes::closeDoorPage:
-        return true;
-    default:
-        return false;
-    }
+    return route && RoutesEx::returnsHomeWhenIdle(*route);
 }
 
 bool InactivityReturn::onUnlockedSettings() const
 {
     return m_auth && !m_auth->isLocked() && !m_router.stack().isEmpty()
-           && m_router.stack().last().route == Routes::settings;
+           && m_router.stack().last().route == Routes::Settings;
 }
 
 void InactivityReturn::restart()

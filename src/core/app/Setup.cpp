@@ -2,10 +2,11 @@
 
 #include "app/AppProvider.h"
 #include "base/Async.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/LaunchActivity.h"
 #include "machines/SerialPortAccess.h"
@@ -69,15 +70,17 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
 
     // Constructed in this order: the update holder is handed to the application holder,
     // which alone keeps it.
-    auto auth = std::make_unique<MyAppAuthProvider>();
+    auto device = std::make_unique<DeviceProvider>();
+    auto auth = std::make_unique<MyAppAuthProvider>(*device, HttpManager::instance());
     auto language = std::make_unique<LanguageProvider>();
+    // The screens of the process: the router and the holders of its pages.
+    Router &router = mainRouter();
     auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
-    update->setQuietShop(std::make_unique<ConsoleQuiet>(mainRouter(), pageStates(), LaunchActivity::instance()));
+    update->setQuietShop(std::make_unique<ConsoleQuiet>(router, pageStates(), LaunchActivity::instance()));
     auto app = std::make_unique<AppProvider>(std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
     auto serial = std::make_unique<SerialProvider>();
     serial->setStatusWatchInterval(intervals.machineReloadMs);
-    auto device = std::make_unique<DeviceProvider>();
 
     auto &registry = ServiceRegistry::instance();
     registry.registerSingleton(std::move(auth));
@@ -101,7 +104,7 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     PaidOrders &paidOrders = PaidOrders::current();
     paidOrders.resume();
     if (const std::optional<OrderObject> unstarted = paidOrders.orderToOfferAgain())
-        navigateToOrderCompletePage(*unstarted);
+        router.toOrderComplete(*unstarted);
     co_await languageProvider.init();
     serialProvider.autoRefresh();
     startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider, intervals.retryMs), "loading the machines");

@@ -1,15 +1,19 @@
 #include "auth/MyAppAuthProvider.h"
 
-#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 
 #include <QPointer>
 #include <QScopeGuard>
 
+MyAppAuthProvider::MyAppAuthProvider(DeviceProvider &devices, HttpManager &http, QObject *parent)
+    : QObject(parent), m_devices(devices), m_http(http)
+{
+}
+
 bool MyAppAuthProvider::deviceNeedsAuthCode() const
 {
-    const auto &device = ServiceRegistry::instance().get<DeviceProvider>().device();
+    const auto &device = m_devices.device();
     return !device || device->active;
 }
 
@@ -18,11 +22,10 @@ void MyAppAuthProvider::lockDevice()
     // A code check still on its way was asked for a screen that is gone now: its answer is dropped.
     ++m_lockCount;
     setLoading(false);
-    auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
     // A rename typed just before leaving goes out while the token still opens the backend's door.
-    devices.sendPendingName();
+    m_devices.sendPendingName();
     // The token goes on every lock, also when the device turned inactive while the screen was open.
-    HttpManager::instance().updateAuthHeader();
+    m_http.updateAuthHeader();
     if (deviceNeedsAuthCode())
         setLocked(true);
 }
@@ -39,7 +42,7 @@ QCoro::Task<void> MyAppAuthProvider::authApp(QString code)
         if (stillWanted())
             self->setLoading(false);
     });
-    const auto &device = ServiceRegistry::instance().get<DeviceProvider>().device();
+    const auto &device = m_devices.device();
     if (!device)
         co_return;
     const QString deviceId = device->id;
@@ -53,7 +56,7 @@ QCoro::Task<void> MyAppAuthProvider::authApp(QString code)
     if (!stillWanted() || token.isEmpty())
         co_return;
     // The token first: the sections that the unlock builds ask the backend at once.
-    HttpManager::instance().updateAuthHeader(token);
+    m_http.updateAuthHeader(token);
     setLocked(false);
 }
 

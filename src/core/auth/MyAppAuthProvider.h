@@ -5,6 +5,9 @@
 #include <QCoroTask>
 #include <QObject>
 
+class DeviceProvider;
+class HttpManager;
+
 // The settings lock. An active device (or one not yet known) asks for its access code; the
 // token the backend answers is carried by every request while the settings are open.
 class MyAppAuthProvider : public QObject
@@ -13,7 +16,9 @@ class MyAppAuthProvider : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
 public:
-    using QObject::QObject;
+    // The device whose code is asked and the client whose bearer header the token sets; both
+    // outlive this holder.
+    MyAppAuthProvider(DeviceProvider &devices, HttpManager &http, QObject *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     bool isLocked() const { return m_isLocked; }
@@ -36,6 +41,8 @@ private:
     void setLoading(bool loading);
     void setLocked(bool locked);
 
+    DeviceProvider &m_devices;
+    HttpManager &m_http;
     bool m_isLoading = false;
     bool m_isLocked = false;
     quint64 m_lockCount = 0; // locks so far: tells a check's answer whether it came too late

@@ -13,7 +13,16 @@ QString describeError(std::exception_ptr error)
     }
 }
 
+namespace {
+int running = 0; // tasks run on the one event loop's thread
+} // namespace
+
+int detachedTasksRunning() { return running; }
+
 namespace async_detail {
+void detachedStarted() { ++running; }
+void detachedEnded() { --running; }
+
 void reportUncaught(const char *what, std::exception_ptr error)
 {
     qWarning().noquote() << "Unhandled asynchronous error in" << what << ":" << describeError(error);

@@ -15,10 +15,17 @@ QString describeError(std::exception_ptr error);
 // the task is printed to the debug console, as an unhandled asynchronous error.
 namespace async_detail {
 void reportUncaught(const char *what, std::exception_ptr error);
+void detachedStarted();
+void detachedEnded();
 
 template<class T>
 QCoro::Task<void> guard(QCoro::Task<T> task, const char *what)
 {
+    detachedStarted();
+    struct Ended
+    {
+        ~Ended() { detachedEnded(); }
+    } ended;
     try {
         co_await std::move(task);
     } catch (...) {
@@ -26,6 +33,10 @@ QCoro::Task<void> guard(QCoro::Task<T> task, const char *what)
     }
 }
 } // namespace async_detail
+
+// How many tasks started without waiting have not ended yet, a loop asleep between its rounds
+// included. Tests wait for it to fall to zero: then nothing more can be sent or written.
+int detachedTasksRunning();
 
 template<class T>
 void startDetached(QCoro::Task<T> &&task, const char *what = "task")

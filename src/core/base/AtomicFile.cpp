@@ -1,7 +1,9 @@
 #include "base/AtomicFile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -9,66 +11,47 @@
 #include <unistd.h>
 
 namespace {
-QString reason(const char *step, int code)
+// Flushes the folder's entries, the rename among them, to the disk; the error text when it failed.
+QString syncFolder(const QString &folder)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(code)));
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("open folder: ") + QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    return synced ? QString() : QStringLiteral("sync folder: ") + QString::fromLocal8Bit(std::strerror(code));
 }
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QByteArray target = QFile::encodeName(path);
-    // One writer per file (the console runs once), so a fixed name is enough and a write cut
-    // short leaves no litter behind beyond this one file, which the next write reuses.
-    const QByteArray temporary = target + ".tmp";
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    auto fail = [&](const char *step, int code) {
+    auto fail = [&](const QString &step, const QString &reason) {
         if (error)
-            *error = reason(step, code);
+            *error = step + QStringLiteral(": ") + reason;
         return false;
     };
 
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail("open", errno);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("open"), file.errorString());
+    // Only the console reads these files.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // QSaveFile's commit flushes the file to the disk but takes no notice of a failure to; a
+    // file that may not be on the disk must not replace one that is, so the flush is checked here.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(QStringLiteral("write"), file.errorString());
+    if (::fsync(file.handle()) != 0) {
         const int code = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return fail("write", code);
+        file.cancelWriting();
+        return fail(QStringLiteral("write"), QString::fromLocal8Bit(std::strerror(code)));
     }
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return fail("close", code);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return fail("rename", code);
-    }
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return fail("open folder", errno);
-    const bool synced = ::fsync(dir) == 0;
-    const int code = errno;
-    ::close(dir);
-    return synced || fail("sync folder", code);
+    if (!file.commit())
+        return fail(QStringLiteral("rename"), file.errorString());
+
+    const QString folderError = syncFolder(QFileInfo(path).absolutePath());
+    if (!folderError.isEmpty())
+        qWarning().noquote() << "The new" << path << "is in place, but a power cut may still bring the old one back:"
+                             << folderError;
+    return true;
 }

@@ -2,15 +2,24 @@
 
 #include <QDebug>
 
-#include <cerrno>
-#include <cstddef>
 #include <cstring>
 
-#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <systemd/sd-daemon.h>
+#endif
+
 namespace {
+
+// A NOTIFY_SOCKET the console can use: a file-system path or an abstract name ("@name") that
+// fits a socket address. sd_notify refuses the others.
+bool isUsableSocket(const QByteArray &socket)
+{
+    return (socket.startsWith('/') || socket.startsWith('@')) && socket.size() >= 2
+           && size_t(socket.size()) <= sizeof(sockaddr_un::sun_path);
+}
 
 // WATCHDOG_USEC as a whole positive number of microseconds; anything else is no watchdog.
 std::chrono::microseconds parseUsec(const QByteArray &text)
@@ -23,6 +32,7 @@ std::chrono::microseconds parseUsec(const QByteArray &text)
 // The watchdog is meant for this process when no WATCHDOG_PID narrows it, or when it names this
 // process or its parent: the unit's main process is the launcher (quillomat-launch), which runs
 // the console as its child, hands it its own NOTIFY_SOCKET and passes its notifications on.
+// (libsystemd's sd_watchdog_enabled accepts this process only, hence the reading here.)
 bool watchdogIsOurs(const QByteArray &pidText)
 {
     if (pidText.isEmpty())
@@ -34,24 +44,16 @@ bool watchdogIsOurs(const QByteArray &pidText)
 
 } // namespace
 
-SystemdNotifier::Environment SystemdNotifier::Environment::ofProcess()
-{
-    return {qgetenv("NOTIFY_SOCKET"), qgetenv("WATCHDOG_USEC"), qgetenv("WATCHDOG_PID")};
-}
-
-SystemdNotifier::SystemdNotifier(Environment environment, QObject *parent)
+SystemdNotifier::SystemdNotifier(QObject *parent)
     : QObject(parent)
 {
-    const QByteArray &socket = environment.notifySocket;
-    // Only file-system and abstract sockets are ours to use, and the name must fit an address.
-    if ((socket.startsWith('/') || socket.startsWith('@')) && socket.size() >= 2
-        && size_t(socket.size()) <= sizeof(sockaddr_un::sun_path))
-        m_socket = socket;
-    else if (!socket.isEmpty())
+    const QByteArray socket = qgetenv("NOTIFY_SOCKET");
+    m_active = isUsableSocket(socket);
+    if (!m_active && !socket.isEmpty())
         qWarning().noquote() << "NOTIFY_SOCKET is no socket address this console can use:" << socket;
 
-    const auto usec = parseUsec(environment.watchdogUsec);
-    if (isActive() && usec.count() > 0 && watchdogIsOurs(environment.watchdogPid))
+    const auto usec = parseUsec(qgetenv("WATCHDOG_USEC"));
+    if (m_active && usec.count() > 0 && watchdogIsOurs(qgetenv("WATCHDOG_PID")))
         m_interval = std::max(std::chrono::milliseconds(1),
                               std::chrono::duration_cast<std::chrono::milliseconds>(usec / 2));
 
@@ -74,23 +76,15 @@ bool SystemdNotifier::send(const QByteArray &state) const
 {
     if (!isActive())
         return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, m_socket.constData(), size_t(m_socket.size()));
-    if (address.sun_path[0] == '@')
-        address.sun_path[0] = '\0'; // abstract: the name is the bytes after the leading NUL, no terminator
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(m_socket.size()));
-
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const ssize_t sent = ::sendto(fd, state.constData(), size_t(state.size()), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr *>(&address), length);
-    const int error = errno;
-    ::close(fd);
-    if (sent != state.size()) {
-        qWarning().noquote() << "Cannot notify the service manager:" << std::strerror(error);
-        return false;
-    }
-    return true;
+#if defined(__linux__)
+    // Positive: sent; zero: no NOTIFY_SOCKET (any more); negative: the error, as -errno.
+    const int sent = sd_notify(0, state.constData());
+    if (sent > 0)
+        return true;
+    qWarning().noquote() << "Cannot notify the service manager:"
+                         << (sent < 0 ? std::strerror(-sent) : "NOTIFY_SOCKET is gone");
+    return false;
+#else
+    return false;
+#endif
 }

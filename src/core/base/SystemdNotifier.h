@@ -7,27 +7,19 @@
 #include <chrono>
 
 // Tells the service manager that runs the kiosk (deploy/quillomat.service) that the console is
-// up and its event loop still turns: the sd_notify datagram protocol, written out so the console
-// needs no libsystemd. READY=1 once the window shows; then WATCHDOG=1 from a timer on the event
-// loop at half the watchdog time, so a frozen screen stops the pings and the unit restarts it.
-// Without the service manager's variables it does nothing.
+// up and its event loop still turns, through libsystemd's sd_notify (on other systems than Linux
+// nothing is sent). READY=1 once the window shows; then WATCHDOG=1 from a timer on the event loop
+// at half the watchdog time, so a frozen screen stops the pings and the unit restarts it. The
+// service manager's variables (NOTIFY_SOCKET, WATCHDOG_USEC, WATCHDOG_PID) are those of the
+// process; without them it does nothing.
 class SystemdNotifier : public QObject
 {
     Q_OBJECT
 public:
-    // The service manager's variables, as given to the process.
-    struct Environment
-    {
-        QByteArray notifySocket; // NOTIFY_SOCKET: a path, or "@name" for an abstract socket
-        QByteArray watchdogUsec; // WATCHDOG_USEC
-        QByteArray watchdogPid;  // WATCHDOG_PID: the process the watchdog is meant for
-        static Environment ofProcess();
-    };
-
-    explicit SystemdNotifier(Environment environment = Environment::ofProcess(), QObject *parent = nullptr);
+    explicit SystemdNotifier(QObject *parent = nullptr);
 
     // Started by a service manager that listens for notifications.
-    bool isActive() const { return !m_socket.isEmpty(); }
+    bool isActive() const { return m_active; }
     // Time between two pings; zero when no watchdog watches this process.
     std::chrono::milliseconds watchdogInterval() const { return m_interval; }
     bool isPinging() const { return m_watchdog.isActive(); }
@@ -38,7 +30,7 @@ public:
     bool send(const QByteArray &state) const;
 
 private:
-    QByteArray m_socket;
+    bool m_active = false;
     std::chrono::milliseconds m_interval{0};
     QTimer m_watchdog;
 };

@@ -47,6 +47,6 @@ private:
 
     Locale m_locale;
     LanugageRepo m_repo;
-    Languages m_language = Languages::english;
+    Languages m_language = Languages::English;
     QList<Locale> m_supportedLocales;
 };

@@ -13,17 +13,17 @@ QString valueOr(const std::map<Languages, QString> &table, Languages language, c
 namespace LanguagesEx {
 const QList<Languages> &values()
 {
-    static const QList<Languages> all{Languages::english, Languages::spanish, Languages::french, Languages::arabic};
+    static const QList<Languages> all{Languages::English, Languages::Spanish, Languages::French, Languages::Arabic};
     return all;
 }
 
 const std::map<Languages, QString> &languageMap()
 {
     static const std::map<Languages, QString> codes{
-        {Languages::english, QStringLiteral("en")},
-        {Languages::spanish, QStringLiteral("es")},
-        {Languages::french, QStringLiteral("fr")},
-        {Languages::arabic, QStringLiteral("ar")},
+        {Languages::English, QStringLiteral("en")},
+        {Languages::Spanish, QStringLiteral("es")},
+        {Languages::French, QStringLiteral("fr")},
+        {Languages::Arabic, QStringLiteral("ar")},
     };
     return codes;
 }
@@ -31,10 +31,10 @@ const std::map<Languages, QString> &languageMap()
 const std::map<Languages, QString> &namesInLocal()
 {
     static const std::map<Languages, QString> names{
-        {Languages::english, QStringLiteral("English")},
-        {Languages::spanish, QStringLiteral("Español")},
-        {Languages::french, QStringLiteral("Français")},
-        {Languages::arabic, QStringLiteral("العربية")},
+        {Languages::English, QStringLiteral("English")},
+        {Languages::Spanish, QStringLiteral("Español")},
+        {Languages::French, QStringLiteral("Français")},
+        {Languages::Arabic, QStringLiteral("العربية")},
     };
     return names;
 }
@@ -52,7 +52,10 @@ QString name(Languages language)
 QString toString(Languages language)
 {
     const QMetaEnum meta = QMetaEnum::fromType<Languages>();
-    return QStringLiteral("Languages.") + QString::fromLatin1(meta.valueToKey(int(language)));
+    QString name = QString::fromLatin1(meta.valueToKey(int(language)));
+    if (!name.isEmpty())
+        name[0] = name[0].toLower();
+    return QStringLiteral("Languages.") + name;
 }
 
 Languages fromLocale(const Locale &locale)
@@ -62,6 +65,6 @@ Languages fromLocale(const Locale &locale)
         if (languageCode == wanted)
             return language;
     }
-    return Languages::english;
+    return Languages::English;
 }
 } // namespace LanguagesEx

@@ -8,10 +8,11 @@
 
 #include <map>
 
-// The languages a customer can choose, in the order the home screen offers them.
+// The languages a customer can choose, in the order the home screen offers them. QML reads them
+// as they are (Languages.Arabic): QML reaches an enum value only through a capitalised name.
 namespace LanguagesNs {
 Q_NAMESPACE
-enum class Languages { english, spanish, french, arabic };
+enum class Languages { English, Spanish, French, Arabic };
 Q_ENUM_NS(Languages)
 } // namespace LanguagesNs
 using Languages = LanguagesNs::Languages;
@@ -25,7 +26,7 @@ const std::map<Languages, QString> &namesInLocal();
 
 QString code(Languages language);
 QString name(Languages language);
-// "Languages.english"
+// "Languages.english": the value's name, first letter small.
 QString toString(Languages language);
 // The first language whose code is the locale's language code; english when none is.
 Languages fromLocale(const Locale &locale);

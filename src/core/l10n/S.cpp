@@ -1,7 +1,7 @@
 #include "l10n/S.h"
 
 #include "l10n/LocaleNames.h"
-#include "l10n/MessageLookup.h"
+#include "l10n/MessageCatalogues.h"
 
 #include <QDebug>
 #include <QHash>
@@ -49,15 +49,7 @@ const S &S::current()
     return *current;
 }
 
-const QStringList &S::keys()
-{
-#define QUILLOMAT_TEXT_KEY(key, text) QStringLiteral(#key),
-#define QUILLOMAT_PARAM_KEY(key, function, text) QStringLiteral(#key),
-    static const QStringList keys{QUILLOMAT_MESSAGES(QUILLOMAT_TEXT_KEY, QUILLOMAT_PARAM_KEY)};
-#undef QUILLOMAT_TEXT_KEY
-#undef QUILLOMAT_PARAM_KEY
-    return keys;
-}
+const QStringList &S::keys() { return MessageLookup::keys(); }
 
 bool S::isKey(const QString &key)
 {

@@ -1,7 +1,6 @@
 #include "l10n/TranslatedCatalogues.h"
 
 #include "l10n/MessageLookup.h"
-#include "l10n/S.h"
 
 #include <QDebug>
 #include <QTranslator>
@@ -48,7 +47,7 @@ const MessageLookup *load(const QString &localeName)
     // Only the keys the program knows: a text under an unknown id could never be shown. An id
     // the catalogue lacks (or leaves empty) is left out, so the key reads in English.
     QHash<QString, QString> texts;
-    for (const QString &key : S::keys()) {
+    for (const QString &key : MessageLookup::keys()) {
         const QString text = translator.translate(nullptr, key.toUtf8().constData());
         if (!text.isEmpty())
             texts.insert(key, text);

@@ -1,6 +1,19 @@
 #include "machines/SerialLauncherConfig.h"
 
+#include "base/ShellCommand.h"
+
+#include <QDebug>
 #include <QMetaEnum>
+
+#include <stdexcept>
+
+namespace {
+// The shell's own statuses for a command it could not run: found but not executable, not found.
+constexpr int kShellCannotExecute = 126;
+constexpr int kShellNotFound = 127;
+
+int g_scriptTimeLimitMs = QUILLOMAT_SCRIPT_TIMEOUT_S * 1000;
+} // namespace
 
 Json serialConnectionModeToMap(SerialConnectionMode mode)
 {
@@ -87,4 +100,47 @@ size_t qHash(const SerialLauncherConfig &config, size_t seed)
 {
     return qHash(static_cast<int>(config.mode), seed) ^ qHash(config.scriptPath, seed)
            ^ qHash(config.scriptLauncher, seed);
+}
+
+void refuseLaunchControlCharacters(const QString &what, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).category() == QChar::Other_Control)
+            throw std::invalid_argument(QStringLiteral("The launch was refused: %1 holds the control character "
+                                                       "U+%2 at position %3")
+                                            .arg(what)
+                                            .arg(text.at(i).unicode(), 4, 16, QLatin1Char('0'))
+                                            .arg(i)
+                                            .toStdString());
+    }
+}
+
+int SerialLauncherConfig::buildScriptTimeLimitMs() { return QUILLOMAT_SCRIPT_TIMEOUT_S * 1000; }
+int SerialLauncherConfig::scriptTimeLimitMs() { return g_scriptTimeLimitMs; }
+void SerialLauncherConfig::setScriptTimeLimitMs(int milliseconds) { g_scriptTimeLimitMs = milliseconds; }
+
+QCoro::Task<int> SerialLauncherConfig::launchScript(QStringList flags) const
+{
+    for (const QString &flag : flags)
+        refuseLaunchControlCharacters(QStringLiteral("the script argument ") + flag.section(QLatin1Char('='), 0, 0), flag);
+    // Everything from `this` is read before the first suspension: the caller's record may go.
+    // The output is drained as it comes and dropped.
+    const ShellCommand command{scriptCommandLine(flags), g_scriptTimeLimitMs, 0};
+    const ShellRun run = co_await runShell(command);
+    // A hung script would keep the customer waiting for ever: it is stopped, with all it
+    // started, and the start counts as failed.
+    if (run.timedOut)
+        throw std::runtime_error(QStringLiteral("The launch script did not finish within %1 ms and was stopped")
+                                     .arg(command.timeoutMs)
+                                     .toStdString());
+    // A shell that was killed reports no status of its own; any non-zero value counts as started.
+    if (run.exitStatus != QProcess::NormalExit)
+        co_return -1;
+    // The script never ran (a wrong path or launcher, a file without execute permission): that
+    // started nothing, whatever the rule for the statuses of scripts that did run.
+    if (run.exitCode == kShellCannotExecute || run.exitCode == kShellNotFound) {
+        qDebug().noquote() << "The launch script did not run, shell status" << run.exitCode;
+        co_return 0;
+    }
+    co_return run.exitCode;
 }

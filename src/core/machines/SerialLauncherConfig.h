@@ -62,17 +62,10 @@ public:
     // them), then each flag single-quoted so it arrives as one literal argument.
     QString scriptCommandLine(const QStringList &flags) const;
 
-    // Starts the machine in the mode by the configured method; the integer is the write
-    // result or the script's exit status, non-zero meaning started. An in-app launch runs
-    // on a worker thread and is delivered back on the caller's event loop. Fails when the
-    // port name or a script argument holds a control character.
-    QCoro::Task<int> launchSerial(SerialStartingMode mode, DeviceSerial machine) const;
-    // Writes the ASCII value to the port at 9600 8N1 and returns the write result (0 when it
-    // failed). Blocks for as long as the line takes, up to its time limits.
-    int launchFromInApp(const QString &value, const QString &port) const;
     // Runs the script with the flags and returns its exit status; 0 when the shell could not
     // run it at all (its statuses 126 and 127). Fails when a flag holds a control character,
     // and when the script outlives the time limit (it is stopped with all it started).
+    // (The launch itself, which comes here for a script, is in machines/SerialLaunch.h.)
     QCoro::Task<int> launchScript(QStringList flags) const;
 
     // How long a launch script may run: the build's setting (QUILLOMAT_SCRIPT_TIMEOUT_S, 60 s
@@ -83,3 +76,8 @@ public:
 };
 
 size_t qHash(const SerialLauncherConfig &config, size_t seed = 0);
+
+// Refuses a text that becomes part of a launch (`what` names it in the error) when it holds a
+// control character: a NUL cuts the shell's text or the port's path short, a line break or an
+// escape makes it another command or device.
+void refuseLaunchControlCharacters(const QString &what, const QString &text);

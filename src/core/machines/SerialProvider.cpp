@@ -6,6 +6,7 @@
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialConnectionModeEx.h"
+#include "machines/SerialLaunch.h"
 #include "machines/SerialPortAccess.h"
 #include "notify/Notifier.h"
 
@@ -40,17 +41,6 @@ DeviceSerial firstWhere(const QList<DeviceSerial> &serials, Predicate matches)
     if (index < 0)
         throw NoSuchElementError();
     return serials[index];
-}
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 } // namespace
 
@@ -246,14 +236,14 @@ QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
         const qint64 value = data.trimmed().toLongLong(&isNumber, 10);
         if (!isNumber)
             throw std::invalid_argument(("Invalid number: " + data).toStdString());
-        const int result = co_await m_launcherConfig.launchSerial(SerialStartingMode{{}, value}, machine);
+        const int result = co_await launchSerial(m_launcherConfig, SerialStartingMode{{}, value}, machine);
         if (result == 0) // the launch's own "not started": a failed write or a script that said no
             throw std::runtime_error(
                 S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance().toStdString());
         ToastTypeEx::showFromText(ToastType::success, QStringLiteral("Searial test success with %1").arg(result));
     } catch (...) {
         ToastTypeEx::show(ToastType::error, QStringLiteral("Error"),
-                          QStringLiteral("Error: ") + errorText(std::current_exception()));
+                          QStringLiteral("Error: ") + describeError(std::current_exception()));
     }
 }
 

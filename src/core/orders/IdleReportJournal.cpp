@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
 {
@@ -62,6 +63,9 @@ bool IdleReportJournal::save(const QList<PendingIdleReport> &reports) const
 {
     if (m_path.isEmpty())
         return true;
+    // On a fresh kiosk the folder beside the preferences is made by the first preference
+    // written; the journal may come first.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString error;
     if (writeFileAtomically(m_path, encode(reports), &error))
         return true;

@@ -4,6 +4,8 @@
 #include "base/ServiceRegistry.h"
 #include "http/HttpError.h"
 #include "machines/SerialProvider.h"
+#include "records/OrderObject.h"
+#include "orders/JourneyTimings.h"
 #include "orders/OrderMachineRepo.h"
 
 #include <QDateTime>
@@ -211,4 +213,14 @@ void IdleReports::store()
     // A journal that cannot be written costs only the restart safety: the reports still go
     // from memory. The reason is in the debug console.
     m_journal.save(m_pending);
+}
+
+void reportMachineStarted(const OrderObject &order)
+{
+    showInList(order.serialId, SerialMachineStatus::running);
+    // Counted from the start, not from the backend's answer: the machine runs from now.
+    // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
+    const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
+    const qint64 dueAtMs = nowMs() + minutes * JourneyTimings::current().minuteMs;
+    IdleReports::current().machineStarted(order.id, order.serialId, dueAtMs);
 }

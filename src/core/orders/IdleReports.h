@@ -10,6 +10,8 @@
 
 #include <memory>
 
+struct OrderObject;
+
 // The machine status reports the backend is owed for started orders: "running" at once, "idle"
 // after the order's expected time. Each order's reports are kept in the journal before the first
 // is sent and until the backend has answered the last for good, so a restart (or a kill) in
@@ -70,3 +72,9 @@ private:
     QSet<QString> m_sending;
     int m_retryMs = kRetryMs;
 };
+
+// What follows a successful start, none of it waited for and none of it tied to a screen:
+// the machine shown running at once; "running" and, after the order's expected minutes,
+// "idle" journalled and reported to the backend until it has answered them;
+// the list reloaded once the backend has taken "running".
+void reportMachineStarted(const OrderObject &order);

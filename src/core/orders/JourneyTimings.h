@@ -24,4 +24,11 @@ struct JourneyTimings
         return timings;
     }
     static void reset() { current() = JourneyTimings{}; }
+
+    // The given set, or the kiosk's own when none is given.
+    static const JourneyTimings &orDefaults(const JourneyTimings *timings)
+    {
+        static const JourneyTimings defaults;
+        return timings ? *timings : defaults;
+    }
 };

@@ -4,6 +4,7 @@
 #include "http/HttpManager.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"
+#include "machines/SerialLaunch.h"
 #include "machines/SerialProvider.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
 {
     const SerialLauncherConfig config = ServiceRegistry::instance().get<SerialProvider>().launcherConfig();
     try {
-        const int result = co_await config.launchSerial(std::move(mode), std::move(machine));
+        const int result = co_await launchSerial(config, std::move(mode), std::move(machine));
         co_return result != 0;
     } catch (const std::exception &error) {
         // A port that cannot be opened, or a script that cannot start, started nothing: the order

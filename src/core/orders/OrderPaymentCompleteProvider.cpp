@@ -1,53 +1,32 @@
 #include "orders/OrderPaymentCompleteProvider.h"
 
 #include "base/Async.h"
-#include "app/Router.h"
-#include "base/ServiceRegistry.h"
+#include "navigation/Router.h"
 #include "l10n/S.h"
-#include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
-#include "orders/IdleReports.h"
-#include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 #include "orders/PaidOrders.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 
-namespace {
-void showInList(const QString &serialId, SerialMachineStatus status)
-{
-    if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-        serials->updateSerialFromListState(serialId, status);
-}
-
-} // namespace
-
-void reportMachineStarted(const OrderObject &order)
-{
-    showInList(order.serialId, SerialMachineStatus::running);
-    // Counted from the start, not from the backend's answer: the machine runs from now.
-    // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
-    const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
-    const qint64 dueAtMs = QDateTime::currentMSecsSinceEpoch() + minutes * JourneyTimings::current().minuteMs;
-    IdleReports::current().machineStarted(order.id, order.serialId, dueAtMs);
-}
-
-OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, QObject *parent)
+OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, Router &router, JourneyServices services,
+                                                           QObject *parent)
     : QObject(parent)
     , m_order(std::move(order))
+    , m_router(router)
+    , m_services(services)
+    , m_paidOrders(*services.paidOrders)
 {
     m_failureNoticeTimer.setSingleShot(true);
     connect(&m_failureNoticeTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::setStartFailed);
     // Kept from the moment it is seen paid, so a restart before its start does not lose it.
     if (m_order.paymentStatusEnum() == PaymentStatus::paid)
-        PaidOrders::current().recordPaid(m_order);
-    m_resumedAfterRestart = PaidOrders::current().isFromEarlierRun(m_order.id);
+        m_paidOrders.recordPaid(m_order);
+    m_resumedAfterRestart = m_paidOrders.isFromEarlierRun(m_order.id);
     m_autoStartTimer.setSingleShot(true);
     connect(&m_autoStartTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::startAutomatically);
 }
@@ -71,7 +50,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     setStarting(true);
     // Through the one guard of every start of a paid order: a launch of this order from
     // elsewhere (the operator's list) answers for this request, a start before ends it.
-    const PaidOrders::Launch launch = co_await PaidOrders::current().launch(order);
+    const PaidOrders::Launch launch = co_await m_paidOrders.launch(order);
     if (launch == PaidOrders::Launch::inFlight) {
         if (self)
             setStarting(false);
@@ -95,7 +74,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         if (navigate)
             leaveForHome();
     } else {
-        m_failureNoticeTimer.start(JourneyTimings::current().startFailureNoticeMs);
+        m_failureNoticeTimer.start(m_services.waits().startFailureNoticeMs);
     }
     co_return started;
 }
@@ -104,13 +83,12 @@ void OrderPaymentCompleteProvider::leaveForHome()
 {
     if (m_pageLeft)
         return;
-    Router &router = mainRouter();
     // Another screen on top (the settings): home goes under it, so that closing it never
     // comes back to a page whose machine already runs.
-    if (router.locationRouterOriginal() == RoutesEx::getRoute(Routes::paymentCompletePage))
-        router.go(RoutesEx::getRoute(Routes::home));
+    if (m_router.locationRouterOriginal() == RoutesEx::getRoute(Routes::PaymentCompletePage))
+        m_router.go(RoutesEx::getRoute(Routes::Home));
     else
-        router.goBelowSettings(RoutesEx::getRoute(Routes::home));
+        m_router.goBelowSettings(RoutesEx::getRoute(Routes::Home));
 }
 
 void OrderPaymentCompleteProvider::pageLeft() { m_pageLeft = true; }
@@ -121,7 +99,7 @@ void OrderPaymentCompleteProvider::startMachineAfterDuration()
     // press starts it.
     if (m_resumedAfterRestart)
         return;
-    m_autoStartTimer.start(JourneyTimings::current().autoStartMs);
+    m_autoStartTimer.start(m_services.waits().autoStartMs);
 }
 
 void OrderPaymentCompleteProvider::startAutomatically()
@@ -142,7 +120,7 @@ void OrderPaymentCompleteProvider::startNow()
     startDetached(startMachine(), "OrderPaymentCompleteProvider.startMachine");
 }
 
-void OrderPaymentCompleteProvider::goHome() { mainRouter().go(RoutesEx::getRoute(Routes::home)); }
+void OrderPaymentCompleteProvider::goHome() { m_router.go(RoutesEx::getRoute(Routes::Home)); }
 
 void OrderPaymentCompleteProvider::setStarting(bool starting)
 {

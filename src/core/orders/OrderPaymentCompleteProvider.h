@@ -1,10 +1,13 @@
 #pragma once
 
+#include "orders/JourneyServices.h"
 #include "records/OrderObject.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QTimer>
+
+class Router;
 
 // Starts the machine of a paid order, once: 10 s after the completion screen opens, or
 // earlier from its button. A start reports the machine running (on the console and at the
@@ -31,7 +34,9 @@ class OrderPaymentCompleteProvider : public QObject
     Q_PROPERTY(bool resumedAfterRestart READ resumedAfterRestart CONSTANT)
 
 public:
-    explicit OrderPaymentCompleteProvider(OrderObject order, QObject *parent = nullptr);
+    // `router`: where a start goes home from. The services' paid orders are required: they keep
+    // the order and guard its one start.
+    OrderPaymentCompleteProvider(OrderObject order, Router &router, JourneyServices services, QObject *parent = nullptr);
 
     const OrderObject &order() const { return m_order; }
     bool machineStarted() const { return m_machineStarted; }
@@ -72,17 +77,15 @@ private:
     void leaveForHome();
 
     OrderObject m_order;
+    Router &m_router;
     bool m_machineStarted = false;
     bool m_startFailed = false;
     bool m_isStarting = false;
     bool m_pageLeft = false;
     bool m_resumedAfterRestart = false;
+    JourneyServices m_services;
+    PaidOrders &m_paidOrders;
     QTimer m_failureNoticeTimer;
     QTimer m_autoStartTimer;
 };
 
-// What follows a successful start, none of it waited for and none of it tied to a screen:
-// the machine shown running at once; "running" and, after the order's expected minutes,
-// "idle" journalled and reported to the backend until it has answered them (see IdleReports);
-// the list reloaded once the backend has taken "running".
-void reportMachineStarted(const OrderObject &order);

@@ -3,7 +3,6 @@
 #include "base/Async.h"
 #include "l10n/S.h"
 #include "notify/Notifier.h"
-#include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 
 #include <QCoroTimer>
@@ -21,10 +20,12 @@ QString statusText(PaymentStatus status)
 }
 } // namespace
 
-OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, QObject *parent)
+OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source,
+                                           const JourneyTimings *timings, QObject *parent)
     : QObject(parent)
     , m_order(std::move(order))
     , m_source(source)
+    , m_timings(timings)
     , m_paymentStatus(m_order ? m_order->paymentStatusEnum() : PaymentStatus::pending)
 {
     if (!m_source)
@@ -73,7 +74,7 @@ QCoro::Task<void> OrderPaymentProvider::checkPaymentStatus()
         // a timer for a holder that has gone with it.
         if (!stillPending())
             co_return;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::current().paymentPollMs));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::orDefaults(m_timings).paymentPollMs));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/JourneyTimings.h"
 #include "orders/OrderPaymentRepo.h"
 #include "orders/OrderProvider.h"
 #include "records/OrderObject.h"
@@ -37,7 +38,10 @@ class OrderPaymentProvider : public QObject
 
 public:
     // `source` creates a new order on retry; it may be null (a follow-up without screen).
-    OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, QObject *parent = nullptr);
+    // Polls by the payment period of the timings in force when each wait starts (null: the
+    // kiosk's own).
+    OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, const JourneyTimings *timings,
+                         QObject *parent = nullptr);
 
     std::shared_ptr<OrderObject> orderPtr() const { return m_order; }
     OrderObject orderOrEmpty() const { return m_order ? *m_order : OrderObject{}; }
@@ -84,6 +88,7 @@ private:
 
     std::shared_ptr<OrderObject> m_order;
     QPointer<OrderProvider> m_source;
+    const JourneyTimings *m_timings = nullptr;
     PaymentStatus m_paymentStatus = PaymentStatus::pending;
     bool m_isChecking = false;
     bool m_isActive = true;

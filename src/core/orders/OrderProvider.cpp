@@ -1,13 +1,11 @@
 #include "orders/OrderProvider.h"
 
 #include "base/Async.h"
-#include "app/Router.h"
-#include "base/ServiceRegistry.h"
+#include "navigation/Router.h"
 #include "device/DeviceProvider.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "notify/Notifier.h"
-#include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 #include "records/FormatPrice.h"
 #include "orders/StartingModeTitle.h"
@@ -43,8 +41,10 @@ QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email,
 }
 } // namespace
 
-OrderProvider::OrderProvider(DeviceSerial serial, QObject *parent)
+OrderProvider::OrderProvider(DeviceSerial serial, Router &router, JourneyServices services, QObject *parent)
     : QObject(parent)
+    , m_services(services)
+    , m_router(router)
     , m_serial(std::move(serial))
 {
     m_contactUpdateTimer.setSingleShot(true);
@@ -53,7 +53,7 @@ OrderProvider::OrderProvider(DeviceSerial serial, QObject *parent)
     connect(&m_contactUpdateTimer, &QTimer::timeout, this, [this] {
         startDetached(_sendContact(m_pendingEmail, m_pendingFullName, m_pendingPhone), "OrderProvider.updateContactInfo");
     });
-    if (auto *language = ServiceRegistry::instance().find<LanguageProvider>()) {
+    if (auto *language = m_services.language) {
         connect(language, &LanguageProvider::changed, this, &OrderProvider::modeTilesChanged);
         connect(language, &LanguageProvider::changed, this, &OrderProvider::startingModeTitleChanged);
     }
@@ -75,15 +75,20 @@ QVariantList OrderProvider::modeTiles() const
     for (qsizetype i = 0; i < m_serial->modes.size(); ++i) {
         const SerialStartingMode &mode = m_serial->modes[i];
         tiles.append(QVariantMap{{QStringLiteral("index"), int(i)},
-                                 {QStringLiteral("title"), ::startingModeTitle(mode)},
+                                 {QStringLiteral("title"), ::startingModeTitle(mode, languageCode())},
                                  {QStringLiteral("startingValue"), QString::number(mode.startingValue)}});
     }
     return tiles;
 }
 
+QString OrderProvider::languageCode() const
+{
+    return m_services.language ? m_services.language->languageCode() : QStringLiteral("en");
+}
+
 QString OrderProvider::startingModeTitle() const
 {
-    return m_startingMode ? ::startingModeTitle(*m_startingMode) : QString();
+    return m_startingMode ? ::startingModeTitle(*m_startingMode, languageCode()) : QString();
 }
 
 QString OrderProvider::priceText() const
@@ -153,7 +158,7 @@ void OrderProvider::updateContactInfo(const QString &email, const QString &fullN
     m_pendingFullName = fullName;
     m_pendingPhone = phone;
     // start() on a running timer cancels the pending save and schedules a new one.
-    m_contactUpdateTimer.start(JourneyTimings::current().contactSaveDelayMs);
+    m_contactUpdateTimer.start(m_services.waits().contactSaveDelayMs);
 }
 
 QCoro::Task<void> OrderProvider::_sendContact(QString email, QString fullName, QString phone)
@@ -218,7 +223,7 @@ void OrderProvider::createOrder() { startDetached(generateOrder(), "OrderProvide
 
 void OrderProvider::loadPrice()
 {
-    const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
+    const DeviceProvider *devices = m_services.devices;
     if (!devices || !devices->device()) {
         ToastTypeEx::show(ToastType::error, S::current().priceNotLoaded(), S::current().deviceNotRegistered());
         return;
@@ -230,7 +235,8 @@ void OrderProvider::chooseMode(int index)
 {
     if (!m_serial || index < 0 || index >= m_serial->modes.size())
         return;
-    navigateToOrderContactPage(m_serial->modes[index]);
+    setStartingMode(m_serial->modes[index]);
+    m_router.toContact();
 }
 
 void OrderProvider::applyUserNumber(const QString &userNumber)
@@ -298,11 +304,4 @@ void OrderProvider::setLoadingUserNumber(bool loading)
         return;
     m_isLoadingUserNumber = loading;
     emit isLoadingUserNumberChanged();
-}
-
-void navigateToOrderContactPage(const SerialStartingMode &mode)
-{
-    if (auto *provider = ServiceRegistry::instance().find<OrderProvider>())
-        provider->setStartingMode(mode);
-    mainRouter().push(RoutesEx::getRoute(Routes::orderContactPage));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/JourneyServices.h"
 #include "orders/OrderRepo.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+
+class Router;
 
 // The order in progress of one customer journey: the machine, the chosen mode, the order at
 // the backend and the machine's price. One per visit of the starting-mode screen; while that
@@ -46,7 +49,8 @@ class OrderProvider : public QObject
     Q_PROPERTY(bool canPay READ canPay NOTIFY canPayChanged)
 
 public:
-    explicit OrderProvider(DeviceSerial serial, QObject *parent = nullptr);
+    // `router`: where choosing a mode opens the contact screen.
+    OrderProvider(DeviceSerial serial, Router &router, JourneyServices services, QObject *parent = nullptr);
     ~OrderProvider() override;
 
     const std::optional<DeviceSerial> &serial() const { return m_serial; }
@@ -125,7 +129,11 @@ private:
     void setCreatingOrder(bool creating);
     void setUpdatingContact(bool updating);
     void setLoadingUserNumber(bool loading);
+    // The customer's language for the names of the modes; "en" without a language holder.
+    QString languageCode() const;
 
+    JourneyServices m_services;
+    Router &m_router;
     std::optional<DeviceSerial> m_serial;
     std::optional<SerialStartingMode> m_startingMode;
     std::optional<PriceCategory> m_priceCategory;
@@ -142,6 +150,3 @@ private:
     QString m_pendingFullName;
     QString m_pendingPhone;
 };
-
-// Records the mode as the registered order's choice and opens the contact screen.
-void navigateToOrderContactPage(const SerialStartingMode &mode);

@@ -2,7 +2,7 @@
 
 #include "base/ServiceRegistry.h"
 #include "orders/OrderExt.h"
-#include "orders/OrderPaymentCompleteProvider.h"
+#include "orders/IdleReports.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,7 +1,5 @@
 #include "orders/StartingModeTitle.h"
 
-#include "base/ServiceRegistry.h"
-#include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialExt.h"
@@ -15,10 +13,4 @@ QString startingModeTitle(const SerialStartingMode &mode, const QString &languag
         // QString::number ignores the default locale: the digits stay Western in Arabic too.
         return S::current().startingValue() + QStringLiteral(": ") + QString::number(mode.startingValue);
     }
-}
-
-QString startingModeTitle(const SerialStartingMode &mode)
-{
-    const auto *language = ServiceRegistry::instance().find<LanguageProvider>();
-    return startingModeTitle(mode, language ? language->languageCode() : QStringLiteral("en"));
 }

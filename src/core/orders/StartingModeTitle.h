@@ -7,5 +7,3 @@
 // A mode's name on its tile: the name in the chosen language, else the first name it has,
 // else "Starting Value: N" (the catalogue's label and the value in Western digits).
 QString startingModeTitle(const SerialStartingMode &mode, const QString &languageCode);
-// With the language of the registered LanguageProvider ("en" when none is registered).
-QString startingModeTitle(const SerialStartingMode &mode);

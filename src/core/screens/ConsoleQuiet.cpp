@@ -1,7 +1,7 @@
 #include "screens/ConsoleQuiet.h"
 
-#include "app/Router.h"
-#include "app/Routes.h"
+#include "navigation/Router.h"
+#include "navigation/Routes.h"
 #include "machines/LaunchActivity.h"
 #include "screens/PageStates.h"
 
@@ -15,6 +15,6 @@ ConsoleQuiet::ConsoleQuiet(Router &router, PageStates &pages, LaunchActivity &la
 
 bool ConsoleQuiet::isQuiet() const
 {
-    return m_router.depth() == 1 && m_router.locationRouter() == RoutesEx::getRoute(Routes::home)
+    return m_router.depth() == 1 && m_router.locationRouter() == RoutesEx::getRoute(Routes::Home)
            && !m_pages.isFollowingInBackground() && m_launches.inFlight() == 0;
 }

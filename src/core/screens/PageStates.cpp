@@ -1,12 +1,15 @@
 #include "screens/PageStates.h"
 
 #include "base/Async.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
+#include "l10n/LanguageProvider.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"
 #include "orders/OrderProvider.h"
+#include "orders/PaidOrders.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -25,9 +28,11 @@ const Router::Page *pageWithKey(const Router &router, quint64 key)
 }
 } // namespace
 
-PageStates::PageStates(Router &router, QObject *parent)
+PageStates::PageStates(Router &router, ServiceRegistry &registry, const JourneyTimings &timings, QObject *parent)
     : QObject(parent)
     , m_router(router)
+    , m_registry(registry)
+    , m_timings(timings)
 {
     m_followUpLimit.setSingleShot(true);
     connect(&m_followUpLimit, &QTimer::timeout, this, [this] {
@@ -42,10 +47,19 @@ PageStates::~PageStates()
 {
     // The registered OrderProvider belongs to the registry; only take back our own.
     if (m_orderPageKey && m_holders.value(m_orderPageKey))
-        ServiceRegistry::instance().unregister<OrderProvider>();
+        m_registry.unregister<OrderProvider>();
 }
 
-OrderProvider *PageStates::orderProvider() const { return ServiceRegistry::instance().find<OrderProvider>(); }
+OrderProvider *PageStates::orderProvider() const { return m_registry.find<OrderProvider>(); }
+
+JourneyServices PageStates::servicesForHolder() const
+{
+    JourneyServices services;
+    services.timings = &m_timings;
+    services.language = m_registry.find<LanguageProvider>();
+    services.devices = m_registry.find<DeviceProvider>();
+    return services;
+}
 
 OrderPaymentProvider *PageStates::paymentFor(quint64 pageKey) const
 {
@@ -84,8 +98,8 @@ void PageStates::pageAppeared(quint64 key)
     const Router::Page *page = pageWithKey(m_router, key);
     if (!page || !page->route)
         return;
-    switch (*page->route) {
-    case Routes::machineStartingMode: {
+    switch (RoutesEx::holderOf(*page->route)) {
+    case PageHolder::order: {
         DeviceSerial machine;
         try {
             machine = DeviceSerial::fromJson(page->query.value(QLatin1String(kDeviceSerialParameter)));
@@ -93,10 +107,9 @@ void PageStates::pageAppeared(quint64 key)
             qInfo().noquote() << "Starting-mode page without a readable machine:" << error.what();
             return;
         }
-        auto &registry = ServiceRegistry::instance();
-        if (auto previous = registry.take<OrderProvider>())
+        if (auto previous = m_registry.take<OrderProvider>())
             previous.release()->deleteLater();
-        auto &provider = registry.registerSingleton(std::make_unique<OrderProvider>(machine));
+        auto &provider = m_registry.registerSingleton(std::make_unique<OrderProvider>(machine, m_router, servicesForHolder()));
         // The registry owns it; the parent only tells QML so. An object without a parent that
         // a QML call returns (orderProviderFor) becomes the script engine's to collect, which
         // would delete it under the registry. Deleting a child directly is safe: it leaves
@@ -108,11 +121,11 @@ void PageStates::pageAppeared(quint64 key)
         emit orderProviderChanged();
         break;
     }
-    case Routes::paymentPage: {
+    case PageHolder::payment: {
         OrderProvider *source = orderProvider();
         // Only one order is followed at a time: the payment on screen now is the one.
         stopBackgroundFollowUp();
-        auto *payment = new OrderPaymentProvider(source ? source->orderPtr() : nullptr, source, this);
+        auto *payment = new OrderPaymentProvider(source ? source->orderPtr() : nullptr, source, &m_timings, this);
         m_holders.insert(key, payment);
         connect(payment, &OrderPaymentProvider::paid, this,
                 [this, payment](const OrderObject &order) { onPaid(payment, order); });
@@ -121,7 +134,7 @@ void PageStates::pageAppeared(quint64 key)
         payment->start();
         break;
     }
-    case Routes::paymentCompletePage: {
+    case PageHolder::completion: {
         OrderObject order;
         try {
             order = OrderObject::fromJson(page->query.value(QLatin1String(kOrderParameter)));
@@ -129,12 +142,14 @@ void PageStates::pageAppeared(quint64 key)
             qInfo().noquote() << "Completion page without a readable order:" << error.what();
             return;
         }
-        auto *completion = new OrderPaymentCompleteProvider(order, this);
+        JourneyServices services = servicesForHolder();
+        services.paidOrders = &PaidOrders::in(m_registry); // registered with the first paid order
+        auto *completion = new OrderPaymentCompleteProvider(order, m_router, services, this);
         m_holders.insert(key, completion);
         completion->startMachineAfterDuration();
         break;
     }
-    default:
+    case PageHolder::none:
         break;
     }
 }
@@ -146,11 +161,11 @@ void PageStates::pageLeft(quint64 key)
         return;
     if (key == m_orderPageKey) {
         m_orderPageKey = 0;
-        auto owned = ServiceRegistry::instance().take<OrderProvider>();
+        auto owned = m_registry.take<OrderProvider>();
         if (owned.get() == holder.data())
             owned.release()->deleteLater();
         else if (owned) // registered by someone else meanwhile: leave it where it was
-            ServiceRegistry::instance().registerSingleton(std::move(owned));
+            m_registry.registerSingleton(std::move(owned));
         emit orderProviderChanged();
         return;
     }
@@ -174,11 +189,11 @@ void PageStates::onPaid(OrderPaymentProvider *provider, const OrderObject &order
 {
     if (provider == m_followUp) {
         // Its screen is gone: the completion page replaces whatever customer screen shows.
-        navigateToOrderCompletePageBelowSettings(order);
+        m_router.toOrderCompleteBelowSettings(order);
         stopBackgroundFollowUp();
         return;
     }
-    navigateToOrderCompletePage(order);
+    m_router.toOrderComplete(order);
 }
 
 void PageStates::followInBackground(OrderPaymentProvider *provider)
@@ -187,7 +202,7 @@ void PageStates::followInBackground(OrderPaymentProvider *provider)
     m_followUp = provider;
     // Its screen is gone: its errors must not reach the next customer's screen.
     provider->setQuiet(true);
-    m_followUpLimit.start(JourneyTimings::current().followUpLimitMs);
+    m_followUpLimit.start(m_timings.followUpLimitMs);
     // It stops by itself once the status leaves pending; forget it then.
     connect(provider, &OrderPaymentProvider::paymentStatusChanged, this, [this, provider] {
         if (provider == m_followUp && !provider->isFollowing() && provider->paymentStatus() != PaymentStatus::paid)
@@ -221,6 +236,6 @@ void PageStates::watchOrders(OrderProvider *provider)
 
 PageStates &pageStates()
 {
-    static PageStates *states = new PageStates(mainRouter());
+    static PageStates *states = new PageStates(mainRouter(), ServiceRegistry::instance(), JourneyTimings::current());
     return *states;
 }

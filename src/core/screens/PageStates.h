@@ -12,15 +12,18 @@
 #include <memory>
 
 class Router;
+class ServiceRegistry;
+struct JourneyTimings;
 
 // The state of the journey's screens, living exactly as long as their pages on the router's
-// stack. It follows Router::stackAboutToChange, ahead of every view: a page that appears gets its holder, a page that
-// leaves releases it.
-//   starting-mode page -> an OrderProvider for the machine of its "deviceSerial", registered
-//                         in the service registry while the page lives
-//   payment page       -> an OrderPaymentProvider for the registered order, polling at once
-//   completion page    -> an OrderPaymentCompleteProvider for its "order", starting the
-//                         machine after the automatic-start delay
+// stack. It follows Router::stackAboutToChange, ahead of every view: a page that appears gets
+// the holder its route names in the route table (Routes.h), a page that leaves releases it.
+//   PageHolder::order      -> an OrderProvider for the machine of its "deviceSerial", registered
+//                             in the given service registry while the page lives
+//   PageHolder::payment    -> an OrderPaymentProvider for the registered order, polling at once
+//   PageHolder::completion -> an OrderPaymentCompleteProvider for its "order", starting the
+//                             machine after the automatic-start delay
+// The holders that move screens get this router.
 // A payment left while its order is pending is followed on in the background (one order at
 // a time) until it leaves pending, a new order replaces it or the follow-up limit passes; if
 // it turns paid the console goes to the completion page from whatever customer screen
@@ -34,7 +37,9 @@ class PageStates : public QObject
     Q_PROPERTY(bool isFollowingInBackground READ isFollowingInBackground NOTIFY backgroundFollowUpChanged)
 
 public:
-    explicit PageStates(Router &router, QObject *parent = nullptr);
+    // Each holder gets the services it uses from the registry as its page appears, and the
+    // journey's waits from the timings, which outlive this object.
+    PageStates(Router &router, ServiceRegistry &registry, const JourneyTimings &timings, QObject *parent = nullptr);
     ~PageStates() override;
 
     OrderProvider *orderProvider() const;
@@ -60,7 +65,12 @@ private:
     void stopBackgroundFollowUp();
     void watchOrders(OrderProvider *provider);
 
+    // What a page's holder is handed, looked up in the registry as the page appears.
+    JourneyServices servicesForHolder() const;
+
     Router &m_router;
+    ServiceRegistry &m_registry;
+    const JourneyTimings &m_timings;
     // Page holders by page key; parented to this, released with deleteLater so a holder
     // that triggered the change is never destroyed under its own feet.
     QHash<quint64, QPointer<QObject>> m_holders;

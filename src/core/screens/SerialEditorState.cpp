@@ -5,6 +5,7 @@
 #include "l10n/Languages.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"
+#include "machines/SerialLaunch.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 
@@ -102,7 +103,7 @@ QCoro::Task<void> SerialEditorState::startMachine(int index)
     const DeviceSerial machine = m_machine;
     const SerialLauncherConfig config = m_serials.launcherConfig();
     try {
-        const int result = co_await config.launchSerial(mode, machine);
+        const int result = co_await launchSerial(config, mode, machine);
         ToastTypeEx::showFromText(ToastType::success, QStringLiteral("started passed with: %1").arg(result));
     } catch (...) {
         logError(std::current_exception());
@@ -122,7 +123,7 @@ void SerialEditorState::setSaving(bool saving)
 }
 
 SerialModeEditorState::SerialModeEditorState(QObject *parent)
-    : QObject(parent), m_languageIndex(int(LanguagesEx::values().indexOf(Languages::arabic)))
+    : QObject(parent), m_languageIndex(int(LanguagesEx::values().indexOf(Languages::Arabic)))
 {
 }
 

@@ -12,18 +12,27 @@
 
 namespace {
 // Only the registration is awaited here; what follows is the screen's, and only while it is open.
-QCoro::Task<void> registerThen(std::function<void()> registered)
+QCoro::Task<void> registerThen(DeviceProvider &devices, std::function<void()> registered)
 {
-    co_await ServiceRegistry::instance().get<DeviceProvider>().registerDevice();
+    co_await devices.registerDevice();
     registered();
 }
 } // namespace
 
 SettingsPageState::SettingsPageState(QObject *parent)
-    : QObject(parent),
-      m_auth(ServiceRegistry::instance().get<MyAppAuthProvider>()),
-      m_devices(ServiceRegistry::instance().get<DeviceProvider>()),
-      m_serials(ServiceRegistry::instance().get<SerialProvider>())
+    : SettingsPageState(ServiceRegistry::instance(), parent)
+{
+}
+
+SettingsPageState::SettingsPageState(const ServiceRegistry &services, QObject *parent)
+    : SettingsPageState(services.get<MyAppAuthProvider>(), services.get<DeviceProvider>(), services.get<SerialProvider>(),
+                        parent)
+{
+}
+
+SettingsPageState::SettingsPageState(MyAppAuthProvider &auth, DeviceProvider &devices, SerialProvider &serials,
+                                     QObject *parent)
+    : QObject(parent), m_auth(auth), m_authAlive(&auth), m_devices(devices), m_serials(serials)
 {
     connect(&m_auth, &MyAppAuthProvider::isLockedChanged, this, [this] {
         emit isLockedChanged();
@@ -49,7 +58,7 @@ bool SettingsPageState::deviceActive() const { return m_devices.device() && m_de
 void SettingsPageState::open()
 {
     QPointer<SettingsPageState> self(this);
-    startDetached(registerThen([self] {
+    startDetached(registerThen(m_devices, [self] {
                       if (self && !self->m_closed)
                           self->registered();
                   }),
@@ -92,6 +101,6 @@ void SettingsPageState::close()
         return;
     m_closed = true;
     // The registry is emptied before the holders die at the end of the process.
-    if (ServiceRegistry::instance().find<MyAppAuthProvider>() == &m_auth)
+    if (m_authAlive)
         m_auth.lockDevice();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class DeviceProvider;
 class MyAppAuthProvider;
 class SerialProvider;
+class ServiceRegistry;
 
 // The settings screen while it is on the root navigator: it registers the device and reloads
 // the machines when it opens, takes the lock as soon as the registration is done, checks the
@@ -31,8 +33,12 @@ class SettingsPageState : public QObject
     Q_PROPERTY(bool deviceActive READ deviceActive NOTIFY deviceActiveChanged)
 
 public:
-    // Takes the holders from the service registry.
+    // As QML creates it: with the holders of the process's service registry.
     explicit SettingsPageState(QObject *parent = nullptr);
+    // With the holders of that registry, looked up here once.
+    explicit SettingsPageState(const ServiceRegistry &services, QObject *parent = nullptr);
+    SettingsPageState(MyAppAuthProvider &auth, DeviceProvider &devices, SerialProvider &serials,
+                      QObject *parent = nullptr);
     ~SettingsPageState() override;
 
     bool isLocked() const;
@@ -63,6 +69,8 @@ private:
     void endOpeningOnceLoaded();
 
     MyAppAuthProvider &m_auth;
+    // Gone when the registry was emptied before this screen died (the end of the process).
+    QPointer<MyAppAuthProvider> m_authAlive;
     DeviceProvider &m_devices;
     SerialProvider &m_serials;
     // From creation, before open() is even called: the body must not build sections meanwhile.

@@ -21,7 +21,7 @@ QVariantList Catalogue::homeLanguages() const
     return list;
 }
 
-QString Catalogue::languageName(LanguageIds::Value language) const
+QString Catalogue::languageName(int language) const
 {
-    return LanguagesEx::name(Languages(int(language)));
+    return LanguagesEx::name(Languages(language));
 }

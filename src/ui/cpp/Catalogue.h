@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Router.h"
+#include "l10n/Languages.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -22,6 +22,6 @@ public:
     // The language buttons of the home screen, top to bottom (reverse declaration order), as
     // Languages values.
     Q_INVOKABLE QVariantList homeLanguages() const;
-    // A language's name in that language.
-    Q_INVOKABLE QString languageName(LanguageIds::Value language) const;
+    // A language's name in that language. The value arrives as the number QML holds it in.
+    Q_INVOKABLE QString languageName(int language) const;
 };

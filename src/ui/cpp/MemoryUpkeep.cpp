@@ -1,6 +1,6 @@
 #include "MemoryUpkeep.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include <QQmlEngine>
 

@@ -2,7 +2,7 @@
 
 // Core types as QML sees them. Core links no QML library, so their QML names live here.
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/Languages.h"
@@ -133,18 +133,18 @@ struct PriceCategoryForeign
 // writes them, never as paths or numbers.
 namespace RoutesForeign {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(RouteIds)
+QML_FOREIGN_NAMESPACE(RoutesNs)
 QML_NAMED_ELEMENT(Routes)
 } // namespace RoutesForeign
 
 namespace NavigatorForeign {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(NavigatorIds)
+QML_FOREIGN_NAMESPACE(NavigatorNs)
 QML_NAMED_ELEMENT(Navigator)
 } // namespace NavigatorForeign
 
 namespace LanguagesForeign {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(LanguageIds)
+QML_FOREIGN_NAMESPACE(LanguagesNs)
 QML_NAMED_ELEMENT(Languages)
 } // namespace LanguagesForeign

@@ -5,7 +5,7 @@
 #include "Seed.h"
 #include "api/Payments.h"
 
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "device/DeviceInfo.h"
 #include "device/DeviceProvider.h"
@@ -58,7 +58,10 @@ bool need(bool happened, const char *what)
     return happened;
 }
 
-bool onRoute(Routes route) { return mainRouter().locationRouterOriginal() == RoutesEx::getRoute(route); }
+bool onRoute(const Router &router, Routes route)
+{
+    return router.locationRouterOriginal() == RoutesEx::getRoute(route);
+}
 
 } // namespace
 
@@ -88,7 +91,8 @@ JourneyScenes::JourneyScenes() : d(new Private)
 
 JourneyScenes::~JourneyScenes() { delete d; }
 
-bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int language, const QString &suffix)
+bool JourneyScenes::render(QQuickWindow *window, Router &router, PageStates &pages, const QString &folder, int language,
+                           const QString &suffix)
 {
     bool ok = true;
     const auto shot = [&](const char *name) { ok &= save(window, folder, QLatin1String(name) + suffix); };
@@ -102,9 +106,9 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
     // A failed start shows its apology without the customer's 4 s wait.
     JourneyTimings::current().startFailureNoticeMs = 500;
 
-    mainRouter().home();
+    router.home();
     wait(800);
-    mainRouter().toMachines(LanguageIds::Value(language));
+    router.toMachines(Languages(language));
     if (!need(waitUntil([&] { return findVisible(window, QStringLiteral("machineTile")) != nullptr; }), "no machine tiles"))
         return false;
     wait(2000); // the staggered entrance
@@ -113,8 +117,8 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
     const auto machines = d->serials->getAvailableSerialDevices();
     if (!need(!machines.isEmpty(), "no machines in the demo"))
         return false;
-    mainRouter().toStartingModes(machines.first().toJson());
-    QPointer<OrderProvider> order = pageStates().orderProvider();
+    router.toStartingModes(machines.first().toJson());
+    QPointer<OrderProvider> order = pages.orderProvider();
     if (!need(order && waitUntil([&] { return findVisible(window, QStringLiteral("modeTile")) != nullptr; }),
               "no mode tiles"))
         return false;
@@ -150,11 +154,11 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
     wait(800);
     shot("contact");
 
-    mainRouter().toCloseTheDoor();
+    router.toCloseTheDoor();
     wait(1800);
     shot("door");
 
-    mainRouter().toPayment();
+    router.toPayment();
     if (!need(waitUntil([&] { return order && order->hasPriceCategory() && !order->isLoadingPrice(); }), "no price"))
         return false;
     wait(1200);
@@ -170,7 +174,7 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
     // The phone pays; the console follows on its own at its next poll.
     const QString orderId = order->orderPtr()->id;
     d->backend->store().transaction([&] { changePayment(*d->backend, d->backend->requireOrder(orderId), PaymentChange::pay); });
-    if (!need(waitUntil([] { return onRoute(Routes::paymentCompletePage); }), "the paid order did not complete"))
+    if (!need(waitUntil([&] { return onRoute(router, Routes::PaymentCompletePage); }), "the paid order did not complete"))
         return false;
     wait(2500);
     shot("completion");
@@ -185,7 +189,7 @@ bool JourneyScenes::render(QQuickWindow *window, const QString &folder, int lang
     wait(1000);
     shot("apology");
 
-    mainRouter().home();
+    router.home();
     wait(1500);
     return ok;
 }

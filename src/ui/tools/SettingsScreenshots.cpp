@@ -2,7 +2,7 @@
 #include "ShotSupport.h"
 
 #include "FakeHttpServer.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
@@ -58,7 +58,7 @@ void holdRecentOrders(const QString &journalPath)
 }
 } // namespace
 
-bool shootSettings(QQuickWindow *window, const QString &folder)
+bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
 {
     FakeHttpServer backend;
     backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
@@ -75,16 +75,16 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     static std::unique_ptr<DeviceProvider> earlierDevice = registry.take<DeviceProvider>();
     static std::unique_ptr<SerialProvider> earlierSerials = registry.take<SerialProvider>();
     static std::unique_ptr<MyAppAuthProvider> earlierAuth = registry.take<MyAppAuthProvider>();
-    registry.registerSingleton(std::make_unique<DeviceProvider>());
+    auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
     auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
-    auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>());
+    auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
     QCoro::waitFor(serials.loadConnecedDevices());
 
     QTemporaryDir journalFolder;
     holdRecentOrders(journalFolder.filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
 
     bool ok = true;
-    mainRouter().toSettings();
+    router.toSettings();
     wait(2500);
     ok &= save(window, folder, QStringLiteral("settings-locked"));
 
@@ -133,15 +133,15 @@ bool shootSettings(QQuickWindow *window, const QString &folder)
     wait(1200);
     ok &= save(window, folder, QStringLiteral("settings-mode-dialog"));
 
-    mainRouter().back();
+    router.back();
     wait(800);
 
     // After a restart: the paid order that had not started waits for its customer's press.
     if (const std::optional<OrderObject> unstarted = PaidOrders::current().orderToOfferAgain()) {
-        navigateToOrderCompletePage(*unstarted);
+        router.toOrderComplete(*unstarted);
         wait(2500);
         ok &= save(window, folder, QStringLiteral("completion-after-restart"));
-        mainRouter().home();
+        router.home();
         wait(800);
     }
     setSerialPortAccess(nullptr);

@@ -8,7 +8,8 @@
 #include "UiEngine.h"
 
 #include "base/PreferenceStore.h"
-#include "app/Router.h"
+#include "navigation/Router.h"
+#include "screens/PageStates.h"
 #include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "notify/Notifier.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    Router &router = mainRouter();
     bool ok = true;
 
     // The home screen at the kiosk sizes the console is made for.
@@ -72,7 +74,7 @@ int main(int argc, char *argv[])
     }
     window->resize(1280, 800);
 
-    mainRouter().push(QStringLiteral("/machines"));
+    router.push(QStringLiteral("/machines"));
     wait(kSettleMs / 2);
     ok &= save(window, folder, QStringLiteral("machines"));
 
@@ -97,7 +99,7 @@ int main(int argc, char *argv[])
 
     if (QObject *dialog = window->findChild<QObject *>(QStringLiteral("dialogCard")))
         QMetaObject::invokeMethod(dialog, "close");
-    mainRouter().pop();
+    router.pop();
     wait(kSettleMs);
     ToastTypeEx::show(ToastType::success, QStringLiteral("Serial Saved Successfully"), QStringLiteral("Washer 3 on /dev/ttyUSB2"));
     ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
@@ -109,13 +111,13 @@ int main(int argc, char *argv[])
     // Once per language: Spanish under the plain names the README has always shown, the others
     // with their code as suffix (modes-en.png, modes-fr.png, modes-ar.png).
     for (const Languages language : LanguagesEx::values()) {
-        const QString suffix = language == Languages::spanish ? QString() : QLatin1Char('-') + LanguagesEx::code(language);
-        ok &= journey.render(window, folder, int(language), suffix);
+        const QString suffix = language == Languages::Spanish ? QString() : QLatin1Char('-') + LanguagesEx::code(language);
+        ok &= journey.render(window, router, pageStates(), folder, int(language), suffix);
     }
     wait(6500);
     // The operator's pictures in English, the README's language.
-    QCoro::waitFor(languages.setLanguage(Languages::english));
+    QCoro::waitFor(languages.setLanguage(Languages::English));
     wait(kSettleMs);
-    ok &= shootSettings(window, folder);
+    ok &= shootSettings(window, router, folder);
     return ok ? 0 : 1;
 }

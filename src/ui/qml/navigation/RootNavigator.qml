@@ -9,12 +9,10 @@ RouterStackView {
 
     readonly property url frame: Qt.resolvedUrl("../layout/LayoutPage.qml")
 
-    // The screen above the frame for a route; the error page for a location without one.
-    function screenFor(route: int): url {
-        switch (route) {
-        case Routes.Settings: return Qt.resolvedUrl("../settings/SettingsPage.qml")
-        default: return Qt.resolvedUrl("ErrorPage.qml")
-        }
+    // The screen above the frame: the file its route names in the route table; the error page
+    // for a location without a route.
+    function screenFor(screen: string): url {
+        return Qt.resolvedUrl(screen.length > 0 ? "../" + screen : "ErrorPage.qml")
     }
 
     function desiredPages() {
@@ -23,7 +21,7 @@ RouterStackView {
         if (Router.pages(Navigator.Home).length > 0)
             pages.push({ key: "frame", url: root.frame, properties: {} })
         for (const page of Router.pages(Navigator.Main))
-            pages.push({ key: page.key, url: root.screenFor(page.route), properties: { routeState: page } })
+            pages.push({ key: page.key, url: root.screenFor(page.screen), properties: { routeState: page } })
         return pages
     }
 }

@@ -10,25 +10,16 @@ RouterStackView {
 
     readonly property url shellPage: Qt.resolvedUrl("ShellPage.qml")
 
-    // The customer screen of a route.
-    function screenFor(route: int): url {
-        switch (route) {
-        case Routes.Home: return Qt.resolvedUrl("../home/HomePage.qml")
-        case Routes.Machines: return Qt.resolvedUrl("../machines/MachinesPage.qml")
-        case Routes.MachineStartingMode: return Qt.resolvedUrl("../starting_mode/StartingMachineModePage.qml")
-        case Routes.OrderContactPage: return Qt.resolvedUrl("../contact/ContactOrderPage.qml")
-        case Routes.CloseDoorPage: return Qt.resolvedUrl("../close_machine/CloseMachineDoorPage.qml")
-        case Routes.PaymentPage: return Qt.resolvedUrl("../payment/PaymentPage.qml")
-        case Routes.PaymentCompletePage: return Qt.resolvedUrl("../completion/PaymentCompletePage.qml")
-        default: return Qt.resolvedUrl("PlaceholderScreen.qml")
-        }
+    // The customer screen of a page: the file its route names in the route table.
+    function screenFor(screen: string): url {
+        return Qt.resolvedUrl(screen.length > 0 ? "../" + screen : "PlaceholderScreen.qml")
     }
 
     function desiredPages() {
         const pages = new Array()
         for (const page of Router.pages(Navigator.Home))
             pages.push({ key: page.key, url: shell.shellPage,
-                         properties: { routeState: page, screenUrl: shell.screenFor(page.route) } })
+                         properties: { routeState: page, screenUrl: shell.screenFor(page.screen) } })
         return pages
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Routes.h"
+#include "navigation/Routes.h"
 #include "l10n/Languages.h"
 
 #include <QList>
@@ -27,24 +27,13 @@ QString decodeQueryComponent(const QString &text);
 QMap<QString, QString> parseQuery(const QString &query);
 } // namespace QueryText
 
-// The languages under the names QML knows them by (QML reaches an enum value only through a
-// capitalised name); each value is its `Languages` counterpart.
-namespace LanguageIds {
-Q_NAMESPACE
-enum Value {
-    English = int(Languages::english),
-    Spanish = int(Languages::spanish),
-    French = int(Languages::french),
-    Arabic = int(Languages::arabic),
-};
-Q_ENUM_NS(Value)
-} // namespace LanguageIds
-
-// The one route table of the process and its stack of pages. The views (the root and the
-// frame's StackView) follow `stackChanged`; screens and tests read the stack directly.
+// The stack of pages of one console, its locations read against the route table (Routes.h).
+// The views (the root and the frame's StackView) follow `stackChanged`; screens and tests
+// read the stack directly.
 //
-// Screens move through the named calls below, never by writing a path: each is one of the
-// navigation functions at the end of this file, reached from QML. QML sees `mainRouter()`.
+// Screens move through the named calls below, never by writing a path. QML sees the
+// application's router, `mainRouter()`; a holder that moves screens is handed its router
+// where it is made.
 class Router : public QObject
 {
     Q_OBJECT
@@ -54,7 +43,7 @@ class Router : public QObject
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     // The customer screen on top of the frame's navigator, whatever lies above the frame
     // (settings): the frame takes its shape from it.
-    Q_PROPERTY(RouteIds::Value frameRoute READ frameRoute NOTIFY stackChanged)
+    Q_PROPERTY(RoutesNs::Routes frameRoute READ frameRoute NOTIFY stackChanged)
 
 public:
     static constexpr const char *kInitialLocation = "/";
@@ -66,7 +55,7 @@ public:
         QString path; // without the query
         std::optional<Routes> route; // none: the location matches no route (error page)
         QMap<QString, QString> query; // decoded parameters
-        Navigator navigator = Navigator::main;
+        Navigator navigator = Navigator::Main;
     };
 
     explicit Router(QObject *parent = nullptr);
@@ -94,18 +83,29 @@ public:
     Q_INVOKABLE QString queryParameter(const QString &name) const;
 
     // The pages one navigator shows, bottom first, as maps for the views: key, location, path,
-    // route (a RouteIds value, NoRoute for the error page), query.
-    Q_INVOKABLE QVariantList pages(NavigatorIds::Value navigator) const;
-    RouteIds::Value frameRoute() const;
+    // route (a Routes value, NoRoute for the error page), screen (its QML file below qml/,
+    // from the route table; empty for the error page), query.
+    Q_INVOKABLE QVariantList pages(NavigatorNs::Navigator navigator) const;
+    Routes frameRoute() const;
 
-    // Named moves for the screens.
-    Q_INVOKABLE void toMachines(LanguageIds::Value language);
+    // Named moves for the screens. Records travel as JSON text in one query parameter,
+    // encoded once here and decoded once by the router.
+
+    // Starts the language change without waiting for it and opens the machine list at once.
+    Q_INVOKABLE void toMachines(LanguagesNs::Languages language);
     // The machine as its JSON text; false (and nowhere) when the text is no machine.
     Q_INVOKABLE bool toStartingModes(const QString &machineJson);
+    void toStartingModes(const DeviceSerial &machine);
+    void toContact();
     Q_INVOKABLE void toCloseTheDoor();
     Q_INVOKABLE void toPayment();
-    // The order as its JSON text; false (and nowhere) when the text is no order.
+    // The order as its JSON text; false (and nowhere) when the text is no order. Replaces the
+    // whole stack: the completed order stands alone, nothing to go back to.
     Q_INVOKABLE bool toOrderComplete(const QString &orderJson);
+    void toOrderComplete(const OrderObject &order);
+    // The same for an order paid after its payment screen was left: an open settings screen
+    // stays on top and the completion page waits under it.
+    void toOrderCompleteBelowSettings(const OrderObject &order);
     Q_INVOKABLE void toSettings();
     // The back arrow: the top page goes, unless it is the only one.
     Q_INVOKABLE bool back() { return pop(); }
@@ -131,21 +131,10 @@ private:
     quint64 m_nextKey = 1;
 };
 
-// `mainRouter`: created at first use, lives for the process, outlives any rebuild of the screens.
+// The application's router: created at first use, lives for the process, outlives any rebuild
+// of the screens. Only the application's wiring reaches for it (set-up, the QML singleton, the
+// executables); everything else is handed a router.
 Router &mainRouter();
 
-// Navigation of the customer journey. Records travel as JSON text in one query parameter,
-// encoded once here and decoded once by the router.
 enum class QueryEncoding { component /* space as "+" */, uri /* space as "%20" */ };
 QString locationWithJson(Routes route, const char *parameter, const QString &jsonText, QueryEncoding encoding);
-
-// Starts the language change without waiting for it and opens the machine list at once.
-void navigateToMachinesPage(Languages language);
-void navigateToMachineStartingModes(const DeviceSerial &machine);
-void navigateToCloseTheDoorPage();
-void navigateToPaymentPage();
-// Replaces the whole stack: the completed order stands alone, nothing to go back to.
-void navigateToOrderCompletePage(const OrderObject &order);
-// The same for an order paid after its payment screen was left: an open settings screen stays
-// on top and the completion page waits under it.
-void navigateToOrderCompletePageBelowSettings(const OrderObject &order);

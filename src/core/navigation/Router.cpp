@@ -1,4 +1,4 @@
-#include "app/Router.h"
+#include "navigation/Router.h"
 
 #include "base/Async.h"
 #include "base/ServiceRegistry.h"
@@ -8,37 +8,20 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QUrl>
 
 namespace QueryText {
-namespace {
-QString percentEncode(const QString &text, const QByteArray &keep, bool spaceAsPlus)
-{
-    QString out;
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
-            || (byte >= '0' && byte <= '9') || keep.contains(c);
-        if (plain)
-            out += QLatin1Char(c);
-        else if (spaceAsPlus && byte == ' ')
-            out += QLatin1Char('+');
-        else
-            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return out;
-}
-} // namespace
-
 QString encodeQueryComponent(const QString &text)
 {
-    return percentEncode(text, QByteArrayLiteral("-_.*"), true);
+    // QUrl keeps letters, digits and "-._~": "~" is escaped here, "*" kept, and the space, kept
+    // by QUrl, becomes "+" (a "+" of the text is escaped, so none is left to confuse with it).
+    QByteArray encoded = QUrl::toPercentEncoding(text, QByteArrayLiteral("* "), QByteArrayLiteral("~"));
+    return QString::fromLatin1(encoded.replace(' ', '+'));
 }
 
 QString encodeUriComponent(const QString &text)
 {
-    return percentEncode(text, QByteArrayLiteral("-_.!~*'()"), false);
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!*'()")));
 }
 
 QString decodeQueryComponent(const QString &text)
@@ -77,7 +60,7 @@ Router::Page Router::pageFor(const QString &location)
     if (question >= 0)
         page.query = QueryText::parseQuery(location.mid(question + 1));
     page.route = RoutesEx::fromPath(page.path);
-    page.navigator = page.route ? RoutesEx::navigatorOf(*page.route) : Navigator::main;
+    page.navigator = page.route ? RoutesEx::navigatorOf(*page.route) : Navigator::Main;
     return page;
 }
 
@@ -143,11 +126,11 @@ QString Router::queryParameter(const QString &name) const
     return m_stack.isEmpty() ? QString() : m_stack.last().query.value(name);
 }
 
-QVariantList Router::pages(NavigatorIds::Value navigator) const
+QVariantList Router::pages(Navigator navigator) const
 {
     QVariantList list;
     for (const Page &page : m_stack) {
-        if (int(page.navigator) != int(navigator))
+        if (page.navigator != navigator)
             continue;
         QVariantMap query;
         for (auto it = page.query.cbegin(); it != page.query.cend(); ++it)
@@ -156,25 +139,27 @@ QVariantList Router::pages(NavigatorIds::Value navigator) const
             {QStringLiteral("key"), page.key},
             {QStringLiteral("location"), page.location},
             {QStringLiteral("path"), page.path},
-            {QStringLiteral("route"), page.route ? int(*page.route) : int(RouteIds::NoRoute)},
+            {QStringLiteral("route"), int(page.route.value_or(Routes::NoRoute))},
+            {QStringLiteral("screen"), page.route ? RoutesEx::screenOf(*page.route) : QString()},
             {QStringLiteral("query"), query},
         });
     }
     return list;
 }
 
-RouteIds::Value Router::frameRoute() const
+Routes Router::frameRoute() const
 {
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
-        if (it->navigator == Navigator::home)
-            return RouteIds::Value(int(*it->route));
+        if (it->navigator == Navigator::Home)
+            return *it->route;
     }
-    return RouteIds::NoRoute;
+    return Routes::NoRoute;
 }
 
-void Router::toMachines(LanguageIds::Value language)
+void Router::toMachines(Languages language)
 {
-    navigateToMachinesPage(Languages(int(language)));
+    startDetached(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language), "setLanguage");
+    push(RoutesEx::getRoute(Routes::Machines));
 }
 
 namespace {
@@ -198,27 +183,50 @@ bool navigateWithRecord(const QString &json, const char *what, Navigate navigate
 
 bool Router::toStartingModes(const QString &machineJson)
 {
-    return navigateWithRecord<DeviceSerial>(machineJson, "machine", navigateToMachineStartingModes);
+    return navigateWithRecord<DeviceSerial>(machineJson, "machine",
+                                            [this](const DeviceSerial &machine) { toStartingModes(machine); });
+}
+
+void Router::toStartingModes(const DeviceSerial &machine)
+{
+    push(locationWithJson(Routes::MachineStartingMode, kDeviceSerialParameter, machine.toJson(),
+                          QueryEncoding::component));
+}
+
+void Router::toContact()
+{
+    push(RoutesEx::getRoute(Routes::OrderContactPage));
 }
 
 void Router::toCloseTheDoor()
 {
-    navigateToCloseTheDoorPage();
+    push(RoutesEx::getRoute(Routes::CloseDoorPage));
 }
 
 void Router::toPayment()
 {
-    navigateToPaymentPage();
+    push(RoutesEx::getRoute(Routes::PaymentPage));
 }
 
 bool Router::toOrderComplete(const QString &orderJson)
 {
-    return navigateWithRecord<OrderObject>(orderJson, "order", navigateToOrderCompletePage);
+    return navigateWithRecord<OrderObject>(orderJson, "order",
+                                           [this](const OrderObject &order) { toOrderComplete(order); });
+}
+
+void Router::toOrderComplete(const OrderObject &order)
+{
+    go(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
+}
+
+void Router::toOrderCompleteBelowSettings(const OrderObject &order)
+{
+    goBelowSettings(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
 }
 
 void Router::toSettings()
 {
-    push(RoutesEx::getRoute(Routes::settings));
+    push(RoutesEx::getRoute(Routes::Settings));
 }
 
 Router &mainRouter()
@@ -232,37 +240,4 @@ QString locationWithJson(Routes route, const char *parameter, const QString &jso
     const QString encoded = encoding == QueryEncoding::component ? QueryText::encodeQueryComponent(jsonText)
                                                                  : QueryText::encodeUriComponent(jsonText);
     return RoutesEx::getRoute(route) + QLatin1Char('?') + QLatin1String(parameter) + QLatin1Char('=') + encoded;
-}
-
-void navigateToMachinesPage(Languages language)
-{
-    startDetached(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language), "setLanguage");
-    mainRouter().push(RoutesEx::getRoute(Routes::machines));
-}
-
-void navigateToMachineStartingModes(const DeviceSerial &machine)
-{
-    mainRouter().push(locationWithJson(Routes::machineStartingMode, kDeviceSerialParameter, machine.toJson(),
-                                       QueryEncoding::component));
-}
-
-void navigateToCloseTheDoorPage()
-{
-    mainRouter().push(RoutesEx::getRoute(Routes::closeDoorPage));
-}
-
-void navigateToPaymentPage()
-{
-    mainRouter().push(RoutesEx::getRoute(Routes::paymentPage));
-}
-
-void navigateToOrderCompletePage(const OrderObject &order)
-{
-    mainRouter().go(locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
-}
-
-void navigateToOrderCompletePageBelowSettings(const OrderObject &order)
-{
-    mainRouter().goBelowSettings(
-        locationWithJson(Routes::paymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "orders/JourneyTimings.h"
+
+class DeviceProvider;
+class LanguageProvider;
+class PaidOrders;
+
+// What the journey's page holders use, handed in by whoever makes them (PageStates from the
+// registry, a test from what it built). A provider left null is one the console has not
+// registered: the holder does without it as it would at start-up.
+struct JourneyServices
+{
+    // The waits of the journey; null: the kiosk's own. Read when each wait starts, so a
+    // changed value applies to the next wait.
+    const JourneyTimings *timings = nullptr;
+    // The customer's language, for the names of the modes; null: English.
+    LanguageProvider *language = nullptr;
+    // The registered console, whose id the price request carries.
+    DeviceProvider *devices = nullptr;
+    // The paid orders and their one start each; a completion page needs it.
+    PaidOrders *paidOrders = nullptr;
+
+    const JourneyTimings &waits() const { return JourneyTimings::orDefaults(timings); }
+};
