@@ -62,7 +62,7 @@ private slots:
     }
     void cleanup()
     {
-        settle(50);
+        QVERIFY(tasksEnded());
         pty.reset();
         console.tearDown();
         JourneyTimings::reset();
@@ -118,6 +118,33 @@ private slots:
         QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
         QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStartFailed start"});
         QCOMPARE(recent.orders().first().toMap()["mode"].toString(), QStringLiteral("99"));
+    }
+
+    // The holder keeps its orders in their journal form; what it writes after a start is the
+    // journal an earlier build wrote and reads (one JSON object a line, members in this order),
+    // and what it lists is the orders it was given, to the last character.
+    void theJournalKeepsItsFormAndItsOrders()
+    {
+        OrderObject unusual = paidOrder(QStringLiteral("o2"));
+        unusual.userFullName = QStringLiteral("Zoë \"Q\" Ḿüller\\ عربي");
+        unusual.userNumber = QStringLiteral("u/7");
+        unusual.paidPrice = 3.25;
+        const QList<PaidOrderEntry> given{entry("o1", 20, PaidOrderOutcome::notStarted),
+                                          PaidOrderEntry{unusual, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::startFailed}};
+        PaidOrders &paid = resumeWith(given);
+        QCOMPARE(paid.recent(), (QList<PaidOrderEntry>{given[1], given[0]}));
+        QCOMPARE(waitForTask(paid.launch(given[0].order)), PaidOrders::Launch::started);
+
+        QByteArray expected;
+        for (const PaidOrderEntry &kept : given) {
+            const char *outcome = kept.order.id == "o1" ? "started" : "startFailed";
+            expected += QByteArray::fromStdString(
+                            Json{{"paidAtMs", kept.paidAtMs}, {"outcome", outcome}, {"order", kept.order.toMap()}}.dump())
+                        + '\n';
+        }
+        QFile file(paidOrderJournalBesidePreferences().path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
     }
 
     // A damaged journal costs its damaged lines only; what reads is listed, and the file is

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <utility>
@@ -38,15 +39,29 @@ QString paidOrderOutcomeName(PaidOrderOutcome outcome)
     return {};
 }
 
+QByteArray PaidOrderJournal::encodeOrder(const OrderObject &order)
+{
+    return QByteArray::fromStdString(order.toMap().dump());
+}
+
+OrderObject PaidOrderJournal::decodeOrder(const QByteArray &orderJson)
+{
+    return OrderObject::fromMap(Json::parse(orderJson.cbegin(), orderJson.cend()));
+}
+
+QByteArray PaidOrderJournal::encodeLine(qint64 paidAtMs, PaidOrderOutcome outcome, const QByteArray &orderJson)
+{
+    // The line as a JSON object of the three members would print, made without re-encoding
+    // the order at every write.
+    return "{\"paidAtMs\":" + QByteArray::number(paidAtMs) + ",\"outcome\":\""
+           + paidOrderOutcomeName(outcome).toLatin1() + "\",\"order\":" + orderJson + '}';
+}
+
 QByteArray PaidOrderJournal::encode(const QList<PaidOrderEntry> &entries)
 {
     QByteArray bytes;
-    for (const PaidOrderEntry &entry : entries) {
-        const Json line{{"paidAtMs", entry.paidAtMs},
-                        {"outcome", toStd(paidOrderOutcomeName(entry.outcome))},
-                        {"order", entry.order.toMap()}};
-        bytes += QByteArray::fromStdString(line.dump()) + '\n';
-    }
+    for (const PaidOrderEntry &entry : entries)
+        bytes += encodeLine(entry.paidAtMs, entry.outcome, encodeOrder(entry.order)) + '\n';
     return bytes;
 }
 
@@ -92,10 +107,18 @@ PaidOrderJournal::Contents PaidOrderJournal::load() const
 
 bool PaidOrderJournal::save(const QList<PaidOrderEntry> &entries) const
 {
+    return saveEncoded(encode(entries));
+}
+
+bool PaidOrderJournal::saveEncoded(const QByteArray &bytes) const
+{
     if (m_path.isEmpty())
         return true;
+    // On a fresh kiosk the folder beside the preferences is made by the first preference
+    // written; the journal may come first.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString error;
-    if (writeFileAtomically(m_path, encode(entries), &error))
+    if (writeFileAtomically(m_path, bytes, &error))
         return true;
     qWarning().noquote() << "The paid order journal" << m_path << "could not be written:" << error;
     return false;

@@ -45,8 +45,14 @@ public:
     Contents load() const;
     // False when the file could not be written; the old file then stands.
     bool save(const QList<PaidOrderEntry> &entries) const;
+    // The same for lines already encoded (encodeLine), newline-ended, oldest first.
+    bool saveEncoded(const QByteArray &bytes) const;
 
     static QByteArray encode(const QList<PaidOrderEntry> &entries);
+    // One line without its newline; `orderJson` is the order as encodeOrder gives it.
+    static QByteArray encodeLine(qint64 paidAtMs, PaidOrderOutcome outcome, const QByteArray &orderJson);
+    static QByteArray encodeOrder(const OrderObject &order);
+    static OrderObject decodeOrder(const QByteArray &orderJson);
     static Contents decode(const QByteArray &bytes);
 
 private:

@@ -21,9 +21,10 @@ PaidOrders::PaidOrders(PaidOrderJournal journal, QObject *parent)
 {
 }
 
-PaidOrders &PaidOrders::current()
+PaidOrders &PaidOrders::current() { return in(ServiceRegistry::instance()); }
+
+PaidOrders &PaidOrders::in(ServiceRegistry &registry)
 {
-    auto &registry = ServiceRegistry::instance();
     if (auto *orders = registry.find<PaidOrders>())
         return *orders;
     return registry.registerSingleton(std::make_unique<PaidOrders>(paidOrderJournalBesidePreferences()));
@@ -35,7 +36,7 @@ void PaidOrders::resume()
     for (const PaidOrderEntry &entry : kept.entries) {
         if (find(entry.order.id))
             continue;
-        m_entries.append(entry);
+        keep(entry.order, entry.paidAtMs, entry.outcome);
         m_fromEarlierRun.insert(entry.order.id);
     }
     if (kept.unreadableLines)
@@ -47,7 +48,7 @@ void PaidOrders::recordPaid(const OrderObject &order)
 {
     if (order.id.isEmpty() || find(order.id))
         return;
-    m_entries.append(PaidOrderEntry{order, nowMs(), PaidOrderOutcome::notStarted});
+    keep(order, nowMs(), PaidOrderOutcome::notStarted);
     store();
     emit entriesChanged();
 }
@@ -57,7 +58,7 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     const QString orderId = order.id;
     if (m_launching.contains(orderId))
         co_return Launch::inFlight;
-    if (const PaidOrderEntry *entry = find(orderId); entry && entry->outcome == PaidOrderOutcome::started)
+    if (const Kept *entry = find(orderId); entry && entry->outcome == PaidOrderOutcome::started)
         co_return Launch::alreadyStarted;
     recordPaid(order);
     m_launching.insert(orderId);
@@ -89,8 +90,8 @@ std::optional<OrderObject> PaidOrders::orderToOfferAgain() const
 {
     const qint64 since = nowMs() - kOfferAgainMs;
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
-        if (m_fromEarlierRun.contains(it->order.id) && mayNotHaveStarted(it->outcome) && it->paidAtMs >= since)
-            return it->order;
+        if (m_fromEarlierRun.contains(it->orderId) && mayNotHaveStarted(it->outcome) && it->paidAtMs >= since)
+            return it->entry().order;
     }
     return std::nullopt;
 }
@@ -99,25 +100,34 @@ QList<PaidOrderEntry> PaidOrders::recent() const
 {
     const qint64 since = nowMs() - kKeptMs;
     QList<PaidOrderEntry> recent;
-    for (const PaidOrderEntry &entry : m_entries) {
-        if (entry.paidAtMs >= since)
-            recent.append(entry);
+    for (const Kept &kept : m_entries) {
+        if (kept.paidAtMs >= since)
+            recent.append(kept.entry());
     }
     std::stable_sort(recent.begin(), recent.end(),
                      [](const PaidOrderEntry &a, const PaidOrderEntry &b) { return a.paidAtMs > b.paidAtMs; });
     return recent;
 }
 
-PaidOrderEntry *PaidOrders::find(const QString &orderId)
+PaidOrderEntry PaidOrders::Kept::entry() const
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [&](const PaidOrderEntry &entry) { return entry.order.id == orderId; });
+    return PaidOrderEntry{PaidOrderJournal::decodeOrder(orderJson), paidAtMs, outcome};
+}
+
+PaidOrders::Kept *PaidOrders::find(const QString &orderId)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Kept &kept) { return kept.orderId == orderId; });
     return it == m_entries.end() ? nullptr : &*it;
+}
+
+void PaidOrders::keep(const OrderObject &order, qint64 paidAtMs, PaidOrderOutcome outcome)
+{
+    m_entries.append(Kept{order.id, paidAtMs, outcome, PaidOrderJournal::encodeOrder(order)});
 }
 
 void PaidOrders::setOutcome(const QString &orderId, PaidOrderOutcome outcome)
 {
-    PaidOrderEntry *entry = find(orderId);
+    Kept *entry = find(orderId);
     if (!entry || entry->outcome == outcome)
         return;
     entry->outcome = outcome;
@@ -129,9 +139,15 @@ void PaidOrders::store()
 {
     // Orders older than the kept days leave at the next write; the journal stays small.
     const qint64 since = nowMs() - kKeptMs;
-    m_entries.removeIf([&](const PaidOrderEntry &entry) {
-        return entry.paidAtMs < since && !m_launching.contains(entry.order.id);
-    });
+    m_entries.removeIf(
+        [&](const Kept &kept) { return kept.paidAtMs < since && !m_launching.contains(kept.orderId); });
+    qsizetype size = 0;
+    for (const Kept &kept : std::as_const(m_entries))
+        size += kept.orderJson.size() + 64;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const Kept &kept : std::as_const(m_entries))
+        bytes += PaidOrderJournal::encodeLine(kept.paidAtMs, kept.outcome, kept.orderJson) + '\n';
     // A journal that cannot be written costs the restart safety only; the reason is logged.
-    m_journal.save(m_entries);
+    m_journal.saveEncoded(bytes);
 }

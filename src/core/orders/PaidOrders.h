@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class ServiceRegistry;
+
 // The paid orders of the last days and what became of their starts, kept in a journal from the
 // moment an order is seen paid, so that neither a crash nor a restart loses a paid order. Every
 // start of a paid order goes through launch(): one payment, one start.
@@ -30,7 +32,10 @@ public:
 
     explicit PaidOrders(PaidOrderJournal journal, QObject *parent = nullptr);
 
-    // The registered holder; registered on first use with the journal beside the preferences.
+    // The holder registered in the registry; registered on first use with the journal beside
+    // the preferences.
+    static PaidOrders &in(ServiceRegistry &registry);
+    // The holder of the process's registry.
     static PaidOrders &current();
 
     // Start-up: takes up what the journal kept; those orders are from an earlier run.
@@ -54,12 +59,26 @@ signals:
     void entriesChanged();
 
 private:
-    PaidOrderEntry *find(const QString &orderId);
+    // An entry as kept between changes: the order in its journal form. A busy week holds
+    // thousands of orders, and twenty-odd strings each would cost memory for good and a full
+    // re-encoding at every write.
+    struct Kept
+    {
+        QString orderId;
+        qint64 paidAtMs = 0;
+        PaidOrderOutcome outcome = PaidOrderOutcome::notStarted;
+        QByteArray orderJson;
+
+        PaidOrderEntry entry() const;
+    };
+
+    Kept *find(const QString &orderId);
+    void keep(const OrderObject &order, qint64 paidAtMs, PaidOrderOutcome outcome);
     void setOutcome(const QString &orderId, PaidOrderOutcome outcome);
     void store();
 
     PaidOrderJournal m_journal;
-    QList<PaidOrderEntry> m_entries; // oldest first
+    QList<Kept> m_entries; // oldest first
     QSet<QString> m_fromEarlierRun;
     QSet<QString> m_launching;
 };
