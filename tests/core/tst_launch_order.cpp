@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 LanguageObject named(const char *name, const char *language)
 {
@@ -50,16 +52,30 @@ class TestLaunchOrder : public QObject
         waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, QStringLiteral("/bin/sh")}));
     }
 
+    // The backend's machine list: "s1" on the pseudo-terminal, and any more ids on it too.
+    ScriptedAnswer machinesAnswer(const QStringList &more = {}) const
+    {
+        const QList<SerialStartingMode> modes{SerialStartingMode{{named("Cold", "en")}, 2},
+                                              SerialStartingMode{{named("Hot", "en")}, 3},
+                                              SerialStartingMode{{named("Hot again", "en")}, 3}};
+        QList<DeviceSerial> machines{storedMachine("s1", pty->terminalPath(), true, "idle", modes)};
+        for (const QString &id : more)
+            machines.append(storedMachine(id, pty->terminalPath(), true, "idle", modes));
+        return ScriptedAnswer::json(200, machineList(machines));
+    }
+
+    int machineLoads() const
+    {
+        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
+                                 [](const RecordedRequest &request) { return request.path == "/devices/d-42/serials"; }));
+    }
+
 private slots:
     void init()
     {
         console.setUp();
         pty = new PtyPair;
-        const QList<SerialStartingMode> modes{SerialStartingMode{{named("Cold", "en")}, 2},
-                                              SerialStartingMode{{named("Hot", "en")}, 3},
-                                              SerialStartingMode{{named("Hot again", "en")}, 3}};
-        server->scriptOnce("GET", "/devices/d-42/serials",
-                           ScriptedAnswer::json(200, machineList({storedMachine("s1", pty->terminalPath(), true, "idle", modes)})));
+        server->scriptOnce("GET", "/devices/d-42/serials", machinesAnswer());
         waitForTask(provider->loadSerialsFromDB());
     }
     void cleanup()
@@ -80,9 +96,23 @@ private slots:
         QCOMPARE(DeviceSerialExt::getSerialByStartingMode(machine, 3).name, QList<LanguageObject>{named("Hot", "en")});
     }
 
+    // A machine the held list lacks (a console restarted with a paid order before its list
+    // loaded, a machine added since) is asked for once more before its start counts as failed.
+    void aMachineNotYetHeldIsLoadedOnce()
+    {
+        server->scriptOnce("GET", "/devices/d-42/serials", machinesAnswer({QStringLiteral("s2")}));
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(orderFor("s2", 2))));
+        QCOMPARE(pty->readAvailable(), QByteArray("2"));
+        QCOMPARE(machineLoads(), 2);
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 3)))); // held: no load
+        QCOMPARE(machineLoads(), 2);
+    }
+
     void unknownMachineOrModeFails()
     {
+        server->scriptOnce("GET", "/devices/d-42/serials", machinesAnswer());
         QVERIFY(waitForError<NoSuchElementError>(OrderExt::launchOrderMachine(orderFor("s9", 3))));
+        QCOMPARE(machineLoads(), 2);
         const auto error = waitForError<std::runtime_error>(OrderExt::launchOrderMachine(orderFor("s1", 7)));
         QVERIFY(error);
         QCOMPARE(QString::fromUtf8(error->what()), QStringLiteral("Starting mode not avaliable for this device"));

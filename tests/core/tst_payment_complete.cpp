@@ -144,8 +144,12 @@ private slots:
     {
         QFETCH(QString, why);
         OrderObject order = paidOrder();
-        if (why == "machine")
+        if (why == "machine") {
             order.serialId = QStringLiteral("s9");
+            // Asked for once more before the start counts as failed: the backend lists it no longer.
+            server->scriptOnce("GET", "/devices/d-42/serials",
+                               ScriptedAnswer::json(200, machineList({journeyMachine(pty->terminalPath())})));
+        }
         else if (why == "mode")
             order.startingModeValue = 99;
         else if (why == "port")

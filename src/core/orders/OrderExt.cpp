@@ -8,8 +8,12 @@
 #include "machines/SerialProvider.h"
 
 #include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <exception>
+#include <stdexcept>
 
 namespace OrderSerialRepoExt {
 QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
@@ -40,7 +44,20 @@ QString qrCodeData(const OrderObject &order)
 
 QCoro::Task<bool> launchOrderMachine(OrderObject order)
 {
-    const DeviceSerial machine = ServiceRegistry::instance().get<SerialProvider>().getSerialById(order.serialId);
+    QPointer<SerialProvider> serials = &ServiceRegistry::instance().get<SerialProvider>();
+    const auto listed = [&] {
+        return std::any_of(serials->serials().cbegin(), serials->serials().cend(),
+                           [&](const DeviceSerial &machine) { return machine.id == order.serialId; });
+    };
+    // A paid start does not fail on a list that is not there yet: a console restarted with a
+    // paid order may start it before its first load of the machines has answered. One fresh
+    // load; a machine the backend does not list either fails the start below.
+    if (!listed()) {
+        co_await serials->loadSerialsFromDB();
+        if (!serials)
+            throw std::runtime_error("the machine list closed during the start");
+    }
+    const DeviceSerial machine = serials->getSerialById(order.serialId);
     const SerialStartingMode mode = DeviceSerialExt::getSerialByStartingMode(machine, order.startingModeValue);
     co_return co_await OrderSerialRepoExt::startOrder(machine, mode);
 }
