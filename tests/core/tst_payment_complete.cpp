@@ -225,8 +225,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!completion, 5000); // released once its one try has run
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/machines"));
         QCOMPARE(pty->readAvailable(50), portFixed ? QByteArray("12") : QByteArray());
-        if (portFixed)
-            QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), QStringList{"running"}, 3000);
+        if (portFixed) { // "running" once; "idle" may follow, the order's minutes being short here
+            QTRY_VERIFY_WITH_TIMEOUT(!machineStatusReports().isEmpty(), 3000);
+            QCOMPARE(machineStatusReports().first(), QStringLiteral("running"));
+            QCOMPARE(machineStatusReports().count("running"), 1);
+        }
         QCOMPARE(takeErrorToasts(), QStringList());
     }
 
