@@ -148,25 +148,30 @@ private slots:
     }
 
     // A damaged journal costs its damaged lines only; what reads is listed, and the file is
-    // written clean at the next change.
+    // written clean at the next change. A line that is an object this build cannot read (a
+    // newer build's outcome or order shape) is not listed but survives every write, so a
+    // roll-back does not erase what the newer build still owes.
     void aDamagedJournalCostsOnlyItsDamagedLines_data()
     {
         const QByteArray good = PaidOrderJournal::encode({entry("o1", 5, PaidOrderOutcome::notStarted)});
+        const QByteArray newerOutcome = QByteArray(good).replace("notStarted", "maybe");
+        const QByteArray newerShape("{\"paidAtMs\":1,\"outcome\":\"started\",\"order\":[1]}\n");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2) << QStringList{"N-o1"};
+        QTest::addColumn<QByteArray>("keptLines");
+        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2) << QStringList{"N-o1"} << QByteArray();
         QTest::newRow("garbage between good lines")
             << good + QByteArray("\x00\xff{{{\n", 6) + PaidOrderJournal::encode({entry("o2", 4, PaidOrderOutcome::started)})
-            << QStringList{"N-o2", "N-o1"};
-        QTest::newRow("unknown outcome") << QByteArray(good).replace("notStarted", "maybe") << QStringList();
-        QTest::newRow("order of the wrong shape") << QByteArray("{\"paidAtMs\":1,\"outcome\":\"started\",\"order\":[1]}\n") + good
-                                                  << QStringList{"N-o1"};
-        QTest::newRow("not text at all") << QByteArray(2048, '\0') << QStringList();
+            << QStringList{"N-o2", "N-o1"} << QByteArray();
+        QTest::newRow("unknown outcome") << newerOutcome << QStringList() << newerOutcome;
+        QTest::newRow("order of the wrong shape") << newerShape + good << QStringList{"N-o1"} << newerShape;
+        QTest::newRow("not text at all") << QByteArray(2048, '\0') << QStringList() << QByteArray();
     }
     void aDamagedJournalCostsOnlyItsDamagedLines()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, listed);
+        QFETCH(QByteArray, keptLines);
         QFile file(paidOrderJournalBesidePreferences().path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
@@ -177,7 +182,15 @@ private slots:
         for (const QVariant &row : recent.orders())
             numbers.append(row.toMap()["orderNumber"].toString());
         QCOMPARE(numbers, listed);
-        QCOMPARE(paidOrderJournalBesidePreferences().load().unreadableLines, 0);
+        // A change writes the journal again.
+        PaidOrders::current().recordPaid(paidOrder(QStringLiteral("o-new")));
+        PaidOrderJournal reread(paidOrderJournalBesidePreferences().path());
+        const PaidOrderJournal::Contents contents = reread.load();
+        QCOMPARE(contents.unreadableLines, 0);
+        QCOMPARE(contents.entries.size(), listed.size() + 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.endsWith(keptLines), written.constData());
     }
 };
 

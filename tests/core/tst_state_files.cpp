@@ -112,7 +112,7 @@ private slots:
         order.id = QStringLiteral("o-1");
         PaidOrders paid(paidOrderJournalBesidePreferences());
         paid.recordPaid(order);
-        const PaidOrderJournal reread(paidOrderJournalBesidePreferences().path());
+        PaidOrderJournal reread(paidOrderJournalBesidePreferences().path());
         QCOMPARE(reread.load().entries.size(), 1);
         QCOMPARE(reread.load().entries.first().order.id, order.id);
 

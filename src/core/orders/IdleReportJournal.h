@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/JsonLinesJournal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,14 +23,14 @@ struct PendingIdleReport
 // leave the machine busy at the backend for ever. One JSON object a line
 // ({"orderId":…,"serialId":…,"dueAtMs":…,"runningOwed":…}); the whole file is replaced atomically at each
 // change. A line without "runningOwed" owes "idle" only. Reading keeps every line that parses:
-// a damaged file costs the damaged lines only.
+// a damaged file costs the damaged lines only; a newer build's lines are kept for that build.
 class IdleReportJournal
 {
 public:
     static constexpr const char *kFileName = "idle-reports.jsonl";
 
     // No path: nothing is kept (a preference store without a folder).
-    explicit IdleReportJournal(QString path = {}) : m_path(std::move(path)) {}
+    explicit IdleReportJournal(QString path = {}) : m_file(std::move(path), QStringLiteral("idle report journal")) {}
 
     struct Contents
     {
@@ -36,17 +38,18 @@ public:
         int unreadableLines = 0;
     };
 
-    const QString &path() const { return m_path; }
-    Contents load() const;
+    const QString &path() const { return m_file.path(); }
+    Contents load();
     // False when the file could not be written (full disk, unwritable folder); the old
     // file then stands.
     bool save(const QList<PendingIdleReport> &reports) const;
 
     static QByteArray encode(const QList<PendingIdleReport> &reports);
-    static Contents decode(const QByteArray &bytes);
+    // Throws DecodeError when the line is not a report this build reads.
+    static PendingIdleReport decodeLine(const QByteArray &line);
 
 private:
-    QString m_path;
+    JsonLinesJournal m_file;
 };
 
 // The journal beside the preference file of the process; none when the store has no folder.

@@ -1,23 +1,17 @@
 #include "orders/PaidOrderJournal.h"
 
-#include "base/AtomicFile.h"
-#include "base/PreferenceStore.h"
 #include "records/Json.h"
-
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<PaidOrderOutcome, const char *>, 4> kOutcomeNames{{
+constexpr std::array<std::pair<PaidOrderOutcome, const char *>, 5> kOutcomeNames{{
     {PaidOrderOutcome::notStarted, "notStarted"},
     {PaidOrderOutcome::launching, "launching"},
     {PaidOrderOutcome::started, "started"},
     {PaidOrderOutcome::startFailed, "startFailed"},
+    {PaidOrderOutcome::unknown, "unknown"},
 }};
 
 PaidOrderOutcome outcomeFromName(const QString &name)
@@ -65,43 +59,25 @@ QByteArray PaidOrderJournal::encode(const QList<PaidOrderEntry> &entries)
     return bytes;
 }
 
-PaidOrderJournal::Contents PaidOrderJournal::decode(const QByteArray &bytes)
+PaidOrderEntry PaidOrderJournal::decodeLine(const QByteArray &line)
 {
-    Contents contents;
-    for (const QByteArray &line : bytes.split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        try {
-            const Json map = json_read::object(Json::parse(line.toStdString()), "paid order");
-            const Json *order = json_read::member(map, "order");
-            if (!order)
-                throw DecodeError("no order");
-            PaidOrderEntry entry{OrderObject::fromMap(*order), json_read::integer(map, "paidAtMs"),
-                                 outcomeFromName(json_read::text(map, "outcome"))};
-            if (entry.order.id.isEmpty())
-                throw DecodeError("no order id");
-            contents.entries.append(std::move(entry));
-        } catch (const std::exception &) {
-            ++contents.unreadableLines;
-        }
-    }
-    return contents;
+    const Json map = json_read::object(Json::parse(line.cbegin(), line.cend()), "paid order");
+    const Json *order = json_read::member(map, "order");
+    if (!order)
+        throw DecodeError("no order");
+    PaidOrderEntry entry{OrderObject::fromMap(*order), json_read::integer(map, "paidAtMs"),
+                         outcomeFromName(json_read::text(map, "outcome"))};
+    if (entry.order.id.isEmpty())
+        throw DecodeError("no order id");
+    return entry;
 }
 
-PaidOrderJournal::Contents PaidOrderJournal::load() const
+PaidOrderJournal::Contents PaidOrderJournal::load()
 {
-    if (m_path.isEmpty())
-        return {};
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            qWarning().noquote() << "The paid order journal" << m_path << "cannot be read:" << file.errorString();
-        return {};
-    }
-    Contents contents = decode(file.readAll());
-    if (contents.unreadableLines)
-        qWarning().noquote() << "The paid order journal" << m_path << "has" << contents.unreadableLines
-                             << "damaged lines; kept the" << contents.entries.size() << "that read";
+    Contents contents;
+    const JsonLinesJournal::Counts counts =
+        m_file.load([&](const QByteArray &line) { contents.entries.append(decodeLine(line)); });
+    contents.unreadableLines = counts.damaged;
     return contents;
 }
 
@@ -110,24 +86,9 @@ bool PaidOrderJournal::save(const QList<PaidOrderEntry> &entries) const
     return saveEncoded(encode(entries));
 }
 
-bool PaidOrderJournal::saveEncoded(const QByteArray &bytes) const
-{
-    if (m_path.isEmpty())
-        return true;
-    // On a fresh kiosk the folder beside the preferences is made by the first preference
-    // written; the journal may come first.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QString error;
-    if (writeFileAtomically(m_path, bytes, &error))
-        return true;
-    qWarning().noquote() << "The paid order journal" << m_path << "could not be written:" << error;
-    return false;
-}
+bool PaidOrderJournal::saveEncoded(const QByteArray &bytes) const { return m_file.save(bytes); }
 
 PaidOrderJournal paidOrderJournalBesidePreferences()
 {
-    const QString folder = preferences().folder();
-    if (folder.isEmpty())
-        return PaidOrderJournal();
-    return PaidOrderJournal(QDir(folder).filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
+    return PaidOrderJournal(journalPathBesidePreferences(PaidOrderJournal::kFileName));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/JsonLinesJournal.h"
 #include "records/OrderObject.h"
 
 #include <QByteArray>
@@ -7,8 +8,9 @@
 #include <QString>
 
 // What became of a paid order's start. `launching` on disk means a launch was under way when
-// the console stopped: whether the machine started is unknown.
-enum class PaidOrderOutcome { notStarted, launching, started, startFailed };
+// the console stopped; `unknown` that a launch ended without saying (a script stopped at its
+// time limit). Either way the machine may be running: only an operator starts it again.
+enum class PaidOrderOutcome { notStarted, launching, started, startFailed, unknown };
 
 QString paidOrderOutcomeName(PaidOrderOutcome outcome);
 
@@ -26,14 +28,15 @@ struct PaidOrderEntry
 // The paid orders kept on disk, so that a restart between "paid" and the start loses no paid
 // order, and an operator can find one later. One JSON object a line
 // ({"paidAtMs":…,"outcome":…,"order":{…}}), oldest first; the whole file is replaced
-// atomically at each change. Reading keeps every line that parses.
+// atomically at each change. Reading keeps every line that parses, and a newer build's lines
+// for that build.
 class PaidOrderJournal
 {
 public:
     static constexpr const char *kFileName = "paid-orders.jsonl";
 
     // No path: nothing is kept (a preference store without a folder).
-    explicit PaidOrderJournal(QString path = {}) : m_path(std::move(path)) {}
+    explicit PaidOrderJournal(QString path = {}) : m_file(std::move(path), QStringLiteral("paid order journal")) {}
 
     struct Contents
     {
@@ -41,8 +44,8 @@ public:
         int unreadableLines = 0;
     };
 
-    const QString &path() const { return m_path; }
-    Contents load() const;
+    const QString &path() const { return m_file.path(); }
+    Contents load();
     // False when the file could not be written; the old file then stands.
     bool save(const QList<PaidOrderEntry> &entries) const;
     // The same for lines already encoded (encodeLine), newline-ended, oldest first.
@@ -53,10 +56,11 @@ public:
     static QByteArray encodeLine(qint64 paidAtMs, PaidOrderOutcome outcome, const QByteArray &orderJson);
     static QByteArray encodeOrder(const OrderObject &order);
     static OrderObject decodeOrder(const QByteArray &orderJson);
-    static Contents decode(const QByteArray &bytes);
+    // Throws DecodeError when the line is not a paid order this build reads.
+    static PaidOrderEntry decodeLine(const QByteArray &line);
 
 private:
-    QString m_path;
+    JsonLinesJournal m_file;
 };
 
 // The journal beside the preference file of the process; none when the store has no folder.
