@@ -247,6 +247,10 @@
         <source>We could not create your order</source>
         <translation>تعذّر علينا إنشاء طلبك</translation>
     </message>
+    <message id="orderMachineMayBeRunning">
+        <source>We cannot tell whether the machine started. Please check it and contact the administrator before paying again.</source>
+        <translation>لا نعرف إن كانت الآلة قد بدأت. يرجى التحقق منها والاتصال بالمسؤول قبل الدفع مرة أخرى.</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>تعذّر إنشاء طلبك. يرجى المحاولة مرة أخرى.</translation>
@@ -258,6 +262,10 @@
     <message id="orderOutcome">
         <source>Outcome</source>
         <translation>النتيجة</translation>
+    </message>
+    <message id="orderOutcomeMayBeRunning">
+        <source>Unknown: the machine may be running</source>
+        <translation>غير معروف: قد تكون الآلة تعمل</translation>
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
@@ -275,13 +283,17 @@
         <source>Starting</source>
         <translation>جارٍ التشغيل</translation>
     </message>
-    <message id="orderOutcomeUnknown">
-        <source>Unknown</source>
-        <translation>غير معروف</translation>
-    </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
         <translation>وقت الدفع</translation>
+    </message>
+    <message id="orderPaidBeforeRestart">
+        <source>This order was paid. Is it yours? Close the machine door and start it.</source>
+        <translation>هذا الطلب مدفوع. هل هو طلبك؟ أغلق باب الآلة وشغّلها.</translation>
+    </message>
+    <message id="otherPaidOrders">
+        <source>Other paid orders</source>
+        <translation>طلبات مدفوعة أخرى</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>

@@ -247,6 +247,10 @@
         <source>We could not create your order</source>
         <translation>No pudimos crear tu pedido</translation>
     </message>
+    <message id="orderMachineMayBeRunning">
+        <source>We cannot tell whether the machine started. Please check it and contact the administrator before paying again.</source>
+        <translation>No sabemos si la máquina se puso en marcha. Compruébela y avise al administrador antes de volver a pagar.</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>No hemos podido crear tu pedido. Inténtalo de nuevo.</translation>
@@ -258,6 +262,10 @@
     <message id="orderOutcome">
         <source>Outcome</source>
         <translation>Resultado</translation>
+    </message>
+    <message id="orderOutcomeMayBeRunning">
+        <source>Unknown: the machine may be running</source>
+        <translation>Desconocido: la máquina puede estar en marcha</translation>
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
@@ -275,13 +283,17 @@
         <source>Starting</source>
         <translation>Iniciando</translation>
     </message>
-    <message id="orderOutcomeUnknown">
-        <source>Unknown</source>
-        <translation>Desconocido</translation>
-    </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
         <translation>Pagado</translation>
+    </message>
+    <message id="orderPaidBeforeRestart">
+        <source>This order was paid. Is it yours? Close the machine door and start it.</source>
+        <translation>Este pedido está pagado. ¿Es suyo? Cierre la puerta de la máquina y póngala en marcha.</translation>
+    </message>
+    <message id="otherPaidOrders">
+        <source>Other paid orders</source>
+        <translation>Otros pedidos pagados</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>

@@ -247,6 +247,10 @@
         <source>We could not create your order</source>
         <translation>Nous n'avons pas pu créer votre commande</translation>
     </message>
+    <message id="orderMachineMayBeRunning">
+        <source>We cannot tell whether the machine started. Please check it and contact the administrator before paying again.</source>
+        <translation>Nous ne savons pas si la machine a démarré. Vérifiez-la et contactez l'administrateur avant de payer à nouveau.</translation>
+    </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
         <translation>Nous n'avons pas pu créer votre commande. Veuillez réessayer.</translation>
@@ -258,6 +262,10 @@
     <message id="orderOutcome">
         <source>Outcome</source>
         <translation>Résultat</translation>
+    </message>
+    <message id="orderOutcomeMayBeRunning">
+        <source>Unknown: the machine may be running</source>
+        <translation>Inconnu : la machine tourne peut-être</translation>
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
@@ -275,13 +283,17 @@
         <source>Starting</source>
         <translation>Démarrage en cours</translation>
     </message>
-    <message id="orderOutcomeUnknown">
-        <source>Unknown</source>
-        <translation>Inconnu</translation>
-    </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
         <translation>Payée le</translation>
+    </message>
+    <message id="orderPaidBeforeRestart">
+        <source>This order was paid. Is it yours? Close the machine door and start it.</source>
+        <translation>Cette commande est payée. Est-ce la vôtre ? Fermez la porte de la machine et démarrez-la.</translation>
+    </message>
+    <message id="otherPaidOrders">
+        <source>Other paid orders</source>
+        <translation>Autres commandes payées</translation>
     </message>
     <message id="pageNotFound">
         <source>Page not found</source>

@@ -79,7 +79,7 @@ private slots:
                     entry("o-paid", 5, PaidOrderOutcome::notStarted)});
         RecentOrdersState recent;
         QCOMPARE(describe(recent.orders()), (QStringList{"N-o-paid orderOutcomeNotStarted start",
-                                                         "N-o-cut orderOutcomeUnknown start",
+                                                         "N-o-cut orderOutcomeMayBeRunning start",
                                                          "N-o-failed orderOutcomeStartFailed start",
                                                          "N-o-started orderOutcomeStarted -"}));
         const QVariantMap first = recent.orders().first().toMap();

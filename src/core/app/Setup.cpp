@@ -13,7 +13,9 @@
 #include "machines/SerialProvider.h"
 #include "screens/ConsoleQuiet.h"
 #include "screens/PageStates.h"
+#include "orders/IdleReports.h"
 #include "orders/PaidOrders.h"
+#include "orders/PendingOrders.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -99,12 +101,21 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     IdleReports &idleReports = IdleReports::current();
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
     idleReports.resume();
-    // A paid order a previous run may not have started is offered to its customer again, who
+    // A launch the stop cut short counts as started when its reports were owed; otherwise its
+    // outcome is unknown and the backend hears "running", then "idle", so the machine is not
+    // sold while it may run.
+    QSet<QString> reportsOwed;
+    for (const PendingIdleReport &report : idleReports.pending())
+        reportsOwed.insert(report.orderId);
+    PaidOrders &paidOrders = PaidOrders::in(registry);
+    for (const OrderObject &unknown : paidOrders.resume(reportsOwed))
+        reportMachineStarted(unknown);
+    // Orders whose code was shown and whose payment had not settled are followed again.
+    PendingOrders::in(registry).resume();
+    // A paid order a previous run did not start is offered to whoever is at the screen, who
     // confirms the door with the start button; nothing starts on its own.
-    PaidOrders &paidOrders = PaidOrders::current();
-    paidOrders.resume();
-    if (const std::optional<OrderObject> unstarted = paidOrders.orderToOfferAgain())
-        router.toOrderComplete(*unstarted);
+    if (const QList<OrderObject> unstarted = paidOrders.ordersToOfferAgain(); !unstarted.isEmpty())
+        router.toPaidOrderAgain(unstarted.first());
     co_await languageProvider.init();
     serialProvider.autoRefresh();
     startDetached(registerThenLoadMachines(&deviceProvider, &serialProvider, intervals.retryMs), "loading the machines");

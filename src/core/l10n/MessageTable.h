@@ -69,13 +69,16 @@
     TEXT(optional, "Optional") \
     TEXT(orderCreationFailed, "We could not create your order") \
     TEXT(orderNotCreated, "We could not create your order. Please try again.") \
+    TEXT(orderMachineMayBeRunning, "We cannot tell whether the machine started. Please check it and contact the administrator before paying again.") \
     TEXT(orderNumber, "Order Number") \
+    TEXT(orderPaidBeforeRestart, "This order was paid. Is it yours? Close the machine door and start it.") \
+    TEXT(otherPaidOrders, "Other paid orders") \
     TEXT(orderOutcome, "Outcome") \
+    TEXT(orderOutcomeMayBeRunning, "Unknown: the machine may be running") \
     TEXT(orderOutcomeNotStarted, "Not started") \
     TEXT(orderOutcomeStartFailed, "Start failed") \
     TEXT(orderOutcomeStarted, "Started") \
     TEXT(orderOutcomeStarting, "Starting") \
-    TEXT(orderOutcomeUnknown, "Unknown") \
     TEXT(orderPaidAt, "Paid at") \
     TEXT(pageNotFound, "Page not found") \
     TEXT(path, "Path") \

@@ -1,6 +1,7 @@
 #include "machines/SerialLauncherConfig.h"
 
 #include "base/ShellCommand.h"
+#include "machines/LaunchOutcomeUnknown.h"
 
 #include <QDebug>
 #include <QMetaEnum>
@@ -128,9 +129,9 @@ QCoro::Task<int> SerialLauncherConfig::launchScript(QStringList flags) const
     const ShellCommand command{scriptCommandLine(flags), g_scriptTimeLimitMs, 0};
     const ShellRun run = co_await runShell(command);
     // A hung script would keep the customer waiting for ever: it is stopped, with all it
-    // started, and the start counts as failed.
+    // started. It may have started the machine before it hung, so the outcome is unknown.
     if (run.timedOut)
-        throw std::runtime_error(QStringLiteral("The launch script did not finish within %1 ms and was stopped")
+        throw LaunchOutcomeUnknown(QStringLiteral("The launch script did not finish within %1 ms and was stopped")
                                      .arg(command.timeoutMs)
                                      .toStdString());
     // A shell that was killed reports no status of its own; any non-zero value counts as started.

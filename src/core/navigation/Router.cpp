@@ -219,9 +219,9 @@ void Router::toOrderComplete(const OrderObject &order)
     go(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
 }
 
-void Router::toOrderCompleteBelowSettings(const OrderObject &order)
+void Router::toPaidOrderAgain(const OrderObject &order)
 {
-    goBelowSettings(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));
+    go(locationWithJson(Routes::PaidOrderAgain, kOrderParameter, order.toJson(), QueryEncoding::uri));
 }
 
 void Router::toSettings()

@@ -103,9 +103,9 @@ public:
     // whole stack: the completed order stands alone, nothing to go back to.
     Q_INVOKABLE bool toOrderComplete(const QString &orderJson);
     void toOrderComplete(const OrderObject &order);
-    // The same for an order paid after its payment screen was left: an open settings screen
-    // stays on top and the completion page waits under it.
-    void toOrderCompleteBelowSettings(const OrderObject &order);
+    // A paid order from before a restart, offered to whoever is at the screen; it replaces the
+    // stack and goes home when nobody touches it.
+    void toPaidOrderAgain(const OrderObject &order);
     Q_INVOKABLE void toSettings();
     // The back arrow: the top page goes, unless it is the only one.
     Q_INVOKABLE bool back() { return pop(); }

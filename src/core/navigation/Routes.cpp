@@ -23,6 +23,8 @@ const QList<RouteInfo> &routeTable()
             "completion/PaymentCompletePage.qml", PageHolder::completion, false},
         {Home, "home", "/", Navigator::Home,
             "home/HomePage.qml", PageHolder::none, false},
+        {PaidOrderAgain, "paidOrderAgain", "/paid-order-again", Navigator::Home,
+            "completion/PaymentCompletePage.qml", PageHolder::completion, true},
     };
     // clang-format on
     return table;

@@ -20,6 +20,9 @@ enum class Routes {
     CloseDoorPage,
     PaymentCompletePage,
     Home,
+    // A paid order from before a restart, offered again: the completion screen that goes home
+    // when nobody touches it.
+    PaidOrderAgain,
     // A location that matches no route (the error page); never in the route table.
     NoRoute = -1,
 };

@@ -5,6 +5,7 @@
 class DeviceProvider;
 class LanguageProvider;
 class PaidOrders;
+class SerialProvider;
 
 // What the journey's page holders use, handed in by whoever makes them (PageStates from the
 // registry, a test from what it built). A provider left null is one the console has not
@@ -20,6 +21,8 @@ struct JourneyServices
     DeviceProvider *devices = nullptr;
     // The paid orders and their one start each; a completion page needs it.
     PaidOrders *paidOrders = nullptr;
+    // The machines, for the names of a machine's modes.
+    SerialProvider *serials = nullptr;
 
     const JourneyTimings &waits() const { return JourneyTimings::orDefaults(timings); }
 };

@@ -8,7 +8,7 @@ struct JourneyTimings
     static constexpr int kPaymentPollMs = 3000;          // next payment status request after a reply
     static constexpr int kAutoStartMs = 10000;           // machine started when the customer does nothing
     static constexpr int kStartFailureNoticeMs = 4000;   // apology shown after a failed start
-    static constexpr int kFollowUpLimitMs = 15 * 60000;  // a left payment is followed this long at most
+    static constexpr int kFollowUpLimitMs = 30 * 60000;  // an unpaid order is followed this long after its code showed
     static constexpr int kMinuteMs = 60000;              // one minute of a machine's expected running time
 
     int contactSaveDelayMs = kContactSaveDelayMs;

@@ -3,11 +3,14 @@
 #include "base/ServiceRegistry.h"
 #include "http/HttpManager.h"
 #include "l10n/S.h"
+#include "machines/LaunchOutcomeUnknown.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialLaunch.h"
 #include "machines/SerialProvider.h"
 
+#include <QCoroSignal>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -22,6 +25,8 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
     try {
         const int result = co_await launchSerial(config, std::move(mode), std::move(machine));
         co_return result != 0;
+    } catch (const LaunchOutcomeUnknown &) {
+        throw; // neither started nor not: the caller must not offer the start again
     } catch (const std::exception &error) {
         // A port that cannot be opened, or a script that cannot start, started nothing: the order
         // flow shows its failure and offers the retry, rather than keeping silent about an error.
@@ -46,14 +51,27 @@ QCoro::Task<bool> launchOrderMachine(OrderObject order)
 {
     QPointer<SerialProvider> serials = &ServiceRegistry::instance().get<SerialProvider>();
     const auto listed = [&] {
-        return std::any_of(serials->serials().cbegin(), serials->serials().cend(),
-                           [&](const DeviceSerial &machine) { return machine.id == order.serialId; });
+        return serials && std::any_of(serials->serials().cbegin(), serials->serials().cend(),
+                                      [&](const DeviceSerial &machine) { return machine.id == order.serialId; });
     };
     // A paid start does not fail on a list that is not there yet: a console restarted with a
-    // paid order may start it before its first load of the machines has answered. One fresh
-    // load; a machine the backend does not list either fails the start below.
+    // paid order may be asked to start it before its registration and its first load of the
+    // machines have answered (a power cut restarts the shop's router too). One fresh load;
+    // when it cannot be made, the start waits for the list the start-up keeps trying to load,
+    // up to a limit. A machine the backend does not list fails the start below.
     if (!listed()) {
-        co_await serials->loadSerialsFromDB();
+        bool loaded = false;
+        try {
+            co_await serials->loadSerialsFromDB();
+            loaded = true;
+        } catch (const std::exception &error) {
+            qInfo().noquote() << "The start of order" << order.id << "waits for the machine list:" << error.what();
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!loaded && serials && !listed() && waited.elapsed() < kMachineListWaitMs)
+            co_await qCoro(serials.data(), &SerialProvider::serialsChanged,
+                           std::chrono::milliseconds(kMachineListWaitMs - waited.elapsed()));
         if (!serials)
             throw std::runtime_error("the machine list closed during the start");
     }

@@ -8,7 +8,8 @@
 namespace OrderSerialRepoExt {
 // Launches the machine in the mode by the held configuration; started when the launch
 // result is non-zero (a written byte count, or a script's non-zero exit status). A launch
-// that raises (the port cannot be opened, the shell cannot start) is "not started" too.
+// that raises (the port cannot be opened, the shell cannot start) is "not started" too; one
+// whose outcome is unknown (a script stopped at its time limit) raises LaunchOutcomeUnknown.
 QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode);
 } // namespace OrderSerialRepoExt
 
@@ -18,6 +19,8 @@ namespace OrderExt {
 QString qrCodeData(const OrderObject &order);
 // "Order Number: <id>" in the catalogue's language, under a toast about the order.
 QString orderNumberLine(const QString &orderId);
+// How long a start waits for a machine list that has not answered yet.
+constexpr qint64 kMachineListWaitMs = 2 * 60 * 1000;
 // Starts the paid order's machine in its mode, both looked up in the held machine list.
 QCoro::Task<bool> launchOrderMachine(OrderObject order);
 } // namespace OrderExt

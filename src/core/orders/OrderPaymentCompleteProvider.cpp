@@ -5,7 +5,11 @@
 #include "l10n/S.h"
 #include "notify/Notifier.h"
 #include "orders/OrderExt.h"
+#include "l10n/LanguageProvider.h"
+#include "machines/SerialExt.h"
+#include "machines/SerialProvider.h"
 #include "orders/PaidOrders.h"
+#include "orders/StartingModeTitle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -54,6 +58,16 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     if (launch == PaidOrders::Launch::inFlight) {
         if (self)
             setStarting(false);
+        co_return false;
+    }
+    if (launch == PaidOrders::Launch::unknown) {
+        // Neither a success nor a failure to retry: the machine may be running.
+        if (self) {
+            setStarting(false);
+            m_outcomeUnknown = true;
+            emit outcomeUnknownChanged();
+            emit canGoHomeChanged();
+        }
         co_return false;
     }
     const bool started = launch != PaidOrders::Launch::failed;
@@ -121,6 +135,58 @@ void OrderPaymentCompleteProvider::startNow()
 }
 
 void OrderPaymentCompleteProvider::goHome() { m_router.go(RoutesEx::getRoute(Routes::Home)); }
+
+QString OrderPaymentCompleteProvider::machineName() const
+{
+    return m_order.serialName.isEmpty() ? m_order.serialId : m_order.serialName;
+}
+
+QString OrderPaymentCompleteProvider::modeName() const { return modeNameOf(m_order); }
+
+QString OrderPaymentCompleteProvider::modeNameOf(const OrderObject &order) const
+{
+    const QString languageCode = m_services.language ? m_services.language->languageCode() : QStringLiteral("en");
+    try {
+        if (m_services.serials)
+            return startingModeTitle(
+                DeviceSerialExt::getSerialByStartingMode(m_services.serials->getSerialById(order.serialId),
+                                                         order.startingModeValue),
+                languageCode);
+    } catch (const std::exception &) {
+        // The machine not listed yet (the list loads after a restart) or its modes changed.
+    }
+    return startingModeTitle(SerialStartingMode{{}, order.startingModeValue}, languageCode);
+}
+
+QList<OrderObject> OrderPaymentCompleteProvider::others() const
+{
+    QList<OrderObject> others;
+    if (!m_resumedAfterRestart)
+        return others;
+    for (const OrderObject &order : m_paidOrders.ordersToOfferAgain()) {
+        if (order.id != m_order.id)
+            others.append(order);
+    }
+    return others;
+}
+
+QVariantList OrderPaymentCompleteProvider::otherOrders() const
+{
+    QVariantList rows;
+    for (const OrderObject &order : others())
+        rows.append(QVariantMap{{QStringLiteral("orderNumber"), order.orderNumber},
+                                {QStringLiteral("machineName"), order.serialName.isEmpty() ? order.serialId : order.serialName},
+                                {QStringLiteral("modeName"), modeNameOf(order)}});
+    return rows;
+}
+
+void OrderPaymentCompleteProvider::showOtherOrder(int index)
+{
+    const QList<OrderObject> orders = others();
+    if (index < 0 || index >= orders.size() || m_isStarting)
+        return;
+    m_router.toPaidOrderAgain(orders[index]);
+}
 
 void OrderPaymentCompleteProvider::setStarting(bool starting)
 {

@@ -18,7 +18,10 @@ class Router;
 // flight is ignored. When its page is left before the automatic start, that start still
 // runs once at its time, moving no screen and telling only the debug console. The paid order
 // is journalled (PaidOrders); one paid before a restart is shown again without an automatic
-// start.
+// start, saying whose it is (number, machine, mode) and leading to the other paid orders of
+// before the restart. A start whose outcome cannot be known (a script stopped at its time
+// limit) is never offered again here: the machine may be running, and only an operator
+// decides.
 class OrderPaymentCompleteProvider : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,14 @@ class OrderPaymentCompleteProvider : public QObject
     Q_PROPERTY(bool canGoHome READ canGoHome NOTIFY canGoHomeChanged)
     // The order was paid before the console restarted: no automatic start, and a way home.
     Q_PROPERTY(bool resumedAfterRestart READ resumedAfterRestart CONSTANT)
+    // The launch ended without an outcome: no start is offered, the machine may be running.
+    Q_PROPERTY(bool outcomeUnknown READ outcomeUnknown NOTIFY outcomeUnknownChanged)
+    // The order's machine and mode as the customer chose them (the mode in the customer's language).
+    Q_PROPERTY(QString machineName READ machineName CONSTANT)
+    Q_PROPERTY(QString modeName READ modeName CONSTANT)
+    // After a restart: the other paid orders still to start, newest first:
+    // [{orderNumber, machineName, modeName}].
+    Q_PROPERTY(QVariantList otherOrders READ otherOrders CONSTANT)
 
 public:
     // `router`: where a start goes home from. The services' paid orders are required: they keep
@@ -42,10 +53,14 @@ public:
     bool machineStarted() const { return m_machineStarted; }
     bool startFailed() const { return m_startFailed; }
     bool isStarting() const { return m_isStarting; }
-    bool canGoHome() const { return m_machineStarted || m_startFailed || m_resumedAfterRestart; }
+    bool canGoHome() const { return m_machineStarted || m_startFailed || m_resumedAfterRestart || m_outcomeUnknown; }
     bool isAutoStartPending() const { return m_autoStartTimer.isActive(); }
     bool isPageLeft() const { return m_pageLeft; }
     bool resumedAfterRestart() const { return m_resumedAfterRestart; }
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    QString machineName() const;
+    QString modeName() const;
+    QVariantList otherOrders() const;
 
     // Resolves true when the machine runs. `navigate`: go home after a successful start.
     QCoro::Task<bool> startMachine(bool navigate = true);
@@ -57,6 +72,8 @@ public:
     Q_INVOKABLE void startNow();
     // "Go to Home Page".
     Q_INVOKABLE void goHome();
+    // One of otherOrders, shown in place of this one.
+    Q_INVOKABLE void showOtherOrder(int index);
     // The completion page is gone from the stack: from now on a start moves no screen and
     // its failure goes to the debug console, not to the next customer's screen.
     void pageLeft();
@@ -66,6 +83,7 @@ signals:
     void startFailedChanged();
     void isStartingChanged();
     void canGoHomeChanged();
+    void outcomeUnknownChanged();
     // The automatic start has run, whatever its outcome.
     void automaticStartDone();
 
@@ -75,6 +93,8 @@ private:
     void startAutomatically();
     QCoro::Task<void> _startAutomatically();
     void leaveForHome();
+    QString modeNameOf(const OrderObject &order) const;
+    QList<OrderObject> others() const;
 
     OrderObject m_order;
     Router &m_router;
@@ -83,6 +103,7 @@ private:
     bool m_isStarting = false;
     bool m_pageLeft = false;
     bool m_resumedAfterRestart = false;
+    bool m_outcomeUnknown = false;
     JourneyServices m_services;
     PaidOrders &m_paidOrders;
     QTimer m_failureNoticeTimer;

@@ -1,23 +1,25 @@
 #include "orders/PaidOrders.h"
 
 #include "base/ServiceRegistry.h"
-#include "orders/OrderExt.h"
+#include "machines/LaunchOutcomeUnknown.h"
 #include "orders/IdleReports.h"
+#include "orders/OrderExt.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
 
 namespace {
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
-
-bool mayNotHaveStarted(PaidOrderOutcome outcome) { return outcome != PaidOrderOutcome::started; }
+// Offered to a customer again: the machine surely did not run.
+bool didNotStart(PaidOrderOutcome outcome)
+{
+    return outcome == PaidOrderOutcome::notStarted || outcome == PaidOrderOutcome::startFailed;
+}
 } // namespace
 
-PaidOrders::PaidOrders(PaidOrderJournal journal, QObject *parent)
-    : QObject(parent), m_journal(std::move(journal))
+PaidOrders::PaidOrders(PaidOrderJournal journal, Clock &clock, QObject *parent)
+    : QObject(parent), m_journal(std::move(journal)), m_clock(clock)
 {
 }
 
@@ -30,25 +32,37 @@ PaidOrders &PaidOrders::in(ServiceRegistry &registry)
     return registry.registerSingleton(std::make_unique<PaidOrders>(paidOrderJournalBesidePreferences()));
 }
 
-void PaidOrders::resume()
+QList<OrderObject> PaidOrders::resume(const QSet<QString> &reportsOwed)
 {
     const PaidOrderJournal::Contents kept = m_journal.load();
+    QList<OrderObject> turnedUnknown;
+    bool changed = kept.unreadableLines > 0;
     for (const PaidOrderEntry &entry : kept.entries) {
         if (find(entry.order.id))
             continue;
-        keep(entry.order, entry.paidAtMs, entry.outcome);
+        PaidOrderOutcome outcome = entry.outcome;
+        if (outcome == PaidOrderOutcome::launching) {
+            // Cut by the stop. The reports are journalled once the value reached the machine:
+            // owed reports mean it started; without them nobody can tell.
+            outcome = reportsOwed.contains(entry.order.id) ? PaidOrderOutcome::started : PaidOrderOutcome::unknown;
+            if (outcome == PaidOrderOutcome::unknown)
+                turnedUnknown.append(entry.order);
+            changed = true;
+        }
+        keep(entry.order, entry.paidAtMs, outcome);
         m_fromEarlierRun.insert(entry.order.id);
     }
-    if (kept.unreadableLines)
+    if (changed)
         store();
     emit entriesChanged();
+    return turnedUnknown;
 }
 
 void PaidOrders::recordPaid(const OrderObject &order)
 {
     if (order.id.isEmpty() || find(order.id))
         return;
-    keep(order, nowMs(), PaidOrderOutcome::notStarted);
+    keep(order, m_clock.wallMs(), PaidOrderOutcome::notStarted);
     store();
     emit entriesChanged();
 }
@@ -66,9 +80,12 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     // a start the console would repeat on its own.
     setOutcome(orderId, PaidOrderOutcome::launching);
     QPointer<PaidOrders> self(this);
-    bool started = false;
+    Launch launch = Launch::failed;
     try {
-        started = co_await OrderExt::launchOrderMachine(order);
+        launch = co_await OrderExt::launchOrderMachine(order) ? Launch::started : Launch::failed;
+    } catch (const LaunchOutcomeUnknown &error) {
+        qWarning().noquote() << "Launch of order" << orderId << "ended without an outcome:" << error.what();
+        launch = Launch::unknown;
     } catch (const std::exception &error) {
         // The machine gone from the list, no mode with the value, a port or shell that cannot
         // start: the customer paid, so this is a failed start.
@@ -76,32 +93,51 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     } catch (...) {
         qWarning().noquote() << "Launch of order" << orderId << "failed";
     }
-    // The reports first: once the outcome reads "started" nothing would send them again.
-    if (started)
+    // The reports first: once the outcome reads "started" nothing would send them again. A
+    // machine that may run is reported running too, so the backend does not sell it meanwhile.
+    if (launch != Launch::failed)
         reportMachineStarted(order);
     if (!self)
-        co_return started ? Launch::started : Launch::failed;
+        co_return launch;
     m_launching.remove(orderId);
-    setOutcome(orderId, started ? PaidOrderOutcome::started : PaidOrderOutcome::startFailed);
-    co_return started ? Launch::started : Launch::failed;
+    setOutcome(orderId, launch == Launch::started   ? PaidOrderOutcome::started
+                        : launch == Launch::unknown ? PaidOrderOutcome::unknown
+                                                    : PaidOrderOutcome::startFailed);
+    co_return launch;
 }
 
-std::optional<OrderObject> PaidOrders::orderToOfferAgain() const
+bool PaidOrders::contains(const QString &orderId) const { return find(orderId) != nullptr; }
+
+std::optional<PaidOrderOutcome> PaidOrders::outcomeOf(const QString &orderId) const
 {
-    const qint64 since = nowMs() - kOfferAgainMs;
+    const Kept *kept = find(orderId);
+    return kept ? std::optional(kept->outcome) : std::nullopt;
+}
+
+QList<OrderObject> PaidOrders::ordersToOfferAgain() const
+{
+    const qint64 since = m_clock.wallMs() - kOfferAgainMs;
+    QList<OrderObject> offered;
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
-        if (m_fromEarlierRun.contains(it->orderId) && mayNotHaveStarted(it->outcome) && it->paidAtMs >= since)
-            return it->entry().order;
+        if (m_fromEarlierRun.contains(it->orderId) && didNotStart(it->outcome) && it->paidAtMs >= since)
+            offered.append(it->entry().order);
     }
-    return std::nullopt;
+    return offered;
+}
+
+bool PaidOrders::hasPaidOrderFor(const QString &serialId, qint64 sinceMs, const QString &orderId) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Kept &kept) {
+        return kept.serialId == serialId && kept.orderId != orderId && kept.paidAtMs >= sinceMs;
+    });
 }
 
 QList<PaidOrderEntry> PaidOrders::recent() const
 {
-    const qint64 since = nowMs() - kKeptMs;
+    const qint64 since = m_clock.wallMs() - kKeptMs;
     QList<PaidOrderEntry> recent;
     for (const Kept &kept : m_entries) {
-        if (kept.paidAtMs >= since)
+        if (kept.outcome != PaidOrderOutcome::started || kept.paidAtMs >= since)
             recent.append(kept.entry());
     }
     std::stable_sort(recent.begin(), recent.end(),
@@ -114,15 +150,20 @@ PaidOrderEntry PaidOrders::Kept::entry() const
     return PaidOrderEntry{PaidOrderJournal::decodeOrder(orderJson), paidAtMs, outcome};
 }
 
+const PaidOrders::Kept *PaidOrders::find(const QString &orderId) const
+{
+    auto it = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const Kept &kept) { return kept.orderId == orderId; });
+    return it == m_entries.cend() ? nullptr : &*it;
+}
+
 PaidOrders::Kept *PaidOrders::find(const QString &orderId)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Kept &kept) { return kept.orderId == orderId; });
-    return it == m_entries.end() ? nullptr : &*it;
+    return const_cast<Kept *>(std::as_const(*this).find(orderId));
 }
 
 void PaidOrders::keep(const OrderObject &order, qint64 paidAtMs, PaidOrderOutcome outcome)
 {
-    m_entries.append(Kept{order.id, paidAtMs, outcome, PaidOrderJournal::encodeOrder(order)});
+    m_entries.append(Kept{order.id, order.serialId, paidAtMs, outcome, PaidOrderJournal::encodeOrder(order)});
 }
 
 void PaidOrders::setOutcome(const QString &orderId, PaidOrderOutcome outcome)
@@ -137,10 +178,13 @@ void PaidOrders::setOutcome(const QString &orderId, PaidOrderOutcome outcome)
 
 void PaidOrders::store()
 {
-    // Orders older than the kept days leave at the next write; the journal stays small.
-    const qint64 since = nowMs() - kKeptMs;
-    m_entries.removeIf(
-        [&](const Kept &kept) { return kept.paidAtMs < since && !m_launching.contains(kept.orderId); });
+    // Started orders older than the kept days leave at the next write; the journal stays small.
+    // An order still owed a start stays whatever its age or the clock says: a date set days
+    // ahead must not erase a customer's payment.
+    const qint64 since = m_clock.wallMs() - kKeptMs;
+    m_entries.removeIf([&](const Kept &kept) {
+        return kept.outcome == PaidOrderOutcome::started && kept.paidAtMs < since && !m_launching.contains(kept.orderId);
+    });
     qsizetype size = 0;
     for (const Kept &kept : std::as_const(m_entries))
         size += kept.orderJson.size() + 64;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "orders/PaidOrderJournal.h"
 
 #include <QCoroTask>
@@ -19,8 +20,8 @@ class PaidOrders : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 kKeptMs = 7LL * 24 * 60 * 60 * 1000;
-    // A paid order from before a restart that may not have started is offered to its customer
-    // again for this long; older ones wait for an operator.
+    // A paid order from before a restart that did not start is offered to its customer again
+    // for this long; older ones wait for an operator.
     static constexpr qint64 kOfferAgainMs = 15LL * 60 * 1000;
 
     enum class Launch {
@@ -28,9 +29,10 @@ public:
         alreadyStarted, // started before: nothing launched
         inFlight,       // a launch of the order is under way: nothing launched
         failed,         // launched and not started, or the launch raised
+        unknown,        // launched, and whether the machine started cannot be known
     };
 
-    explicit PaidOrders(PaidOrderJournal journal, QObject *parent = nullptr);
+    explicit PaidOrders(PaidOrderJournal journal, Clock &clock = Clock::system(), QObject *parent = nullptr);
 
     // The holder registered in the registry; registered on first use with the journal beside
     // the preferences.
@@ -38,8 +40,13 @@ public:
     // The holder of the process's registry.
     static PaidOrders &current();
 
-    // Start-up: takes up what the journal kept; those orders are from an earlier run.
-    void resume();
+    // Start-up: takes up what the journal kept; those orders are from an earlier run. A launch
+    // the journal shows under way was cut by the stop: the order counts as started when its
+    // machine status reports were owed (`reportsOwed`: the ids of the orders with reports
+    // pending), which are journalled only after the value reached the machine; otherwise its
+    // outcome is unknown. Returns the orders whose outcome turned unknown here: the backend has
+    // not heard that their machines may run.
+    QList<OrderObject> resume(const QSet<QString> &reportsOwed = {});
     // The order reads paid: kept from now on (an order already kept keeps its outcome).
     void recordPaid(const OrderObject &order);
     // Launches the order's machine unless it started already or a launch is under way. The
@@ -47,12 +54,18 @@ public:
     // reports are journalled before its outcome.
     QCoro::Task<Launch> launch(OrderObject order);
 
+    bool contains(const QString &orderId) const;
     bool isFromEarlierRun(const QString &orderId) const { return m_fromEarlierRun.contains(orderId); }
     bool isLaunching(const QString &orderId) const { return m_launching.contains(orderId); }
-    // The newest paid order from before this run that may not have started (not started, start
-    // failed, or a launch cut short) and was paid less than kOfferAgainMs ago.
-    std::optional<OrderObject> orderToOfferAgain() const;
-    // The kept orders paid within kKeptMs, newest first.
+    std::optional<PaidOrderOutcome> outcomeOf(const QString &orderId) const;
+    // The paid orders from before this run that did not start (not started, or the start
+    // failed) and were paid less than kOfferAgainMs ago, newest first. An order whose start is
+    // unknown is never among them: only an operator starts it again.
+    QList<OrderObject> ordersToOfferAgain() const;
+    // Whether an order other than `orderId` for the machine was seen paid at or after `sinceMs`.
+    bool hasPaidOrderFor(const QString &serialId, qint64 sinceMs, const QString &orderId) const;
+    // The orders still owed a start (not started, failed, unknown) whatever their age, and the
+    // started ones paid within kKeptMs; newest first.
     QList<PaidOrderEntry> recent() const;
 
 signals:
@@ -65,6 +78,7 @@ private:
     struct Kept
     {
         QString orderId;
+        QString serialId;
         qint64 paidAtMs = 0;
         PaidOrderOutcome outcome = PaidOrderOutcome::notStarted;
         QByteArray orderJson;
@@ -72,12 +86,14 @@ private:
         PaidOrderEntry entry() const;
     };
 
+    const Kept *find(const QString &orderId) const;
     Kept *find(const QString &orderId);
     void keep(const OrderObject &order, qint64 paidAtMs, PaidOrderOutcome outcome);
     void setOutcome(const QString &orderId, PaidOrderOutcome outcome);
     void store();
 
     PaidOrderJournal m_journal;
+    Clock &m_clock;
     QList<Kept> m_entries; // oldest first
     QSet<QString> m_fromEarlierRun;
     QSet<QString> m_launching;

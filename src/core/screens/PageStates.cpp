@@ -9,11 +9,17 @@
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"
 #include "orders/OrderProvider.h"
+#include "machines/SerialProvider.h"
+#include "notify/Notifier.h"
 #include "orders/PaidOrders.h"
+#include "orders/PendingOrders.h"
 
 #include <QCoroTask>
 #include <QDebug>
+#include <QPointer>
 #include <QSet>
+
+#include <algorithm>
 
 #include <exception>
 
@@ -33,12 +39,11 @@ PageStates::PageStates(Router &router, ServiceRegistry &registry, const JourneyT
     , m_router(router)
     , m_registry(registry)
     , m_timings(timings)
+    , m_paidOrders(PaidOrders::in(registry))
+    , m_pending(PendingOrders::in(registry))
 {
-    m_followUpLimit.setSingleShot(true);
-    connect(&m_followUpLimit, &QTimer::timeout, this, [this] {
-        qDebug().noquote() << "Stopped following a left payment: the follow-up time is over";
-        stopBackgroundFollowUp();
-    });
+    connect(&m_pending, &PendingOrders::followingChanged, this, &PageStates::backgroundFollowUpChanged);
+    connect(&m_pending, &PendingOrders::paidAfterItsScreen, this, &PageStates::onPaidAfterItsScreen);
     connect(&router, &Router::stackAboutToChange, this, &PageStates::sync);
     sync();
 }
@@ -52,12 +57,15 @@ PageStates::~PageStates()
 
 OrderProvider *PageStates::orderProvider() const { return m_registry.find<OrderProvider>(); }
 
+bool PageStates::isFollowingInBackground() const { return m_pending.isFollowing(); }
+
 JourneyServices PageStates::servicesForHolder() const
 {
     JourneyServices services;
     services.timings = &m_timings;
     services.language = m_registry.find<LanguageProvider>();
     services.devices = m_registry.find<DeviceProvider>();
+    services.serials = m_registry.find<SerialProvider>();
     return services;
 }
 
@@ -117,18 +125,26 @@ void PageStates::pageAppeared(quint64 key)
         provider.setParent(this);
         m_holders.insert(key, &provider);
         m_orderPageKey = key;
-        watchOrders(&provider);
         emit orderProviderChanged();
         break;
     }
     case PageHolder::payment: {
         OrderProvider *source = orderProvider();
-        // Only one order is followed at a time: the payment on screen now is the one.
-        stopBackgroundFollowUp();
         auto *payment = new OrderPaymentProvider(source ? source->orderPtr() : nullptr, source, &m_timings, this);
         m_holders.insert(key, payment);
-        connect(payment, &OrderPaymentProvider::paid, this,
-                [this, payment](const OrderObject &order) { onPaid(payment, order); });
+        // Kept from the moment its code shows, whatever happens to this page or the console.
+        const auto keepShown = [this, payment] {
+            if (payment->hasOrder())
+                m_pending.shown(payment->orderOrEmpty());
+        };
+        keepShown();
+        connect(payment, &OrderPaymentProvider::hasOrderChanged, this, keepShown);
+        connect(payment, &OrderPaymentProvider::paymentStatusChanged, this, [this, payment] {
+            const PaymentStatus status = payment->paymentStatus();
+            if (status == PaymentStatus::failed || status == PaymentStatus::refunded)
+                m_pending.settled(payment->orderOrEmpty().id);
+        });
+        connect(payment, &OrderPaymentProvider::paid, this, &PageStates::onPaid);
         if (source)
             source->loadPrice();
         payment->start();
@@ -143,7 +159,7 @@ void PageStates::pageAppeared(quint64 key)
             return;
         }
         JourneyServices services = servicesForHolder();
-        services.paidOrders = &PaidOrders::in(m_registry); // registered with the first paid order
+        services.paidOrders = &m_paidOrders;
         auto *completion = new OrderPaymentCompleteProvider(order, m_router, services, this);
         m_holders.insert(key, completion);
         completion->startMachineAfterDuration();
@@ -169,9 +185,11 @@ void PageStates::pageLeft(quint64 key)
         emit orderProviderChanged();
         return;
     }
-    if (auto *payment = qobject_cast<OrderPaymentProvider *>(holder.data()); payment && payment->isFollowing()) {
-        followInBackground(payment);
-        return;
+    if (auto *payment = qobject_cast<OrderPaymentProvider *>(holder.data())) {
+        // The customer may still pay on the phone: the order is followed on without its page.
+        if (payment->isFollowing())
+            m_pending.left(payment->orderOrEmpty().id);
+        payment->dispose();
     }
     if (auto *completion = qobject_cast<OrderPaymentCompleteProvider *>(holder.data());
         completion && completion->isAutoStartPending() && !completion->machineStarted()) {
@@ -185,53 +203,65 @@ void PageStates::pageLeft(quint64 key)
     holder->deleteLater();
 }
 
-void PageStates::onPaid(OrderPaymentProvider *provider, const OrderObject &order)
+void PageStates::onPaid(const OrderObject &order)
 {
-    if (provider == m_followUp) {
-        // Its screen is gone: the completion page replaces whatever customer screen shows.
-        m_router.toOrderCompleteBelowSettings(order);
-        stopBackgroundFollowUp();
-        return;
-    }
+    // Journalled paid before it leaves the orders awaiting payment: a kill between the two
+    // writes keeps it in both, never in neither.
+    m_paidOrders.recordPaid(order);
+    m_pending.settled(order.id);
     m_router.toOrderComplete(order);
 }
 
-void PageStates::followInBackground(OrderPaymentProvider *provider)
+void PageStates::onPaidAfterItsScreen(const OrderObject &order, qint64 shownAtMs)
 {
-    stopBackgroundFollowUp();
-    m_followUp = provider;
-    // Its screen is gone: its errors must not reach the next customer's screen.
-    provider->setQuiet(true);
-    m_followUpLimit.start(m_timings.followUpLimitMs);
-    // It stops by itself once the status leaves pending; forget it then.
-    connect(provider, &OrderPaymentProvider::paymentStatusChanged, this, [this, provider] {
-        if (provider == m_followUp && !provider->isFollowing() && provider->paymentStatus() != PaymentStatus::paid)
-            stopBackgroundFollowUp();
-    });
-    qDebug().noquote() << "Following the payment of order" << provider->orderOrEmpty().id << "in the background";
-    emit backgroundFollowUpChanged();
+    startDetached(startLatePayment(order, shownAtMs), "PageStates.startLatePayment");
 }
 
-void PageStates::stopBackgroundFollowUp()
+bool PageStates::mayStartOnItsOwn(const OrderObject &order, qint64 shownAtMs) const
 {
-    if (!m_followUp)
-        return;
-    OrderPaymentProvider *followed = m_followUp;
-    m_followUp = nullptr;
-    m_followUpLimit.stop();
-    followed->dispose();
-    followed->deleteLater();
-    emit backgroundFollowUpChanged();
+    // A customer at the screen is choosing, or paying for, that machine: starting it now would
+    // sell it twice.
+    if (const OrderProvider *journey = orderProvider(); journey && journey->serial() && journey->serial()->id == order.serialId)
+        return false;
+    for (const auto &holder : m_holders) {
+        if (auto *completion = qobject_cast<OrderPaymentCompleteProvider *>(holder.data());
+            completion && completion->order().serialId == order.serialId && completion->order().id != order.id)
+            return false;
+    }
+    // A newer order for the machine was paid meanwhile: its customer has the machine.
+    if (m_paidOrders.hasPaidOrderFor(order.serialId, shownAtMs, order.id))
+        return false;
+    const SerialProvider *serials = m_registry.find<SerialProvider>();
+    if (!serials)
+        return false;
+    const QList<DeviceSerial> free = serials->getAvailableSerialDevices();
+    return std::any_of(free.cbegin(), free.cend(), [&](const DeviceSerial &machine) { return machine.id == order.serialId; });
 }
 
-void PageStates::watchOrders(OrderProvider *provider)
+QCoro::Task<void> PageStates::startLatePayment(OrderObject order, qint64 shownAtMs)
 {
-    // A new order of this console replaces the one followed in the background.
-    connect(provider, &OrderProvider::orderChanged, this, [this, provider] {
-        if (m_followUp && provider->orderPtr() && provider->orderPtr() != m_followUp->orderPtr()
-            && provider->orderPtr()->id != m_followUp->orderOrEmpty().id)
-            stopBackgroundFollowUp();
-    });
+    QPointer<PageStates> self(this);
+    // After a restart the machine list may not have answered yet: one load before deciding.
+    if (auto *serials = m_registry.find<SerialProvider>(); serials && serials->serials().isEmpty()) {
+        try {
+            co_await serials->loadSerialsFromDB();
+        } catch (...) {
+            logQuietly(QStringLiteral("Loading the machines for order ") + order.id + QStringLiteral(" failed"),
+                       std::current_exception());
+        }
+        if (!self)
+            co_return;
+    }
+    if (!mayStartOnItsOwn(order, shownAtMs)) {
+        qInfo().noquote() << "Order" << order.id << "was paid after its screen was left; its machine is not free for it,"
+                          << "so it waits for an operator in the recent orders";
+        co_return;
+    }
+    // Through the one guard of every paid start; its outcome is journalled there and shown in
+    // the recent orders, never on the screen of whoever is at the kiosk now.
+    const PaidOrders::Launch launch = co_await m_paidOrders.launch(order);
+    if (launch == PaidOrders::Launch::started)
+        qInfo().noquote() << "Order" << order.id << "was paid after its screen was left; its machine started";
 }
 
 PageStates &pageStates()

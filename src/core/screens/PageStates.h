@@ -3,14 +3,15 @@
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"
 #include "orders/OrderProvider.h"
+#include "orders/PendingOrders.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 
+class PaidOrders;
 class Router;
 class ServiceRegistry;
 struct JourneyTimings;
@@ -24,16 +25,16 @@ struct JourneyTimings;
 //   PageHolder::completion -> an OrderPaymentCompleteProvider for its "order", starting the
 //                             machine after the automatic-start delay
 // The holders that move screens get this router.
-// A payment left while its order is pending is followed on in the background (one order at
-// a time) until it leaves pending, a new order replaces it or the follow-up limit passes; if
-// it turns paid the console goes to the completion page from whatever customer screen
-// shows, under the settings screen when that is open.
+// Every order a payment page showed is kept and followed by PendingOrders until it settles,
+// whatever comes after it. One found paid after its page was left starts its machine by itself
+// when that machine is free and no newer order for it is on the screens or paid, moving no
+// screen of whoever is at the kiosk; otherwise it waits in the operator's recent orders.
 class PageStates : public QObject
 {
     Q_OBJECT
     // The registered OrderProvider of the journey; null outside the starting-mode page's life.
     Q_PROPERTY(OrderProvider *orderProvider READ orderProvider NOTIFY orderProviderChanged)
-    // An order followed after its payment page was left; nothing shows it.
+    // Orders followed after their payment pages were left; nothing shows them.
     Q_PROPERTY(bool isFollowingInBackground READ isFollowingInBackground NOTIFY backgroundFollowUpChanged)
 
 public:
@@ -49,8 +50,8 @@ public:
     Q_INVOKABLE OrderPaymentCompleteProvider *completionFor(quint64 pageKey) const;
     Q_INVOKABLE OrderProvider *orderProviderFor(quint64 pageKey) const;
 
-    bool isFollowingInBackground() const { return m_followUp != nullptr; }
-    OrderPaymentProvider *backgroundFollowUp() const { return m_followUp; }
+    bool isFollowingInBackground() const;
+    PendingOrders &pendingOrders() const { return m_pending; }
 
 signals:
     void orderProviderChanged();
@@ -60,10 +61,10 @@ private:
     void sync();
     void pageAppeared(quint64 key);
     void pageLeft(quint64 key);
-    void onPaid(OrderPaymentProvider *provider, const OrderObject &order);
-    void followInBackground(OrderPaymentProvider *provider);
-    void stopBackgroundFollowUp();
-    void watchOrders(OrderProvider *provider);
+    void onPaid(const OrderObject &order);
+    void onPaidAfterItsScreen(const OrderObject &order, qint64 shownAtMs);
+    bool mayStartOnItsOwn(const OrderObject &order, qint64 shownAtMs) const;
+    QCoro::Task<void> startLatePayment(OrderObject order, qint64 shownAtMs);
 
     // What a page's holder is handed, looked up in the registry as the page appears.
     JourneyServices servicesForHolder() const;
@@ -75,8 +76,8 @@ private:
     // that triggered the change is never destroyed under its own feet.
     QHash<quint64, QPointer<QObject>> m_holders;
     quint64 m_orderPageKey = 0; // the page whose OrderProvider is registered
-    OrderPaymentProvider *m_followUp = nullptr;
-    QTimer m_followUpLimit;
+    PaidOrders &m_paidOrders;
+    PendingOrders &m_pending;
 };
 
 // The page states of mainRouter(), created at first use and kept for the process.

@@ -13,10 +13,13 @@
 #include <QPointer>
 
 namespace {
-// A launch cut short by a stop of the console: whether its machine started is unknown.
+// A launch cut short by a stop of the console, or a script stopped at its time limit: whether
+// its machine started is unknown, and the operator is warned it may be running.
 const char *outcomeKey(const PaidOrderEntry &entry, bool launchingNow)
 {
     switch (entry.outcome) {
+    case PaidOrderOutcome::unknown:
+        return "orderOutcomeMayBeRunning";
     case PaidOrderOutcome::started:
         return "orderOutcomeStarted";
     case PaidOrderOutcome::startFailed:
@@ -24,9 +27,9 @@ const char *outcomeKey(const PaidOrderEntry &entry, bool launchingNow)
     case PaidOrderOutcome::notStarted:
         return "orderOutcomeNotStarted";
     case PaidOrderOutcome::launching:
-        return launchingNow ? "orderOutcomeStarting" : "orderOutcomeUnknown";
+        return launchingNow ? "orderOutcomeStarting" : "orderOutcomeMayBeRunning";
     }
-    return "orderOutcomeUnknown";
+    return "orderOutcomeMayBeRunning";
 }
 } // namespace
 

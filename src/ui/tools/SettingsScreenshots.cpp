@@ -137,8 +137,8 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
     wait(800);
 
     // After a restart: the paid order that had not started waits for its customer's press.
-    if (const std::optional<OrderObject> unstarted = PaidOrders::current().orderToOfferAgain()) {
-        router.toOrderComplete(*unstarted);
+    if (const QList<OrderObject> unstarted = PaidOrders::current().ordersToOfferAgain(); !unstarted.isEmpty()) {
+        router.toPaidOrderAgain(unstarted.first());
         wait(2500);
         ok &= save(window, folder, QStringLiteral("completion-after-restart"));
         router.home();

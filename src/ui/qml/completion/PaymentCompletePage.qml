@@ -6,7 +6,9 @@ import Quillomat
 // after which the page's holder starts the machine; the button starts it at once. A failed
 // start replaces the celebration and the countdown by the apology with the order number (what
 // the administrator looks the order up by); "Go to Home Page" shows whenever the machine
-// started or failed. Alone on the stack: no title, no back.
+// started or failed. Alone on the stack: no title, no back. After a restart the page says whose
+// order it is (number, machine, mode) and lists the other paid orders still to start; a start
+// whose outcome is unknown offers no start, only the warning and the way home.
 ShellScreen {
     id: screen
     objectName: "paymentCompletePage"
@@ -15,10 +17,13 @@ ShellScreen {
     readonly property bool canGoHome: completeProvider ? completeProvider.canGoHome : false
     // Paid before a restart: the customer may have gone, so there is always a way home.
     readonly property bool resumedAfterRestart: completeProvider ? completeProvider.resumedAfterRestart : false
+    readonly property bool outcomeUnknown: completeProvider ? completeProvider.outcomeUnknown : false
+    // The apology or the warning replaces the celebration.
+    readonly property bool notStarted: startFailed || outcomeUnknown
 
     LottiePlayer {
         objectName: "congratulationsAnimation"
-        visible: !screen.startFailed
+        visible: !screen.notStarted
         anchors.centerIn: parent
         displaySize: Math.max(parent.width, parent.height)
         source: AssetCatalog.url("lottie/congratulations.json")
@@ -45,13 +50,13 @@ ShellScreen {
                 Layout.alignment: Qt.AlignHCenter
                 source: AssetCatalog.url("lottie/washing_machine.json")
                 // Smaller once the apology shows, so the way home stays on a 800 px screen.
-                displaySize: (screen.startFailed ? 80 : 150) * Styling.textScale
+                displaySize: (screen.notStarted || screen.resumedAfterRestart ? 80 : 150) * Styling.textScale
             }
             AppText {
                 objectName: "thankYouText"
                 Layout.fillWidth: true
-                visible: !screen.startFailed
-                text: Catalogue.text("thankYouForYourPurchaseMessage")
+                visible: !screen.notStarted
+                text: Catalogue.text(screen.resumedAfterRestart ? "orderPaidBeforeRestart" : "thankYouForYourPurchaseMessage")
                 textStyle: Theme.headlineMedium
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -59,7 +64,7 @@ ShellScreen {
                 objectName: "startCountdown"
                 Layout.alignment: Qt.AlignHCenter
                 // Nothing starts on its own after a restart: no count towards a start.
-                visible: !screen.startFailed && !screen.resumedAfterRestart
+                visible: !screen.notStarted && !screen.resumedAfterRestart
                 Layout.preferredWidth: 300 * Styling.textScale
                 duration: JourneyTexts.countdownMs()
             }
@@ -67,6 +72,7 @@ ShellScreen {
                 objectName: "startNowButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: Catalogue.text("machineDoorIsClosedStartNow")
+                visible: !screen.outcomeUnknown
                 enabled: !(screen.completeProvider && screen.completeProvider.isStarting)
                 onClicked: screen.completeProvider.startNow()
             }
@@ -79,14 +85,54 @@ ShellScreen {
                 horizontalAlignment: Text.AlignHCenter
             }
             AppText {
+                objectName: "unknownOutcomeText"
+                Layout.fillWidth: true
+                visible: screen.outcomeUnknown
+                text: Catalogue.text("orderMachineMayBeRunning")
+                textStyle: TextStyle { size: 18; weight: Font.Bold; color: Theme.redErrorColor }
+                horizontalAlignment: Text.AlignHCenter
+            }
+            // Whose order this is: what the administrator looks it up by, and what a customer
+            // recognises after a restart.
+            AppText {
                 objectName: "failedOrderNumber"
                 Layout.fillWidth: true
-                visible: screen.startFailed
-                textFormat: Text.StyledText
-                text: Catalogue.text("orderNumber") + ": <b>"
-                      + (screen.completeProvider ? screen.completeProvider.order.orderNumber : "") + "</b>"
+                visible: screen.notStarted || screen.resumedAfterRestart
+                textFormat: Text.PlainText
+                text: Catalogue.text("orderNumber") + ": "
+                      + (screen.completeProvider ? screen.completeProvider.order.orderNumber : "")
                 textStyle: Theme.headlineMedium
                 horizontalAlignment: Text.AlignHCenter
+            }
+            AppText {
+                objectName: "orderMachineAndMode"
+                Layout.fillWidth: true
+                visible: screen.notStarted || screen.resumedAfterRestart
+                textFormat: Text.PlainText
+                text: screen.completeProvider
+                      ? screen.completeProvider.machineName + " \u2014 " + screen.completeProvider.modeName : ""
+                textStyle: Theme.titleLarge
+                horizontalAlignment: Text.AlignHCenter
+            }
+            AppText {
+                objectName: "otherPaidOrdersTitle"
+                Layout.fillWidth: true
+                visible: otherOrders.count > 0
+                text: Catalogue.text("otherPaidOrders")
+                textStyle: Theme.titleLarge
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Repeater {
+                id: otherOrders
+                model: screen.completeProvider ? screen.completeProvider.otherOrders : []
+                delegate: OutlinedButton {
+                    required property var modelData
+                    required property int index
+                    objectName: "otherPaidOrderButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: modelData.orderNumber + " \u2014 " + modelData.machineName + " \u2014 " + modelData.modeName
+                    onClicked: screen.completeProvider.showOtherOrder(index)
+                }
             }
             OutlinedButton {
                 objectName: "goHomeButton"
