@@ -79,8 +79,6 @@ static int control(struct fl_port *port, int32_t code, int value)
     if (!open)
         return -1;
     switch (code) {
-    case FL_CTRL_DRAIN:
-        return fl_line_drain(port->fd, port->write_stall_ms);
     case FL_CTRL_WRITE_STALL_MS:
         if (value < 0)
             return -1;
@@ -91,8 +89,30 @@ static int control(struct fl_port *port, int32_t code, int value)
     }
 }
 
+/* Waits outside the table lock: an adapter that holds on to its bytes holds up no other port. The
+ * share taken for the wait keeps the descriptor open should the caller's own close come first. */
+static int drain(int handle)
+{
+    pthread_mutex_lock(&fl_table_lock);
+    struct fl_port *port = fl_slot(handle);
+    if (!port || port->state != FL_SLOT_OPEN) {
+        pthread_mutex_unlock(&fl_table_lock);
+        return -1;
+    }
+    ++port->shares;
+    const int fd = port->fd;
+    const int limit_ms = port->write_stall_ms;
+    pthread_mutex_unlock(&fl_table_lock);
+
+    const int drained = fl_line_drain(fd, limit_ms);
+    fl_close(handle);
+    return drained;
+}
+
 int fl_ctrl(int handle, int32_t code, int value)
 {
+    if (code == FL_CTRL_DRAIN)
+        return drain(handle);
     pthread_mutex_lock(&fl_table_lock);
     const int result = control(fl_slot(handle), code, value);
     pthread_mutex_unlock(&fl_table_lock);

@@ -31,7 +31,9 @@ enum fl_ctrl_code {
     FL_CTRL_PARITY = 11,       /* value 0: no parity */
     FL_CTRL_STOP_BITS = 16,    /* value 0: 1 stop bit */
     FL_CTRL_FLOW_CONTROL = 19, /* value 0: no flow control */
-    FL_CTRL_DRAIN = 20,        /* waits, at most the stall limit, until every written byte has left */
+    /* Waits, at most the stall limit, until every written byte has left the line: 0 when they did,
+     * -1 when some had not, which are then discarded and never go out. Holds up no other port. */
+    FL_CTRL_DRAIN = 20,
     FL_CTRL_WRITE_STALL_MS = 21 /* how long fl_write waits for a full line, and a close for a drain */
 };
 
@@ -50,9 +52,10 @@ FL_API int fl_open(int handle, const char *port, int baud);
 /* Queries or sets the line (codes above). Settings return 0 on success, -1 on failure. */
 FL_API int fl_ctrl(int handle, int32_t code, int value);
 /* Writes every byte, waiting at most the stall limit each time the line is full. Returns length
- * when every byte was written and 0 for every failure (no such handle, a failed open, a line
+ * when the line took every byte and 0 for every failure (no such handle, a failed open, a line
  * error, a line that stayed full); what did not go out is discarded, never sent behind a later
- * write. Callers take any result but 0 for bytes on the line, a started machine. */
+ * write. Taken is not sent: an adapter may hold the bytes and never send them. A caller that must
+ * know they left (a started machine) asks FL_CTRL_DRAIN before it closes. */
 FL_API int fl_write(int handle, int length, const char *data);
 /* Gives up one share of the handle; the last one waits at most the stall limit for the line to
  * drain, discards what is left and closes the port. The modem control lines (DTR, RTS) stay as they

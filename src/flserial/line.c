@@ -166,7 +166,7 @@ int fl_line_write(int fd, const char *data, int length, int stall_ms)
     return length;
 }
 
-int fl_line_drain(int fd, int limit_ms)
+static int wait_for_drain(int fd, int limit_ms)
 {
     /* tcdrain has no time limit, and a line held up by the device would hold us with it: wait for
      * the driver's queue with a deadline, then let tcdrain see the last bytes out of the chip. */
@@ -183,12 +183,19 @@ int fl_line_drain(int fd, int limit_ms)
     }
 }
 
+int fl_line_drain(int fd, int limit_ms)
+{
+    if (wait_for_drain(fd, limit_ms) == 0)
+        return 0;
+    /* A caller told that the bytes did not leave takes the machine for not started: they must not
+     * leave later either, when a hung adapter comes back or at the kernel's own wait in close(). */
+    tcflush(fd, TCOFLUSH);
+    return -1;
+}
+
 void fl_line_close(int fd, int limit_ms)
 {
-    /* What did not leave in time is dropped, so close() does not wait for it either (the kernel
-     * would, up to its own closing_wait of tens of seconds). */
-    if (fl_line_drain(fd, limit_ms) != 0)
-        tcflush(fd, TCOFLUSH);
+    fl_line_drain(fd, limit_ms);
     ioctl(fd, TIOCNXCL);
     close(fd); /* also drops the flock */
 }

@@ -11,7 +11,8 @@ int fl_line_apply(int fd, int code, int value);
 /* Writes every byte, waiting up to stall_ms each time the line is full. Returns length, or 0 after
  * discarding what did not go out. */
 int fl_line_write(int fd, const char *data, int length, int stall_ms);
-/* Waits at most limit_ms until every written byte has left. Returns 0, or -1 when some are left. */
+/* Waits at most limit_ms until every written byte has left. Returns 0, or -1 after discarding what
+ * had not. */
 int fl_line_drain(int fd, int limit_ms);
 /* Drains within limit_ms, discards the rest, gives the port back to other processes and closes it. */
 void fl_line_close(int fd, int limit_ms);

@@ -86,6 +86,8 @@ int FlSerial::setFlowControlNone() { return control(FL_CTRL_FLOW_CONTROL); }
 
 int FlSerial::setWriteLimitMs(int milliseconds) { return control(FL_CTRL_WRITE_STALL_MS, milliseconds); }
 
+int FlSerial::drain() { return control(FL_CTRL_DRAIN); }
+
 void FlSerial::setCallback(qint64 handle, receive_listeners::Listener listener)
 {
     receive_listeners::set(int(handle), this, std::move(listener));

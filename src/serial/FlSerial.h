@@ -55,6 +55,9 @@ public:
     int setFlowControlNone();
     // How long one write may take in all, and a close may wait for the line to drain.
     int setWriteLimitMs(int milliseconds);
+    // Waits, at most the write limit, until the written bytes have left the line: 0 when they did,
+    // -1 when some had not, which the library then discards.
+    int drain();
     void setCallback(qint64 handle, receive_listeners::Listener listener);
     // Gives the port back: the library drains the line and closes it once no other wrapper shares it.
     int close();

@@ -39,10 +39,14 @@ int FlSerialPortAccess::writeToPort(const QString &portName, const QByteArray &b
         if (m_writeLimitMs)
             wrapper->setWriteLimitMs(*m_writeLimitMs);
         written = wrapper->write(bytes);
+        // Taken is not sent: a hung adapter takes the value and never sends it. Only a value that
+        // left within the limit starts a machine; one that did not is discarded by the drain.
+        if (written != 0 && wrapper->drain() != 0)
+            written = 0;
     } catch (...) {
         wrapper->close();
         throw;
     }
-    wrapper->close(); // drains the line, within the write limit, before the descriptor goes
+    wrapper->close();
     return written;
 }

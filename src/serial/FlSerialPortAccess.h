@@ -26,8 +26,8 @@ public:
     // Safe to call from several threads at once.
     int writeToPort(const QString &portName, const QByteArray &bytes) override;
 
-    // How long a write waits for a full line, and its close for the line to drain; the
-    // library's own limit when never set.
+    // How long a write waits for a full line, and then for the line to drain; the library's own
+    // limit when never set.
     void setWriteLimitMs(int milliseconds) { m_writeLimitMs = milliseconds; }
 
 private:

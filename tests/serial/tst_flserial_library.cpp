@@ -1,12 +1,15 @@
 // The native library itself, called through the same bindings the wrapper uses.
 #include "FlserialBindings.h"
 #include "PtyPair.h"
+#include "hung_adapter.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -221,6 +224,69 @@ private slots:
         const QByteArray block(1 << 20, 'x'); // nobody reads the other end
         QCOMPARE(native().fl_write(handle, int(block.size()), block.constData()), 0);
         QCOMPARE(native().fl_close(handle), 0);
+    }
+
+    void drainSaysWhetherTheBytesLeft_data()
+    {
+        QTest::addColumn<bool>("hung");
+        QTest::newRow("line sends") << false;
+        QTest::newRow("adapter takes the bytes and never sends them") << true;
+    }
+    void drainSaysWhetherTheBytesLeft()
+    {
+        QFETCH(bool, hung);
+        PtyPair pty;
+        const int handle = openAt9600(pty.slavePath());
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_WRITE_STALL_MS, 50), 0);
+        std::optional<HungAdapter> adapter;
+        if (hung)
+            adapter.emplace(pty.slavePath());
+        QCOMPARE(native().fl_write(handle, 1, "3"), 1); // taken either way
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_DRAIN, 0), hung ? -1 : 0);
+        if (adapter) {
+            QVERIFY(adapter->queueChecks() > 0);
+            // Given up is gone, before the close: it must not start the machine after the answer.
+            QCOMPARE(adapter->held(), QByteArray());
+        }
+        QCOMPARE(native().fl_ctrl(handle, FL_CTRL_IS_OPEN, -1), 1); // the drain keeps the caller's share
+        QCOMPARE(native().fl_close(handle), 0);
+        QCOMPARE(pty.readMaster(hung ? 0 : 1, 50), hung ? QByteArray() : QByteArray("3"));
+    }
+
+    void aDrainWaitingOnAHungAdapterHoldsUpNoOtherPort()
+    {
+        PtyPair hungPty;
+        PtyPair otherPty;
+        const int hungHandle = openAt9600(hungPty.slavePath());
+        // Far longer than the test: the wait ends when the adapter comes back.
+        QCOMPARE(native().fl_ctrl(hungHandle, FL_CTRL_WRITE_STALL_MS, 30000), 0);
+        HungAdapter adapter(hungPty.slavePath());
+        QCOMPARE(native().fl_write(hungHandle, 1, "3"), 1);
+        std::atomic<bool> drainDone{false};
+        std::atomic<int> drained{-2};
+        std::thread drain([&] {
+            drained = native().fl_ctrl(hungHandle, FL_CTRL_DRAIN, 0);
+            drainDone = true;
+        });
+        auto finish = qScopeGuard([&] {
+            adapter.recover();
+            drain.join();
+            native().fl_close(hungHandle);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(adapter.queueChecks() > 0, 10000); // the drain is waiting on the adapter
+
+        const int other = openAt9600(otherPty.slavePath());
+        QCOMPARE(native().fl_write(other, 1, "5"), 1);
+        QCOMPARE(native().fl_ctrl(other, FL_CTRL_DRAIN, 0), 0);
+        QCOMPARE(native().fl_close(other), 0);
+        QVERIFY(!drainDone); // the other port went ahead while the hung one still waited
+        QCOMPARE(otherPty.readMaster(1), QByteArray("5"));
+
+        adapter.recover(); // the adapter comes back and empties its queue: the waiting drain sees it through
+        drain.join();
+        QCOMPARE(drained.load(), 0);
+        native().fl_close(hungHandle);
+        finish.dismiss();
     }
 
     void failsAWriteOnALineWhoseOtherEndIsGone()

@@ -19,6 +19,7 @@ struct Recorder
     void (*reset)(int handle, int status) = nullptr;
     void (*log)(char *out, int size) = nullptr;
     void (*fire)(unsigned first, unsigned second) = nullptr;
+    void (*setDrain)(int result) = nullptr;
 
     QStringList calls() const
     {
@@ -43,15 +44,26 @@ private slots:
         recorder.reset = reinterpret_cast<decltype(recorder.reset)>(dlsym(library, "rec_reset"));
         recorder.log = reinterpret_cast<decltype(recorder.log)>(dlsym(library, "rec_log"));
         recorder.fire = reinterpret_cast<decltype(recorder.fire)>(dlsym(library, "rec_fire"));
-        QVERIFY(recorder.reset && recorder.log && recorder.fire);
+        recorder.setDrain = reinterpret_cast<decltype(recorder.setDrain)>(dlsym(library, "rec_set_drain"));
+        QVERIFY(recorder.reset && recorder.log && recorder.fire && recorder.setDrain);
     }
 
     void init() { recorder.reset(7, FL_STATUS_OK); }
 
+    void launchCallsInOrder_data()
+    {
+        QTest::addColumn<int>("drain");
+        QTest::addColumn<int>("written");
+        QTest::newRow("bytes left") << 0 << 1;
+        QTest::newRow("bytes taken and never sent") << -1 << 0;
+    }
     void launchCallsInOrder()
     {
+        QFETCH(int, drain);
+        QFETCH(int, written);
+        recorder.setDrain(drain);
         FlSerialPortAccess access;
-        QCOMPARE(access.writeToPort(QStringLiteral("/dev/cu.usbserial-1"), "3"), 1);
+        QCOMPARE(access.writeToPort(QStringLiteral("/dev/cu.usbserial-1"), "3"), written);
         const QStringList expected{
             "fl_init 16",
             "fl_open -1 /dev/cu.usbserial-1 9600",
@@ -64,6 +76,7 @@ private slots:
             "fl_ctrl 7 16 0",
             "fl_ctrl 7 19 0",
             "fl_write 7 1 33",
+            "fl_ctrl 7 20 0",
             "fl_close 7",
         };
         QCOMPARE(recorder.calls(), expected);

@@ -4,6 +4,7 @@
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
 #include "base/ServiceRegistry.h"
+#include "hung_adapter.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
@@ -12,6 +13,8 @@
 #include <QCoroTask>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 // Short enough for a quick test, long enough that a launch on the UI thread would be seen.
@@ -25,7 +28,16 @@ DeviceSerial machineOn(const QString &port)
 }
 
 SerialStartingMode modeWith(qint64 value) { return SerialStartingMode{{}, value}; }
+
+// What the machine's line does with the value.
+enum class Line {
+    sends,
+    full, // the machine stopped reading: the line takes nothing
+    hung, // the adapter takes the value and never sends it
+};
 } // namespace
+
+Q_DECLARE_METATYPE(Line)
 
 class TestLaunchOutcome : public QObject
 {
@@ -52,20 +64,28 @@ private slots:
 
     void startedOnlyWhenTheValueReachedTheLine_data()
     {
-        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<Line>("line");
         QTest::addColumn<bool>("started");
-        QTest::newRow("line takes the bytes") << false << true;
-        QTest::newRow("line takes nothing") << true << false;
+        QTest::newRow("line takes the bytes") << Line::sends << true;
+        QTest::newRow("line takes nothing") << Line::full << false;
+        QTest::newRow("adapter takes the bytes and never sends them") << Line::hung << false;
     }
     void startedOnlyWhenTheValueReachedTheLine()
     {
-        QFETCH(bool, stalled);
+        QFETCH(Line, line);
         QFETCH(bool, started);
         PtyPair pty;
-        if (stalled)
+        if (line == Line::full)
             pty.fillLine();
+        std::optional<HungAdapter> adapter;
+        if (line == Line::hung)
+            adapter.emplace(pty.slavePath());
         QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(machineOn(pty.slavePath()), modeWith(3))), started);
         QCOMPARE(pty.readMaster(started ? 1 : 0, 50).endsWith('3'), started);
+        if (adapter) {
+            QVERIFY(adapter->queueChecks() > 0); // the launch did wait on the adapter
+            QCOMPARE(adapter->held(), QByteArray()); // nothing left to go out should it come back
+        }
     }
 
     void aLineThatIsGoneIsNotStarted_data()

@@ -13,6 +13,7 @@ static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static char log_text[LOG_SIZE];
 static int open_handle = 7;
 static int open_status = FL_STATUS_OK;
+static int drain_result = 0;
 static fl_callback callback;
 
 static void record(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -35,7 +36,16 @@ FL_API void rec_reset(int handle, int status)
     log_text[0] = '\0';
     open_handle = handle;
     open_status = status;
+    drain_result = 0;
     callback = NULL;
+    pthread_mutex_unlock(&lock);
+}
+
+/* What FL_CTRL_DRAIN answers until the next reset: -1 plays a line whose bytes never left. */
+FL_API void rec_set_drain(int result)
+{
+    pthread_mutex_lock(&lock);
+    drain_result = result;
     pthread_mutex_unlock(&lock);
 }
 
@@ -82,9 +92,20 @@ int fl_open(int handle, const char *port, int baud)
 int fl_ctrl(int handle, int32_t code, int value)
 {
     record("fl_ctrl %d %d %d\n", handle, code, value);
-    if (code == FL_CTRL_STATUS)
-        return open_status;
-    return code == FL_CTRL_IS_OPEN ? 1 : 0;
+    pthread_mutex_lock(&lock);
+    const int status = open_status;
+    const int drained = drain_result;
+    pthread_mutex_unlock(&lock);
+    switch (code) {
+    case FL_CTRL_STATUS:
+        return status;
+    case FL_CTRL_IS_OPEN:
+        return 1;
+    case FL_CTRL_DRAIN:
+        return drained;
+    default:
+        return 0;
+    }
 }
 
 int fl_write(int handle, int length, const char *data)
