@@ -5,6 +5,7 @@
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
+#include "machines/LaunchOutcomeUnknown.h"
 #include "orders/OrderExt.h"
 
 #include "MachineFixtures.h"
@@ -155,15 +156,15 @@ private slots:
         QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), false);
     }
 
-    // The customer paid and waits: a script that hangs must end as a failed start.
-    void hungScriptIsAFailedStart()
+    // The customer paid and waits: a script that hangs is stopped, and since it may have started
+    // the machine before it hung, the start's outcome is unknown, not "not started".
+    void hungScriptHasAnUnknownOutcome()
     {
         SerialLauncherConfig::setScriptTimeLimitMs(200);
         const auto restore = qScopeGuard(
             [] { SerialLauncherConfig::setScriptTimeLimitMs(SerialLauncherConfig::buildScriptTimeLimitMs()); });
         useScript("sleep 30\nexit 1\n");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not finish within 200 ms")));
-        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))), false);
+        QVERIFY_THROWS_EXCEPTION(LaunchOutcomeUnknown, waitForTask(OrderExt::launchOrderMachine(orderFor("s1", 2))));
     }
 
     // A port name from the backend with a control character starts nothing by either method,

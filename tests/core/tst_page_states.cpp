@@ -1,5 +1,6 @@
 // The journey's page states as the router's stack moves: the registered order holder, the
-// payment follow-up with its polling, and a payment followed on after its screen was left.
+// payment follow-up with its polling, and a payment followed on quietly after its screen was
+// left (what becomes of it is tst_pending_orders').
 #include "JourneyFixtures.h"
 #include "orders/OrderPaymentCompleteProvider.h"
 #include "orders/OrderPaymentProvider.h"
@@ -262,79 +263,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 3, 5000);
         QVERIFY(states->isFollowingInBackground()); // it goes on
         QCOMPARE(takeErrorToasts(), QStringList());
-    }
-
-    // Back from the payment screen while pending: the order is still followed, and once paid
-    // the completion page replaces whatever customer screen shows.
-    void leftPaymentTurnsPaid_data()
-    {
-        QTest::addColumn<bool>("settingsOpen");
-        QTest::newRow("customer screen") << false;
-        QTest::newRow("settings open: the completion waits under it") << true;
-    }
-    void leftPaymentTurnsPaid()
-    {
-        QFETCH(bool, settingsOpen);
-        reachContactPage();
-        QPointer<OrderPaymentProvider> payment = reachPaymentPage();
-        QVERIFY(server->waitForRequests(server->requestCount() + 1));
-        router.go(RoutesEx::getRoute(Routes::Home)); // back all the way, or another customer
-        router.push(RoutesEx::getRoute(Routes::Machines));
-        QVERIFY(states->isFollowingInBackground());
-        QVERIFY(!registered());
-        if (settingsOpen)
-            router.push(RoutesEx::getRoute(Routes::Settings));
-        const int before = countRequests(*server, "GET", statusPath("o1"));
-        QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 2, 5000); // same loop
-        server->scriptOnce("GET", statusPath("o1"), statusAnswer("paid"));
-        QTRY_VERIFY_WITH_TIMEOUT(!states->isFollowingInBackground(), 5000);
-        QCOMPARE(router.depth(), settingsOpen ? 2 : 1);
-        QCOMPARE(router.stack().first().path, QStringLiteral("/payment-complete-page"));
-        QCOMPARE(router.locationRouterOriginal(), settingsOpen ? QStringLiteral("/settings") : QStringLiteral("/payment-complete-page"));
-        QCOMPARE(OrderObject::fromJson(router.stack().first().query.value(kOrderParameter)), paidOrder());
-        QVERIFY(states->completionFor(router.stack().first().key));
-        QTRY_VERIFY(!payment);
-    }
-
-    // The follow-up ends without a word: status out of pending, a new order, a new payment
-    // screen, or its time limit.
-    void followUpEnds_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("refunded") << "refunded";
-        QTest::newRow("a new order") << "new order";
-        QTest::newRow("the payment screen again") << "payment again";
-        QTest::newRow("time limit") << "limit";
-    }
-    void followUpEnds()
-    {
-        QFETCH(QString, how);
-        reachContactPage();
-        reachPaymentPage();
-        QVERIFY(router.pop()); // back to the door
-        QVERIFY(states->isFollowingInBackground());
-        if (how == "refunded") {
-            server->scriptOnce("GET", statusPath("o1"), statusAnswer("refunded"));
-        } else if (how == "new order") {
-            QVERIFY(router.pop()); // the contact page opens again and creates another order
-            server->scriptOnce("POST", "/devices/d-42/orders", ScriptedAnswer::json(201, createdOrder("o2").toMap()));
-            waitForTask(registered()->generateOrder());
-        } else if (how == "payment again") {
-            router.toPayment();
-        } else {
-            timings.followUpLimitMs = 1; // applies to the next follow-up
-            router.toPayment();
-            QVERIFY(router.pop());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!states->isFollowingInBackground(), 5000);
-        // Only the payment page on screen still asks; otherwise every loop is over.
-        if (router.locationRouterOriginal() == QStringLiteral("/payment-page")) {
-            const int requests = countRequests(*server, "GET", statusPath("o1"));
-            QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) > requests, 5000);
-        } else {
-            QVERIFY(tasksEnded());
-        }
-        QCOMPARE(router.locationRouterOriginal() == QStringLiteral("/payment-complete-page"), false);
     }
 };
 

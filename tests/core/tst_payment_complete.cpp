@@ -4,13 +4,16 @@
 #include "JourneyFixtures.h"
 #include "l10n/S.h"
 #include "orders/OrderPaymentCompleteProvider.h"
+#include "orders/IdleReports.h"
 #include "orders/PaidOrders.h"
+#include "orders/ResumeOrders.h"
 #include "screens/CountdownTimer.h"
 #include "screens/PageStates.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -172,6 +175,30 @@ private slots:
         QCOMPARE(serials->getSerialById("s1").status, QStringLiteral("idle")); // the list is not touched
     }
 
+    // A launch script stopped at its time limit may have started the machine: the customer is
+    // warned and sent to the administrator, never offered the start again, and the backend
+    // hears "running" so the machine is not sold meanwhile.
+    void aScriptStoppedAtItsLimitIsUnknown()
+    {
+        SerialLauncherConfig::setScriptTimeLimitMs(300);
+        const auto restore = qScopeGuard(
+            [] { SerialLauncherConfig::setScriptTimeLimitMs(SerialLauncherConfig::buildScriptTimeLimitMs()); });
+        const QString runs = useScript(1, "30");
+        OrderPaymentCompleteProvider *completion = openCompletion();
+        QVERIFY(!waitForTask(completion->startMachine()));
+        QVERIFY(completion->outcomeUnknown());
+        QVERIFY(!completion->startFailed());
+        QVERIFY(completion->canGoHome());
+        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::unknown);
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000);
+        QVERIFY(!waitForTask(completion->startMachine())); // a second press launches nothing
+        OrderPaymentCompleteProvider *again = openCompletion(); // nor does the page opened again
+        QVERIFY(again->outcomeUnknown());
+        QVERIFY(!waitForTask(again->startMachine()));
+        QCOMPARE(lineCount(runs), 1);
+    }
+
     void failureThenASuccessfulRetry()
     {
         loadMachines({journeyMachine(console.dir.filePath(QStringLiteral("no-such-tty")))});
@@ -273,36 +300,62 @@ private slots:
         QCOMPARE(paidOnDisk().size(), 1);
     }
 
-    // After a restart, a paid order that may not have started and is younger than the offer
-    // time shows on the completion page: nothing starts on its own, the button starts it once.
-    // Every kept order stays listed for the operator.
+    // After a restart, a paid order that did not start and is younger than the offer time is
+    // offered on its page: nothing starts on its own, the button starts it once. A launch the
+    // stop cut short is started when its reports were journalled (they are written once the
+    // value reached the machine); without them it is unknown: never offered, reported running
+    // so the backend does not sell the machine, and listed for the operator.
     void aPaidOrderFromBeforeARestart_data()
     {
         QTest::addColumn<PaidOrderOutcome>("outcome");
         QTest::addColumn<qint64>("ageMs");
+        QTest::addColumn<bool>("reportsOwed");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("paid, not started") << PaidOrderOutcome::notStarted << qint64(60000) << true;
-        QTest::newRow("killed during its launch") << PaidOrderOutcome::launching << qint64(60000) << true;
-        QTest::newRow("start failed") << PaidOrderOutcome::startFailed << qint64(60000) << true;
-        QTest::newRow("started") << PaidOrderOutcome::started << qint64(60000) << false;
-        QTest::newRow("paid too long ago") << PaidOrderOutcome::notStarted << PaidOrders::kOfferAgainMs + 60000 << false;
+        QTest::addColumn<PaidOrderOutcome>("resumedAs");
+        QTest::addColumn<int>("runningReports");
+        const qint64 minute = 60000;
+        QTest::newRow("paid, not started") << PaidOrderOutcome::notStarted << minute << false << true
+                                           << PaidOrderOutcome::notStarted << 0;
+        QTest::newRow("killed during its launch") << PaidOrderOutcome::launching << minute << false << false
+                                                  << PaidOrderOutcome::unknown << 1;
+        QTest::newRow("killed after the value reached the machine")
+            << PaidOrderOutcome::launching << minute << true << false << PaidOrderOutcome::started << 1;
+        QTest::newRow("script stopped at its limit") << PaidOrderOutcome::unknown << minute << false << false
+                                                     << PaidOrderOutcome::unknown << 0;
+        QTest::newRow("start failed") << PaidOrderOutcome::startFailed << minute << false << true
+                                      << PaidOrderOutcome::startFailed << 0;
+        QTest::newRow("started") << PaidOrderOutcome::started << minute << false << false << PaidOrderOutcome::started << 0;
+        QTest::newRow("paid too long ago") << PaidOrderOutcome::notStarted << PaidOrders::kOfferAgainMs + minute << false
+                                           << false << PaidOrderOutcome::notStarted << 0;
     }
     void aPaidOrderFromBeforeARestart()
     {
         QFETCH(PaidOrderOutcome, outcome);
         QFETCH(qint64, ageMs);
+        QFETCH(bool, reportsOwed);
         QFETCH(bool, offered);
+        QFETCH(PaidOrderOutcome, resumedAs);
+        QFETCH(int, runningReports);
         const qint64 paidAtMs = QDateTime::currentMSecsSinceEpoch() - ageMs;
         QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{paidOrder(), paidAtMs, outcome}}));
+        if (reportsOwed)
+            QVERIFY(IdleReportJournal(journalPathBesidePreferences(IdleReportJournal::kFileName))
+                        .save({PendingIdleReport{QStringLiteral("o1"), QStringLiteral("s1"), paidAtMs + 3600000, true}}));
         PaidOrders &paid = PaidOrders::current();
-        paid.resume();
-        QCOMPARE(paid.recent(), (QList<PaidOrderEntry>{PaidOrderEntry{paidOrder(), paidAtMs, outcome}}));
-        const std::optional<OrderObject> again = paid.orderToOfferAgain();
-        QCOMPARE(again.has_value(), offered);
-        if (!offered)
+        const QList<OrderObject> again = resumeOrders(IdleReports::current(), paid, states->pendingOrders());
+        QCOMPARE(paid.recent(), (QList<PaidOrderEntry>{PaidOrderEntry{paidOrder(), paidAtMs, resumedAs}}));
+        QCOMPARE(paidOnDisk().first().outcome, resumedAs);
+        QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), runningReports, 3000);
+        QCOMPARE(again.size(), offered ? 1 : 0);
+        if (!offered) {
+            QCOMPARE(pty->readAvailable(50), QByteArray()); // nothing started on its own
             return;
-        OrderPaymentCompleteProvider *completion = openCompletion(*again);
+        }
+        router.toPaidOrderAgain(again.first());
+        OrderPaymentCompleteProvider *completion = states->completionFor(router.stack().first().key);
         QVERIFY(completion->resumedAfterRestart());
+        QCOMPARE(completion->order().orderNumber, QStringLiteral("N-o1"));
+        QCOMPARE(completion->modeName(), QStringLiteral("Cold")); // as the customer chose it
         QVERIFY(tasksEnded()); // nothing waits to start it
         QCOMPARE(pty->readAvailable(50), QByteArray()); // the customer confirms the door first
         QVERIFY(waitForTask(completion->startMachine()));
@@ -310,6 +363,60 @@ private slots:
         QCOMPARE(router.locationRouter(), QStringLiteral("/"));
         QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::started);
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000);
+    }
+
+    // Several paid orders were waiting when the console stopped: the newest is offered, the
+    // others are reachable from it, newest first, and the page goes home when left alone.
+    void everyUnstartedOrderIsReachableAfterARestart()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        OrderObject older = paidOrder(QStringLiteral("o0"));
+        OrderObject oldest = paidOrder(QStringLiteral("o-1"));
+        QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{oldest, now - 9 * 60000, PaidOrderOutcome::startFailed},
+                                                          PaidOrderEntry{older, now - 5 * 60000, PaidOrderOutcome::notStarted},
+                                                          PaidOrderEntry{paidOrder(), now - 60000, PaidOrderOutcome::notStarted}}));
+        const QList<OrderObject> again = resumeOrders(IdleReports::current(), PaidOrders::current(), states->pendingOrders());
+        QCOMPARE(again, (QList<OrderObject>{paidOrder(), older, oldest}));
+        router.toPaidOrderAgain(again.first());
+        QVERIFY(RoutesEx::returnsHomeWhenIdle(*router.stack().first().route));
+        OrderPaymentCompleteProvider *completion = states->completionFor(router.stack().first().key);
+        const QVariantList others = completion->otherOrders();
+        QCOMPARE(others.size(), 2);
+        QCOMPARE(others[0].toMap()["orderNumber"].toString(), QStringLiteral("N-o0"));
+        QCOMPARE(others[1].toMap()["orderNumber"].toString(), QStringLiteral("N-o-1"));
+        completion->showOtherOrder(1);
+        QCOMPARE(router.depth(), 1);
+        QCOMPARE(OrderObject::fromJson(router.stack().first().query.value(kOrderParameter)).id, QStringLiteral("o-1"));
+        OrderPaymentCompleteProvider *shown = states->completionFor(router.stack().first().key);
+        QVERIFY(shown->resumedAfterRestart());
+        QCOMPARE(shown->otherOrders().size(), 2); // the first one is among the others now
+        QVERIFY(waitForTask(shown->startMachine()));
+        QCOMPARE(pty->readAvailable(), QByteArray("12"));
+    }
+
+    // A press after a restart before the registration answered (the shop's router restarts
+    // with the power): the start waits for the machine list, busy, and starts once it comes.
+    void aPressBeforeTheMachinesAreKnownWaitsForThem()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{paidOrder(), now - 60000, PaidOrderOutcome::notStarted}}));
+        const QList<OrderObject> again = resumeOrders(IdleReports::current(), PaidOrders::current(), states->pendingOrders());
+        QVERIFY(!again.isEmpty());
+        loadMachines({}); // as after a restart: no list yet
+        server->scriptOnce("GET", "/devices/d-42/serials", ScriptedAnswer::json(503, Json{{"message", "Down"}}));
+        router.toPaidOrderAgain(again.first());
+        QPointer<OrderPaymentCompleteProvider> completion = states->completionFor(router.stack().first().key);
+        completion->startNow();
+        QVERIFY(completion->isStarting()); // busy, not the apology
+        QTRY_COMPARE_WITH_TIMEOUT(countRequests(*server, "GET", "/devices/d-42/serials"), 1, 3000); // refused
+        QVERIFY(completion->isStarting());
+        QVERIFY(!completion->startFailed());
+        QCOMPARE(pty->readAvailable(50), QByteArray());
+        loadMachines({journeyMachine(pty->terminalPath())}); // the start-up's own load answers
+        QTRY_COMPARE_WITH_TIMEOUT(pty->readAvailable(), QByteArray("12"), 5000);
+        QTRY_VERIFY(!completion || !completion->isStarting());
+        QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::started);
+        QCOMPARE(takeErrorToasts(), QStringList());
     }
 
     // One payment, one start, whoever asks: a launch asked while another is in flight launches

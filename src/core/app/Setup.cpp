@@ -16,6 +16,7 @@
 #include "orders/IdleReports.h"
 #include "orders/PaidOrders.h"
 #include "orders/PendingOrders.h"
+#include "orders/ResumeOrders.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -100,21 +101,10 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // The idle reports a previous run still owed the backend, now that it has an address.
     IdleReports &idleReports = IdleReports::current();
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
-    idleReports.resume();
-    // A launch the stop cut short counts as started when its reports were owed; otherwise its
-    // outcome is unknown and the backend hears "running", then "idle", so the machine is not
-    // sold while it may run.
-    QSet<QString> reportsOwed;
-    for (const PendingIdleReport &report : idleReports.pending())
-        reportsOwed.insert(report.orderId);
-    PaidOrders &paidOrders = PaidOrders::in(registry);
-    for (const OrderObject &unknown : paidOrders.resume(reportsOwed))
-        reportMachineStarted(unknown);
-    // Orders whose code was shown and whose payment had not settled are followed again.
-    PendingOrders::in(registry).resume();
     // A paid order a previous run did not start is offered to whoever is at the screen, who
     // confirms the door with the start button; nothing starts on its own.
-    if (const QList<OrderObject> unstarted = paidOrders.ordersToOfferAgain(); !unstarted.isEmpty())
+    const QList<OrderObject> unstarted = resumeOrders(idleReports, PaidOrders::in(registry), PendingOrders::in(registry));
+    if (!unstarted.isEmpty())
         router.toPaidOrderAgain(unstarted.first());
     co_await languageProvider.init();
     serialProvider.autoRefresh();

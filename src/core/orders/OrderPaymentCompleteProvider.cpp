@@ -31,6 +31,7 @@ OrderPaymentCompleteProvider::OrderPaymentCompleteProvider(OrderObject order, Ro
     if (m_order.paymentStatusEnum() == PaymentStatus::paid)
         m_paidOrders.recordPaid(m_order);
     m_resumedAfterRestart = m_paidOrders.isFromEarlierRun(m_order.id);
+    m_outcomeUnknown = m_paidOrders.outcomeOf(m_order.id) == PaidOrderOutcome::unknown;
     m_autoStartTimer.setSingleShot(true);
     connect(&m_autoStartTimer, &QTimer::timeout, this, &OrderPaymentCompleteProvider::startAutomatically);
 }
@@ -50,6 +51,12 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
             ToastTypeEx::show(ToastType::error, S::current().paymentNotCompleted(), OrderExt::orderNumberLine(order.id));
         co_return false;
     }
+    // A launch of this order ended without an outcome: the machine may be running, and only an
+    // operator starts it again.
+    if (m_paidOrders.outcomeOf(order.id) == PaidOrderOutcome::unknown) {
+        setOutcomeUnknown();
+        co_return false;
+    }
     QPointer<OrderPaymentCompleteProvider> self(this);
     setStarting(true);
     // Through the one guard of every start of a paid order: a launch of this order from
@@ -64,9 +71,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         // Neither a success nor a failure to retry: the machine may be running.
         if (self) {
             setStarting(false);
-            m_outcomeUnknown = true;
-            emit outcomeUnknownChanged();
-            emit canGoHomeChanged();
+            setOutcomeUnknown();
         }
         co_return false;
     }
@@ -194,6 +199,15 @@ void OrderPaymentCompleteProvider::setStarting(bool starting)
         return;
     m_isStarting = starting;
     emit isStartingChanged();
+}
+
+void OrderPaymentCompleteProvider::setOutcomeUnknown()
+{
+    if (m_outcomeUnknown)
+        return;
+    m_outcomeUnknown = true;
+    emit outcomeUnknownChanged();
+    emit canGoHomeChanged();
 }
 
 void OrderPaymentCompleteProvider::setStartFailed()

@@ -90,6 +90,7 @@ signals:
 private:
     void setStarting(bool starting);
     void setStartFailed();
+    void setOutcomeUnknown();
     void startAutomatically();
     QCoro::Task<void> _startAutomatically();
     void leaveForHome();

@@ -124,6 +124,7 @@ void PendingOrders::round()
     // Newest first: the customer who just left is the likeliest to pay now.
     for (auto it = due.crbegin(); it != due.crend() && inFlight < kAtOnce; ++it, ++inFlight)
         startDetached(check(*it), "PendingOrders.check");
+    emit roundEnded();
 }
 
 void PendingOrders::updateRounds()

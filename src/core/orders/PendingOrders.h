@@ -61,6 +61,8 @@ signals:
     // `shownAtMs`: when its code was first shown.
     void paidAfterItsScreen(const OrderObject &order, qint64 shownAtMs);
     void followingChanged();
+    // A period's round of requests has been sent.
+    void roundEnded();
 
 private:
     struct Followed

@@ -214,13 +214,20 @@ void PageStates::onPaid(const OrderObject &order)
 
 void PageStates::onPaidAfterItsScreen(const OrderObject &order, qint64 shownAtMs)
 {
+    // Its own customer stepped back from the payment screen and is still on the order's
+    // screens: they get its completion page, with the door check and its start, as if they
+    // had stayed.
+    if (const OrderProvider *journey = orderProvider(); journey && journey->orderPtr() && journey->orderPtr()->id == order.id) {
+        m_router.toOrderComplete(order);
+        return;
+    }
     startDetached(startLatePayment(order, shownAtMs), "PageStates.startLatePayment");
 }
 
 bool PageStates::mayStartOnItsOwn(const OrderObject &order, qint64 shownAtMs) const
 {
-    // A customer at the screen is choosing, or paying for, that machine: starting it now would
-    // sell it twice.
+    // Another customer at the screen is choosing, or paying for, that machine: starting it now
+    // would sell it twice.
     if (const OrderProvider *journey = orderProvider(); journey && journey->serial() && journey->serial()->id == order.serialId)
         return false;
     for (const auto &holder : m_holders) {

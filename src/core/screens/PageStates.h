@@ -26,9 +26,10 @@ struct JourneyTimings;
 //                             machine after the automatic-start delay
 // The holders that move screens get this router.
 // Every order a payment page showed is kept and followed by PendingOrders until it settles,
-// whatever comes after it. One found paid after its page was left starts its machine by itself
-// when that machine is free and no newer order for it is on the screens or paid, moving no
-// screen of whoever is at the kiosk; otherwise it waits in the operator's recent orders.
+// whatever comes after it. One found paid after its page was left goes to its completion page
+// when its customer is still on its screens; otherwise it starts its machine by itself when that
+// machine is free and no newer order for it is on the screens or paid, moving no screen of
+// whoever is at the kiosk, or waits in the operator's recent orders.
 class PageStates : public QObject
 {
     Q_OBJECT
