@@ -413,7 +413,8 @@ private slots:
         QVERIFY(!completion->startFailed());
         QCOMPARE(pty->readAvailable(50), QByteArray());
         loadMachines({journeyMachine(pty->terminalPath())}); // the start-up's own load answers
-        QTRY_COMPARE_WITH_TIMEOUT(pty->readAvailable(), QByteArray("12"), 5000);
+        QByteArray received;
+        QTRY_COMPARE_WITH_TIMEOUT(received += pty->readAvailable(50), QByteArray("12"), 5000);
         QTRY_VERIFY(!completion || !completion->isStarting());
         QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::started);
         QCOMPARE(takeErrorToasts(), QStringList());

@@ -49,7 +49,12 @@ class TestPendingOrders : public QObject
     std::unique_ptr<PtyPair> otherPty;
     ManualClock clock; // outlives every holder that reads it
 
+    QByteArray m_received;
+
     quint64 topKey() const { return router.stack().last().key; }
+    // What reached the machine's line so far; reading again adds what came since, so a
+    // QTRY_ that evaluates it once more at the end sees the same bytes.
+    const QByteArray &received() { return m_received += pty->readAvailable(50); }
     OrderProvider *journey() const { return ServiceRegistry::instance().find<OrderProvider>(); }
     PendingOrders &pending() const { return states->pendingOrders(); }
 
@@ -117,6 +122,7 @@ private slots:
         for (const char *name : {PendingOrderJournal::kFileName, PaidOrderJournal::kFileName, IdleReportJournal::kFileName})
             QFile::remove(journalPathBesidePreferences(name));
         router.reset();
+        m_received.clear();
         pty = std::make_unique<PtyPair>();
         otherPty = std::make_unique<PtyPair>();
         states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
@@ -192,7 +198,7 @@ private slots:
         QCOMPARE(outcomeOnDisk("o1").has_value(), true);
         QVERIFY(!pendingOnDisk().contains("o1"));
         if (starts) {
-            QTRY_COMPARE_WITH_TIMEOUT(pty->readAvailable(), QByteArray("12"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(received(), QByteArray("12"), 5000);
             QTRY_COMPARE(outcomeOnDisk("o1"), std::optional(PaidOrderOutcome::started));
         } else {
             // Decided as the answer came: a launch would have written "launching" by now.
@@ -274,7 +280,7 @@ private slots:
             return;
         }
         QVERIFY(states->isFollowingInBackground());
-        QTRY_COMPARE_WITH_TIMEOUT(pty->readAvailable(), QByteArray("12"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), QByteArray("12"), 5000);
         QTRY_COMPARE(outcomeOnDisk("o1"), std::optional(PaidOrderOutcome::started));
         QCOMPARE(pendingOnDisk(), QStringList());
         QCOMPARE(router.locationRouterOriginal(), QStringLiteral("/"));
