@@ -98,6 +98,8 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // The idle reports a previous run still owed the backend, now that it has an address.
     IdleReports &idleReports = IdleReports::current();
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
+    // The machines it still owes reports for are busy on the console's word, before any list loads.
+    serialProvider.setBusyMachines(&idleReports);
     idleReports.resume();
     // A paid order a previous run may not have started is offered to its customer again, who
     // confirms the door with the start button; nothing starts on its own.
