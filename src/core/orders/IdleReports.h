@@ -12,7 +12,6 @@
 #include <memory>
 
 struct OrderObject;
-class SerialProvider;
 
 // The machine status reports the backend is owed for started orders: "running" at once, "idle"
 // after the order's expected time. Each order's reports are kept in the journal before the first
