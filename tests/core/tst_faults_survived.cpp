@@ -213,10 +213,11 @@ private slots:
         startConsole();
         QVERIFY(preferences().setString(QString::fromLatin1(kProbeKey), QStringLiteral("before")));
         IdleReports &reports = IdleReports::current();
+        reports.setMaxRetryInterval(4 * kRetryMs); // tried again soon once the backend is back
         server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(500, Json{{"message", "busy"}}));
         reports.add(owed("o1", 0)); // stays owed while the backend refuses
         QVERIFY(server->waitForRequests(3));
-        const QByteArray journalBefore = IdleReportJournal::encode({owed("o1", 0)});
+        const QByteArray journalBefore = IdleReportJournal::encode(reports.pending()); // o1 as the holder keeps it
         server->script("PATCH", "/orders/o2/machine-status", ScriptedAnswer::json(200, Json::object()));
         {
             FileSizeLimit full(64);

@@ -3,6 +3,7 @@
 // waits, failures are tried again, a damaged journal does not stop the console, and "idle"
 // never goes before the backend has taken "running".
 #include "JourneyFixtures.h"
+#include "ManualClock.h"
 #include "app/Setup.h"
 #include "orders/IdleReports.h"
 #include "orders/OrderPaymentCompleteProvider.h"
@@ -30,6 +31,25 @@ PendingIdleReport owed(const char *orderId, qint64 dueAtMs)
 }
 
 QByteArray statusPathOf(const QString &orderId) { return "/orders/" + orderId.toUtf8() + "/machine-status"; }
+
+// The reports as an older build keeps them: no steady due time, boot or running time.
+QList<PendingIdleReport> asAnOlderBuildKeepsThem(QList<PendingIdleReport> reports)
+{
+    for (PendingIdleReport &report : reports)
+        report = PendingIdleReport{report.orderId, report.serialId, report.dueAtMs, report.runningOwed};
+    return reports;
+}
+
+// The reports a holder sent, in order, as "order:word".
+QStringList sentBy(const QSignalSpy &sending)
+{
+    QStringList sent;
+    for (const QList<QVariant> &report : sending)
+        sent.append(report.at(0).toString() + ':' + report.at(1).toString());
+    return sent;
+}
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 } // namespace
 
 class TestIdleReports : public QObject
@@ -164,7 +184,17 @@ private slots:
         QTest::newRow("unavailable twice, then taken") << QList<int>{503, 503, 204} << true;
         QTest::newRow("too many requests, then taken") << QList<int>{429, 200} << true;
         QTest::newRow("no answer within the time-out, then taken") << QList<int>{0, 200} << true;
-        QTest::newRow("order unknown: dropped") << QList<int>{404} << false;
+        QTest::newRow("server error three times, then taken") << QList<int>{500, 502, 503, 200} << true;
+        // Something in the way answers, not the backend: a proxy, or a deploy under way.
+        QTest::newRow("unauthorised at a proxy, then taken") << QList<int>{401, 200} << true;
+        QTest::newRow("forbidden at a proxy, then taken") << QList<int>{403, 200} << true;
+        QTest::newRow("not found during a deploy, then taken") << QList<int>{404, 404, 200} << true;
+        QTest::newRow("method not allowed during a deploy, then taken") << QList<int>{405, 200} << true;
+        // The backend's own refusals.
+        QTest::newRow("bad request: dropped") << QList<int>{400} << false;
+        QTest::newRow("not the current order: dropped") << QList<int>{409} << false;
+        QTest::newRow("order gone: dropped") << QList<int>{410} << false;
+        QTest::newRow("cannot be applied: dropped") << QList<int>{422} << false;
     }
     void failedReportsAreTriedAgain()
     {
@@ -187,8 +217,11 @@ private slots:
         QVERIFY(settled.wait(5000));
         QCOMPARE(settled.at(0).at(1).toBool(), accepted);
         QCOMPARE(server->requestCount(), int(answers.size()));
+        // Each pause twice the one before, from the retry interval on (a coarse timer may fire
+        // up to 5 % early).
         for (int i = 1; i < arrivals.size(); ++i)
-            QVERIFY2(arrivals[i] - arrivals[i - 1] >= kRetryMs - 20, "tried again before the retry interval");
+            QVERIFY2(arrivals[i] - arrivals[i - 1] >= IdleReports::retryDelay(i, kRetryMs, IdleReports::kMaxRetryMs) * 95 / 100 - 20,
+                     qPrintable(QStringLiteral("try %1 came %2 ms after the one before").arg(i + 1).arg(arrivals[i] - arrivals[i - 1])));
         QVERIFY(journalOnDisk().isEmpty());
         QVERIFY(reports.pending().isEmpty());
         waitForALaterReport(reports, 2 * kRetryMs);
@@ -204,11 +237,13 @@ private slots:
         QCOMPARE(journalOnDisk().size(), 1);
 
         ServiceRegistry::instance().clear(); // the console stops
-        server->clearScripts();
+        server->clearScripts(); // the fallback too: the backend is back, and takes it
+        server->script("PATCH", statusPathOf("o1"), ScriptedAnswer::json(200, Json::object()));
         server->clearRequests();
         IdleReports &again = startedHolder();
         QSignalSpy settled(&again, &IdleReports::reportSettled);
         QVERIFY(settled.wait(3000));
+        QCOMPARE(settled.at(0).at(1).toBool(), true);
         QCOMPARE(statusReports(), QStringList{"o1:idle"});
         QVERIFY(journalOnDisk().isEmpty());
     }
@@ -228,8 +263,8 @@ private slots:
         QVERIFY(settled.wait(3000));
         const QList<PendingIdleReport> expected{owed("o1", later),
                                                 PendingIdleReport{QStringLiteral("o3 ü/\"x\""), QStringLiteral("s\n2"), later + 1}};
-        QCOMPARE(journalOnDisk(), expected);
-        QCOMPARE(reports.pending(), expected);
+        QCOMPARE(asAnOlderBuildKeepsThem(journalOnDisk()), expected);
+        QCOMPARE(asAnOlderBuildKeepsThem(reports.pending()), expected);
         reports.add(owed("o1", later + 5)); // the same order again replaces its entry
         QCOMPARE(journalOnDisk().size(), 2);
         QCOMPARE(journalOnDisk().at(0).dueAtMs, later + 5);
@@ -243,24 +278,28 @@ private slots:
     void damagedJournalIsTolerated_data()
     {
         const QByteArray good = IdleReportJournal::encode({owed("o1", 1000)});
+        // Objects this build cannot read may be a newer build's: they stay in the file.
+        const QByteArray wrongTypes = "{\"orderId\":7,\"serialId\":\"s1\",\"dueAtMs\":1}\n"
+                                      "{\"orderId\":\"o4\",\"dueAtMs\":\"soon\"}\n";
+        const QByteArray noOrderId = "{\"serialId\":\"s1\",\"dueAtMs\":1}\n";
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("empty file") << QByteArray() << QStringList();
-        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2).replace("o1", "o2") << QStringList{"o1:idle"};
+        QTest::addColumn<QByteArray>("left"); // the file once the reports are taken
+        QTest::newRow("empty file") << QByteArray() << QStringList() << QByteArray();
+        QTest::newRow("cut in the last line") << good + good.left(good.size() / 2).replace("o1", "o2") << QStringList{"o1:idle"}
+                                              << QByteArray();
         QTest::newRow("garbage between good lines")
             << good + QByteArray("\x00\xff{{{\n", 6) + IdleReportJournal::encode({owed("o3", 2000)})
-            << QStringList{"o1:idle", "o3:idle"};
-        QTest::newRow("wrong types") << QByteArray("{\"orderId\":7,\"serialId\":\"s1\",\"dueAtMs\":1}\n"
-                                                   "{\"orderId\":\"o4\",\"dueAtMs\":\"soon\"}\n[1,2]\n\"text\"\n")
-                                            + good
-                                     << QStringList{"o1:idle"};
-        QTest::newRow("no order id") << QByteArray("{\"serialId\":\"s1\",\"dueAtMs\":1}\n") << QStringList();
-        QTest::newRow("not text at all") << QByteArray(4096, '\0') << QStringList();
+            << QStringList{"o1:idle", "o3:idle"} << QByteArray();
+        QTest::newRow("wrong types") << wrongTypes + "[1,2]\n\"text\"\n" + good << QStringList{"o1:idle"} << wrongTypes;
+        QTest::newRow("no order id") << noOrderId << QStringList() << noOrderId;
+        QTest::newRow("not text at all") << QByteArray(4096, '\0') << QStringList() << QByteArray();
     }
     void damagedJournalIsTolerated()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, sent);
+        QFETCH(QByteArray, left);
         writeJournal(bytes);
         server->script("POST", "/devices/register", ScriptedAnswer::json(200, Json{{"id", "d1"}, {"name", "Front"}}));
         server->script("GET", "/devices/d1/serials", ScriptedAnswer::json(200, machineList({})));
@@ -276,7 +315,7 @@ private slots:
         QTRY_VERIFY(IdleReports::current().pending().isEmpty());
         QFile file(journalPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray()); // rewritten from what read, then emptied by the reports
+        QCOMPARE(file.readAll(), left); // rewritten from what read, then emptied by the reports
         QVERIFY(tasksEnded()); // start-up is over before the registry goes
     }
 
@@ -294,7 +333,9 @@ private slots:
         QTest::newRow("bad gateway twice, then taken") << QList<int>{502, 502} << QStringList{running, running, running, idle};
         QTest::newRow("applied, answered after the time-out") << QList<int>{0} << QStringList{running, running, idle};
         QTest::newRow("too many requests, then taken") << QList<int>{429} << QStringList{running, running, idle};
-        QTest::newRow("order unknown: refused for good") << QList<int>{404} << QStringList{running};
+        QTest::newRow("not found during a deploy, then taken") << QList<int>{404} << QStringList{running, running, idle};
+        QTest::newRow("forbidden at a proxy, then taken") << QList<int>{403} << QStringList{running, running, idle};
+        QTest::newRow("order gone: refused for good") << QList<int>{410} << QStringList{running};
         QTest::newRow("conflict: refused for good") << QList<int>{409} << QStringList{running};
     }
     void runningIsSentUntilItsAnswerIsDefinite()
@@ -371,7 +412,9 @@ private slots:
 
     // A new order on a machine drops what older orders still owe on it, whether their "running"
     // is still being tried or their "idle" waits: a late "idle" never frees a machine that runs
-    // a newer order. An answer to a dropped report changes nothing.
+    // a newer order. An older "running" answered late may have been applied after the newer
+    // one, leaving the older order current at the backend (which would then refuse the newer
+    // "idle"): the newer "running" goes again after that answer.
     void aNewOrderOnTheMachineDropsOlderReports_data()
     {
         QTest::addColumn<bool>("olderRunningAnswered");
@@ -381,8 +424,18 @@ private slots:
     void aNewOrderOnTheMachineDropsOlderReports()
     {
         QFETCH(bool, olderRunningAnswered);
+        constexpr int kLateMs = 300;
         if (!olderRunningAnswered)
-            server->script("PATCH", statusPathOf("o-old"), ScriptedAnswer::json(503, Json::object()).after(100));
+            server->script("PATCH", statusPathOf("o-old"), ScriptedAnswer::json(503, Json::object()).after(kLateMs));
+        QElapsedTimer clock;
+        clock.start();
+        QHash<QString, QList<qint64>> arrivals; // per report, as "order:word"
+        connect(server.get(), &FakeHttpServer::requestReceived, this, [&](const RecordedRequest &request) {
+            const QStringList segments = request.segments();
+            if (segments.size() == 3 && segments[2] == QStringLiteral("machine-status"))
+                arrivals[segments[1] + ':' + QString::fromStdString(request.json().value("orderMachineStatus", ""))]
+                    .append(clock.elapsed());
+        });
         IdleReports &reports = startedHolder();
         reports.machineStarted(QStringLiteral("o-other"), QStringLiteral("s2"), now() + 3600000);
         reports.machineStarted(QStringLiteral("o-old"), QStringLiteral("s1"), now() + 200);
@@ -400,11 +453,123 @@ private slots:
         for (const PendingIdleReport &report : journalOnDisk())
             onDisk.append(report.orderId);
         QCOMPARE(onDisk, (QStringList{"o-other", "o-new"}));
-        // Past the dropped "idle"'s time and a retry of the dropped "running".
-        waitForALaterReport(reports, 200 + kRetryMs);
+        // Past the dropped "idle"'s time, the late answer and a retry of the dropped "running".
+        waitForALaterReport(reports, kLateMs + kRetryMs);
         QVERIFY(!statusReports().contains("o-old:idle"));
         QCOMPARE(statusReports().count("o-old:running"), 1);
         QCOMPARE(reports.pending().size(), 2);
+        // The last "running" the machine's orders sent is the newer order's; after a late older
+        // answer it reached the backend only once the backend had answered the older one.
+        const QStringList machineRunning = statusReports().filter(QRegularExpression(QStringLiteral("^o-(old|new):running$")));
+        QCOMPARE(machineRunning.last(), QStringLiteral("o-new:running"));
+        if (!olderRunningAnswered) {
+            const qint64 olderAnswered = arrivals.value(QStringLiteral("o-old:running")).first() + kLateMs;
+            QVERIFY2(arrivals.value(QStringLiteral("o-new:running")).last() >= olderAnswered,
+                     "the newer order's running went only before the older one's late answer");
+        } else {
+            QCOMPARE(statusReports().count("o-new:running"), 1); // nothing answered late: nothing to mend
+        }
+    }
+
+    // The pause before each try again: doubling from the retry interval, five minutes at most.
+    void retryPausesGrowToACap_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<qint64>("pauseMs");
+        QTest::newRow("first") << 1 << qint64(30000);
+        QTest::newRow("second") << 2 << qint64(60000);
+        QTest::newRow("fourth") << 4 << qint64(240000);
+        QTest::newRow("fifth: capped") << 5 << qint64(300000);
+        QTest::newRow("after a day of failures") << 3000 << qint64(300000);
+    }
+    void retryPausesGrowToACap()
+    {
+        QFETCH(int, failures);
+        QFETCH(qint64, pauseMs);
+        QCOMPARE(IdleReports::retryDelay(failures, IdleReports::kRetryMs, IdleReports::kMaxRetryMs), pauseMs);
+    }
+
+    // The machine runs for the order's time whatever the date does meanwhile: a date set days
+    // forward or back neither sends "idle" while it runs nor holds it back beyond its time,
+    // while it waits, across a restart in the same boot, and after a reboot (when only the wall
+    // due time is left, and the wait is bounded by the running time).
+    void idleWaitsForTheRunningTimeWhateverTheDate_data()
+    {
+        QTest::addColumn<qint64>("jumpMs");
+        QTest::addColumn<bool>("beforeRunningTaken");
+        QTest::addColumn<QString>("restart"); // "", "same boot", "reboot"
+        QTest::addColumn<qint64>("waitLeftMs"); // after the restart, of a one-hour run a quarter gone
+        constexpr qint64 kRun = 3600000, kLeft = kRun * 3 / 4;
+        QTest::newRow("days forward while idle waits") << 5 * kDayMs << false << QString() << kLeft;
+        QTest::newRow("days back while idle waits") << -5 * kDayMs << false << QString() << kLeft;
+        QTest::newRow("days forward before running is taken") << 5 * kDayMs << true << QString() << kLeft;
+        QTest::newRow("days back before running is taken") << -5 * kDayMs << true << QString() << kLeft;
+        QTest::newRow("days forward, restart in the boot") << 5 * kDayMs << false << QStringLiteral("same boot") << kLeft;
+        QTest::newRow("days back, restart in the boot") << -5 * kDayMs << false << QStringLiteral("same boot") << kLeft;
+        QTest::newRow("no jump, reboot") << qint64(0) << false << QStringLiteral("reboot") << kLeft;
+        QTest::newRow("days back, reboot: the running time at most") << -5 * kDayMs << false << QStringLiteral("reboot") << kRun;
+        QTest::newRow("days forward, reboot: at once") << 5 * kDayMs << false << QStringLiteral("reboot") << qint64(0);
+    }
+    void idleWaitsForTheRunningTimeWhateverTheDate()
+    {
+        QFETCH(qint64, jumpMs);
+        QFETCH(bool, beforeRunningTaken);
+        QFETCH(QString, restart);
+        QFETCH(qint64, waitLeftMs);
+        constexpr qint64 kRun = 3600000;
+        ManualClock clock;
+        auto reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), clock);
+        if (beforeRunningTaken)
+            server->scriptOnce("PATCH", statusPathOf("o1"), ScriptedAnswer::json(200, Json::object()).after(100));
+        QSignalSpy runningTaken(reports.get(), &IdleReports::runningAccepted);
+        reports->machineStarted(QStringLiteral("o1"), QStringLiteral("s1"), clock.wall + kRun);
+        clock.advance(kRun / 4);
+        if (beforeRunningTaken)
+            clock.setWall(clock.wall + jumpMs); // "running" is in flight
+        QVERIFY(runningTaken.wait(3000));
+        if (!beforeRunningTaken)
+            clock.setWall(clock.wall + jumpMs);
+
+        auto sending = std::make_unique<QSignalSpy>(reports.get(), &IdleReports::reportSending);
+        if (!restart.isEmpty()) {
+            reports.reset(); // the console stops
+            if (restart == QStringLiteral("reboot"))
+                clock.reboot("boot-2");
+            reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), clock);
+            sending = std::make_unique<QSignalSpy>(reports.get(), &IdleReports::reportSending);
+            reports->resume();
+        }
+        QSignalSpy settled(reports.get(), &IdleReports::reportSettled);
+        if (waitLeftMs > 0) {
+            clock.advance(waitLeftMs - 1);
+            reports->checkDue();
+            QCOMPARE(sentBy(*sending), QStringList());
+            clock.advance(1);
+            reports->checkDue();
+            QCOMPARE(sentBy(*sending), QStringList{"o1:idle"});
+        }
+        QVERIFY(settled.wait(3000));
+        QCOMPARE(sentBy(*sending), QStringList{"o1:idle"});
+        QCOMPARE(settled.at(0).at(1).toBool(), true);
+        QCOMPARE(statusReports(), (QStringList{"o1:running", "o1:idle"}));
+    }
+
+    // A journal line an older build wrote has only the wall due time: it is waited for as before.
+    void anOlderBuildsLineWaitsForItsWallTime()
+    {
+        ManualClock clock;
+        IdleReportJournal(journalPath()).save({owed("o1", clock.wall + 2 * kDayMs)});
+        IdleReports reports(IdleReportJournal(journalPath()), clock);
+        QSignalSpy sending(&reports, &IdleReports::reportSending);
+        reports.resume();
+        clock.advance(2 * kDayMs - 1);
+        reports.checkDue();
+        QCOMPARE(sentBy(sending), QStringList());
+        clock.advance(1);
+        reports.checkDue();
+        QCOMPARE(sentBy(sending), QStringList{"o1:idle"});
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        QVERIFY(settled.wait(3000));
     }
 };
 

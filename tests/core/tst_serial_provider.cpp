@@ -6,11 +6,15 @@
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
+#include "orders/IdleReports.h"
+#include "records/OrderObject.h"
 
 #include "MachineFixtures.h"
 #include "PtySerialPortAccess.h"
 #include "RefusingStore.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +24,18 @@ namespace {
 const QByteArray kSerials = "/devices/d-42/serials";
 
 SerialStartingMode modeWith(qint64 value) { return SerialStartingMode{{{QStringLiteral("Hot"), QStringLiteral("en")}}, value}; }
+
+const QByteArray kOrderStatus = "/orders/o1/machine-status";
+
+// Order "o1" started on machine "s1".
+OrderObject startedOn(qint64 minutes)
+{
+    OrderObject order;
+    order.id = QStringLiteral("o1");
+    order.serialId = QStringLiteral("s1");
+    order.expectedTimeToBeReadyInMinutes = minutes;
+    return order;
+}
 
 QStringList ports(const QList<DeviceSerial> &machines)
 {
@@ -44,6 +60,30 @@ class TestSerialProvider : public QObject
         server->scriptOnce("GET", kSerials, ScriptedAnswer::json(200, machineList(machines)));
         waitForTask(provider->loadSerialsFromDB());
         QCOMPARE(provider->serials(), machines);
+    }
+
+    // Reloads the list, the backend answering `machines`.
+    void reloadWith(const QList<DeviceSerial> &machines)
+    {
+        server->scriptOnce("GET", kSerials, ScriptedAnswer::json(200, machineList(machines)));
+        waitForTask(provider->loadSerialsFromDB());
+    }
+
+    int requestsOf(const QByteArray &method, const QByteArray &path) const
+    {
+        const QList<RecordedRequest> &requests = server->requests();
+        return int(std::count_if(requests.cbegin(), requests.cend(),
+                                 [&](const RecordedRequest &request) { return request.method == method && request.path == path; }));
+    }
+
+    // The console's reports, kept beside the preferences, as start-up makes them.
+    IdleReports &reportsHolder()
+    {
+        // The preference folder outlives each case: no case inherits what an earlier one owed.
+        QFile::remove(idleReportJournalBesidePreferences().path());
+        IdleReports &reports = IdleReports::current();
+        reports.setRetryInterval(60000); // a failed report is tried again long after the case
+        return reports;
     }
 
 private slots:
@@ -350,6 +390,92 @@ private slots:
         QCOMPARE(toasts[0].title, QStringLiteral("Error"));
         QCOMPARE(toasts[0].description, description);
         QCOMPARE(access->writtenTo.isEmpty(), !port.startsWith("/dev/quillomat")); // no port opened for bad data
+    }
+    // A machine the console started, or may have, reads running and is not offered to the
+    // customers, whatever a reload says, until the backend has taken its "idle": while its
+    // "running" is still owed (the backend answers the list but not the report), after its
+    // "running" was refused (it runs all the same), while its "idle" is not yet taken, and
+    // after a restart that finds the reports in the journal.
+    void aMachineHeldBusyIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("running owed") << QStringLiteral("running owed");
+        QTest::newRow("running refused") << QStringLiteral("running refused");
+        QTest::newRow("idle not yet taken") << QStringLiteral("idle not yet taken");
+        QTest::newRow("running owed at a restart") << QStringLiteral("running owed at a restart");
+        QTest::newRow("idle owed at a restart") << QStringLiteral("idle owed at a restart");
+    }
+    void aMachineHeldBusyIsNotOffered()
+    {
+        QFETCH(QString, held);
+        const QList<DeviceSerial> machines{storedMachine("s1", "/dev/a"), storedMachine("s2", "/dev/b")};
+        loadMachines(machines);
+        const bool refused = held == QStringLiteral("running refused");
+        server->script("PATCH", kOrderStatus, ScriptedAnswer::json(refused ? 409 : 503, Json{{"message", "no"}}));
+        if (held == QStringLiteral("idle not yet taken"))
+            server->scriptOnce("PATCH", kOrderStatus, ScriptedAnswer::json(200, Json::object())); // "running" taken
+        if (held.endsWith(QStringLiteral("at a restart"))) {
+            PendingIdleReport owed{QStringLiteral("o1"), QStringLiteral("s1"), QDateTime::currentMSecsSinceEpoch() + 3600000,
+                                   held.startsWith(QStringLiteral("running"))};
+            QFile::remove(idleReportJournalBesidePreferences().path());
+            QVERIFY(idleReportJournalBesidePreferences().save({owed}));
+            IdleReports::current().setRetryInterval(60000);
+            IdleReports::current().resume();
+        } else {
+            IdleReports &reports = reportsHolder();
+            QSignalSpy settled(&reports, &IdleReports::reportSettled);
+            reportMachineStarted(startedOn(held == QStringLiteral("idle not yet taken") ? 0 : 60));
+            if (refused)
+                QVERIFY(settled.wait(3000));
+        }
+        const int reports = held == QStringLiteral("idle not yet taken") ? 2 : held == QStringLiteral("idle owed at a restart") ? 0 : 1;
+        QTRY_COMPARE(requestsOf("PATCH", kOrderStatus), reports);
+
+        reloadWith(machines); // the backend says both are idle
+        QCOMPARE(ports(provider->getAvailableSerialDevices()), QStringList{"/dev/b#s2"});
+        QCOMPARE(provider->getSerialById(QStringLiteral("s1")).status, QStringLiteral("running"));
+        QCOMPARE(provider->property("availableSerialDevices").toList().size(), 1);
+    }
+
+    // Once the backend has taken "idle", the machine is offered at once, though the list the
+    // backend sent after the start says it runs, also when that list was asked for before the
+    // "idle" and arrives after it; a list asked for after the "idle" is the backend's word again.
+    void aMachineIsOfferedOnceItsIdleIsTaken_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("loaded before the idle") << QStringLiteral("before");
+        QTest::newRow("asked before the idle, answered after") << QStringLiteral("across");
+        QTest::newRow("asked after the idle") << QStringLiteral("after");
+    }
+    void aMachineIsOfferedOnceItsIdleIsTaken()
+    {
+        QFETCH(QString, list);
+        loadMachines({storedMachine("s1", "/dev/a"), storedMachine("s2", "/dev/b")});
+        const QList<DeviceSerial> s1Running{storedMachine("s1", "/dev/a", true, "running"), storedMachine("s2", "/dev/b")};
+        // "running" taken at once; "idle", due at once, taken after the list's reload when it comes before it.
+        server->scriptOnce("PATCH", kOrderStatus, ScriptedAnswer::json(200, Json::object()));
+        server->scriptOnce("PATCH", kOrderStatus, ScriptedAnswer::json(200, Json::object()).after(list == QStringLiteral("before") ? 400 : 0));
+        // The reload after the start, the backend still saying the machine runs.
+        server->scriptOnce("GET", kSerials, ScriptedAnswer::json(200, machineList(s1Running)).after(list == QStringLiteral("across") ? 600 : 0));
+        IdleReports &reports = reportsHolder();
+        QSignalSpy settled(&reports, &IdleReports::reportSettled);
+        QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
+        reportMachineStarted(startedOn(0));
+        QVERIFY(provider->getAvailableSerialDevices().size() == 1); // busy from the start
+        QVERIFY(runningTaken.wait(3000));
+        if (list == QStringLiteral("before"))
+            QTRY_VERIFY(!provider->loadingSerials() && requestsOf("GET", kSerials) == 2);
+
+        QVERIFY(settled.wait(3000));
+        QCOMPARE(settled.at(0).at(1).toBool(), true);
+        QCOMPARE(ports(provider->getAvailableSerialDevices()), QStringList({"/dev/a#s1", "/dev/b#s2"})); // at once
+        QTRY_VERIFY(!provider->loadingSerials() && requestsOf("GET", kSerials) == 2);
+        QCOMPARE(ports(provider->getAvailableSerialDevices()), QStringList({"/dev/a#s1", "/dev/b#s2"}));
+        QCOMPARE(provider->getSerialById(QStringLiteral("s1")).status, QStringLiteral("idle"));
+        if (list == QStringLiteral("after")) {
+            reloadWith(s1Running);
+            QCOMPARE(ports(provider->getAvailableSerialDevices()), QStringList{"/dev/b#s2"});
+        }
     }
 };
 

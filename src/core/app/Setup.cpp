@@ -101,6 +101,8 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     // The idle reports a previous run still owed the backend, now that it has an address.
     IdleReports &idleReports = IdleReports::current();
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
+    // The machines it still owes reports for are busy on the console's word, before any list loads.
+    serialProvider.setBusyMachines(&idleReports);
     // A paid order a previous run did not start is offered to whoever is at the screen, who
     // confirms the door with the start button; nothing starts on its own.
     const QList<OrderObject> unstarted = resumeOrders(idleReports, PaidOrders::in(registry), PendingOrders::in(registry));

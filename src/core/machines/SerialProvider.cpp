@@ -128,11 +128,60 @@ QCoro::Task<void> SerialProvider::loadSerialsFromDB()
 {
     setLoadingSerials(true);
     QPointer<SerialProvider> self(this);
+    const int load = ++m_loadsAsked;
     const QList<DeviceSerial> loaded = co_await serialRepo.loadFromDBConnectedDevices(heldDeviceId());
     if (!self)
         co_return;
-    setSerials(loaded);
+    setSerials(withConsoleWord(loaded, load));
+    // A list asked for after the console freed a machine already says so, or knows better.
+    m_freedAtLoad.removeIf([&](QHash<QString, int>::iterator freed) { return freed.value() < load; });
     setLoadingSerials(false);
+}
+
+void SerialProvider::setBusyMachines(BusyMachines *busy)
+{
+    if (m_busy == busy)
+        return;
+    if (m_busy)
+        disconnect(m_busy, nullptr, this, nullptr);
+    m_busy = busy;
+    if (busy) {
+        connect(busy, &BusyMachines::busyMachinesChanged, this, &SerialProvider::followBusyMachines);
+        // The backend's list shows the start from now on.
+        connect(busy, &BusyMachines::startTaken, this, &SerialProvider::reloadSerials);
+    }
+    followBusyMachines();
+}
+
+void SerialProvider::followBusyMachines()
+{
+    const QSet<QString> busy = m_busy ? m_busy->busySerialIds() : QSet<QString>();
+    QSet<QString> freed = m_busyIds;
+    freed.subtract(busy);
+    for (const QString &id : std::as_const(freed))
+        m_freedAtLoad.insert(id, m_loadsAsked);
+    for (const QString &id : busy)
+        m_freedAtLoad.remove(id);
+    m_busyIds = busy;
+    QList<DeviceSerial> shown = withConsoleWord(m_serials);
+    // Freed now: idle at once, whatever the list the backend sent while it ran.
+    for (DeviceSerial &serial : shown) {
+        if (freed.contains(serial.id))
+            serial.status = serialMachineStatusName(SerialMachineStatus::idle);
+    }
+    if (shown != m_serials)
+        setSerials(shown);
+}
+
+QList<DeviceSerial> SerialProvider::withConsoleWord(QList<DeviceSerial> serials, int load) const
+{
+    for (DeviceSerial &serial : serials) {
+        if (m_busyIds.contains(serial.id))
+            serial.status = serialMachineStatusName(SerialMachineStatus::running);
+        else if (load > 0 && m_freedAtLoad.value(serial.id, 0) >= load)
+            serial.status = serialMachineStatusName(SerialMachineStatus::idle);
+    }
+    return serials;
 }
 
 void SerialProvider::initCnecingStatusWatcher() { autoCheckFromDBEvery(m_statusWatchMs); }
@@ -301,7 +350,7 @@ void SerialProvider::setConnectedPorts(const QStringList &ports)
 
 void SerialProvider::setSerials(const QList<DeviceSerial> &serials)
 {
-    m_serials = serials;
+    m_serials = withConsoleWord(serials);
     emit serialsChanged();
 }
 

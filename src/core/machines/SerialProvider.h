@@ -1,12 +1,16 @@
 #pragma once
 
+#include "machines/BusyMachines.h"
 #include "machines/SerialLauncherConfig.h"
 #include "machines/SerialRepo.h"
 #include "machines/SerialRepoConfig.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,6 +19,10 @@
 // Everything the console knows about its machines: the launch configuration, the serial
 // ports present now, the machines configured at the backend and whether they are reloading.
 // One for the process, owned by the service registry.
+//
+// The backend's list is not the last word on whether a machine is free: a machine the console
+// holds busy (BusyMachines) reads running and is not offered, whatever a reload says, and one
+// it has just freed reads idle in every list the backend sent before it was freed.
 class SerialProvider : public QObject
 {
     Q_OBJECT
@@ -54,6 +62,9 @@ public:
     QCoro::Task<void> loadConnecedDevices();
     // Lists the ports again every 3 s for as long as the holder lives.
     void autoRefresh();
+    // The console's own word on its machines, followed from now on; none: the backend's list alone.
+    void setBusyMachines(BusyMachines *busy);
+
     // Reloads the machines of the held device. On failure the list stays and so does the flag.
     QCoro::Task<void> loadSerialsFromDB();
     // Starts the periodic reload (every 10 minutes unless set otherwise); never stopped.
@@ -109,6 +120,10 @@ private:
     void setConnectedPorts(const QStringList &ports);
     void setSerials(const QList<DeviceSerial> &serials);
     void setLoadingSerials(bool loading);
+    void followBusyMachines();
+    // The list with the console's word on the machines it holds busy, and on the machines it
+    // freed after the reload numbered `load` was asked for (none: no reload's list).
+    QList<DeviceSerial> withConsoleWord(QList<DeviceSerial> serials, int load = 0) const;
     void _saveScript();
     QCoro::Task<void> _checkFromDB();
 
@@ -116,6 +131,11 @@ private:
     QStringList m_connectedPorts;
     QList<DeviceSerial> m_serials;
     bool m_loadingSerials = false;
+
+    QPointer<BusyMachines> m_busy;
+    QSet<QString> m_busyIds;           // the machines held busy, as last heard
+    QHash<QString, int> m_freedAtLoad; // machine -> reloads asked for when the console freed it
+    int m_loadsAsked = 0;
 
     QTimer m_portRefreshTimer;
     QTimer m_statusWatchTimer;

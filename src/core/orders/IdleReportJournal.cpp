@@ -6,10 +6,17 @@ QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
 {
     QByteArray bytes;
     for (const PendingIdleReport &report : reports) {
-        const Json line{{"orderId", toStd(report.orderId)},
-                        {"serialId", toStd(report.serialId)},
-                        {"dueAtMs", report.dueAtMs},
-                        {"runningOwed", report.runningOwed}};
+        Json line{{"orderId", toStd(report.orderId)},
+                  {"serialId", toStd(report.serialId)},
+                  {"dueAtMs", report.dueAtMs},
+                  {"runningOwed", report.runningOwed}};
+        // Only what is known is written: a missing member reads back as "not known".
+        if (!report.bootId.isEmpty()) {
+            line["steadyDueAtMs"] = report.steadyDueAtMs;
+            line["bootId"] = report.bootId.toStdString();
+        }
+        if (report.runningMs)
+            line["runningMs"] = *report.runningMs;
         bytes += QByteArray::fromStdString(line.dump()) + '\n';
     }
     return bytes;
@@ -18,8 +25,16 @@ QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
 PendingIdleReport IdleReportJournal::decodeLine(const QByteArray &line)
 {
     const Json map = json_read::object(Json::parse(line.cbegin(), line.cend()), "idle report");
-    PendingIdleReport report{json_read::text(map, "orderId"), json_read::text(map, "serialId"),
-                             json_read::integer(map, "dueAtMs"), json_read::boolean(map, "runningOwed")};
+    PendingIdleReport report{json_read::text(map, "orderId"),
+                             json_read::text(map, "serialId"),
+                             json_read::integer(map, "dueAtMs"),
+                             json_read::boolean(map, "runningOwed"),
+                             json_read::integer(map, "steadyDueAtMs"),
+                             json_read::text(map, "bootId").toUtf8(),
+                             json_read::optionalInteger(map, "runningMs")};
+    // A steady time means nothing without the boot it counts from.
+    if (report.bootId.isEmpty())
+        report.steadyDueAtMs = 0;
     if (report.orderId.isEmpty())
         throw DecodeError("no order id");
     return report;

@@ -6,23 +6,35 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The machine status reports the backend is still owed for one started order: "running"
 // while `runningOwed` (no definite answer yet), then "idle" at `dueAtMs` (UTC, milliseconds
 // since the epoch).
+//
+// The wall clock may be set days either way while the machine runs, so the due time is also
+// kept on the steady clock of the boot that started the order (`steadyDueAtMs`, read only by
+// that boot, `bootId`), and the order's running time bounds the wait after a reboot, when only
+// the wall due time is left. Entries an older build wrote have neither (empty boot, no
+// running time) and wait for `dueAtMs` as before.
 struct PendingIdleReport
 {
     QString orderId;
     QString serialId;
     qint64 dueAtMs = 0;
     bool runningOwed = false;
+    qint64 steadyDueAtMs = 0;
+    QByteArray bootId;
+    std::optional<qint64> runningMs;
 
     bool operator==(const PendingIdleReport &) const = default;
 };
 
 // The idle reports kept on disk, so that a restart between "running" and "idle" does not
 // leave the machine busy at the backend for ever. One JSON object a line
-// ({"orderId":…,"serialId":…,"dueAtMs":…,"runningOwed":…}); the whole file is replaced atomically at each
-// change. A line without "runningOwed" owes "idle" only. Reading keeps every line that parses:
+// ({"orderId":…,"serialId":…,"dueAtMs":…,"runningOwed":…,"steadyDueAtMs":…,"bootId":…,"runningMs":…});
+// the whole file is replaced atomically at each change. A line without "runningOwed" owes "idle"
+// only; one without the last three (an older build's) is read as that build meant it. Reading keeps every line that parses:
 // a damaged file costs the damaged lines only; a newer build's lines are kept for that build.
 class IdleReportJournal
 {

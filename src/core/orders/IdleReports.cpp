@@ -8,7 +8,6 @@
 #include "orders/JourneyTimings.h"
 #include "orders/OrderMachineRepo.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 
@@ -17,32 +16,34 @@
 #include <limits>
 
 namespace {
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
-
-void showInList(const QString &serialId, SerialMachineStatus status)
-{
-    if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-        serials->updateSerialFromListState(serialId, status);
-}
-
 enum class Answer { accepted, refusedForGood, unknown };
 
-// Only an answer says whether the backend applied a report. A 4xx other than 408 and 429 says
-// it never will (the order is unknown to it, or no longer the machine's current one); a
-// time-out, a dropped connection or a 5xx leaves it open, so the report goes again.
+// Only an answer from the backend itself says it will never apply a report: the request is wrong
+// for it (400), the order is not the machine's current one (409) or gone (410), or it cannot be
+// applied (422). Any other failure may come from a proxy or a deploy in the way (401, 403, 404,
+// 405) or leaves open whether it was applied (a time-out, a dropped connection, a 5xx): the
+// report goes again.
 Answer answerOf(const HttpError &error)
 {
     if (!error.response())
         return Answer::unknown;
-    const int status = error.response()->status;
-    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
-    return refused ? Answer::refusedForGood : Answer::unknown;
+    switch (error.response()->status) {
+    case 400:
+    case 409:
+    case 410:
+    case 422:
+        return Answer::refusedForGood;
+    default:
+        return Answer::unknown;
+    }
 }
 } // namespace
 
-IdleReports::IdleReports(IdleReportJournal journal, QObject *parent)
-    : QObject(parent), m_journal(std::move(journal))
+IdleReports::IdleReports(IdleReportJournal journal, Clock &clock, QObject *parent)
+    : BusyMachines(parent), m_journal(std::move(journal)), m_clock(clock)
 {
+    m_holdTimer.setSingleShot(true);
+    connect(&m_holdTimer, &QTimer::timeout, this, &IdleReports::checkDue);
 }
 
 IdleReports::~IdleReports() = default;
@@ -52,7 +53,20 @@ IdleReports &IdleReports::current()
     auto &registry = ServiceRegistry::instance();
     if (auto *reports = registry.find<IdleReports>())
         return *reports;
-    return registry.registerSingleton(std::make_unique<IdleReports>(idleReportJournalBesidePreferences()));
+    auto &reports = registry.registerSingleton(std::make_unique<IdleReports>(idleReportJournalBesidePreferences()));
+    // A list registered before the holder (a console put together without the start-up
+    // sequence) shows the console's word all the same.
+    if (auto *serials = registry.find<SerialProvider>())
+        serials->setBusyMachines(&reports);
+    return reports;
+}
+
+qint64 IdleReports::retryDelay(int failures, qint64 firstMs, qint64 maxMs)
+{
+    qint64 delay = std::max<qint64>(firstMs, 0);
+    for (int i = 1; i < failures && delay < maxMs; ++i)
+        delay *= 2;
+    return std::min(delay, maxMs);
 }
 
 void IdleReports::machineStarted(const QString &orderId, const QString &serialId, qint64 idleDueAtMs)
@@ -66,10 +80,22 @@ void IdleReports::machineStarted(const QString &orderId, const QString &serialId
         m_pending.removeIf([&](const PendingIdleReport &report) { return report.orderId == older; });
         if (QTimer *timer = m_timers.take(older))
             timer->deleteLater();
+        m_waitingForIdle.remove(older);
+        m_failures.remove(older);
+        m_answerMayBeStale.remove(older);
         qDebug().noquote() << "Dropped the machine reports of order" << older << "for order" << orderId
                            << "on the same machine";
     }
-    keep(PendingIdleReport{orderId, serialId, idleDueAtMs, true});
+    m_holds.remove(serialId); // the new order's reports hold the machine now
+    if (QTimer *timer = m_timers.value(orderId))
+        timer->stop();
+    m_waitingForIdle.remove(orderId);
+    m_failures.remove(orderId);
+    // The machine runs for what the order was sold for from now, on the steady clock: a date set
+    // while it runs moves neither end.
+    const qint64 runningMs = std::max<qint64>(idleDueAtMs - m_clock.wallMs(), 0);
+    keep(PendingIdleReport{orderId, serialId, idleDueAtMs, true, m_clock.steadyMs() + runningMs, m_clock.bootId(),
+                           runningMs});
     // On disk before anything is sent: a kill from here on still owes the backend both reports.
     store();
     for (const QString &older : std::as_const(dropped))
@@ -79,21 +105,51 @@ void IdleReports::machineStarted(const QString &orderId, const QString &serialId
 
 void IdleReports::add(const PendingIdleReport &report)
 {
-    keep(report);
+    const PendingIdleReport kept = onThisBoot(report);
+    keep(kept);
     store();
-    schedule(report);
+    schedule(kept);
 }
 
 void IdleReports::resume()
 {
     const IdleReportJournal::Contents kept = m_journal.load();
-    for (const PendingIdleReport &report : kept.reports)
-        keep(report);
-    // A damaged journal is written again from what could be read, so the damage goes.
-    if (kept.unreadableLines)
+    QList<PendingIdleReport> resumed;
+    bool moved = false;
+    for (const PendingIdleReport &report : kept.reports) {
+        resumed.append(onThisBoot(report));
+        moved = moved || resumed.last() != report;
+        keep(resumed.last());
+    }
+    // A damaged journal is written again from what could be read, so the damage goes; due times
+    // moved onto this boot's clock are kept there for a restart within the boot.
+    if (kept.unreadableLines || moved)
         store();
-    for (const PendingIdleReport &report : kept.reports)
+    else
+        emit busyMachinesChanged();
+    for (const PendingIdleReport &report : std::as_const(resumed))
         schedule(report);
+}
+
+PendingIdleReport IdleReports::onThisBoot(PendingIdleReport report) const
+{
+    const QByteArray boot = m_clock.bootId();
+    if (!boot.isEmpty() && report.bootId == boot)
+        return report;
+    // Another boot, or a build that kept no steady time: only the wall due time is left, which a
+    // date set since the start may have moved either way. The machine runs no longer than the
+    // order's running time, whatever the date says.
+    qint64 waitMs = std::max<qint64>(report.dueAtMs - m_clock.wallMs(), 0);
+    if (report.runningMs)
+        waitMs = std::min(waitMs, std::max<qint64>(*report.runningMs, 0));
+    report.steadyDueAtMs = m_clock.steadyMs() + waitMs;
+    report.bootId = boot;
+    return report;
+}
+
+qint64 IdleReports::idleWaitOf(const PendingIdleReport &report) const
+{
+    return report.steadyDueAtMs - m_clock.steadyMs();
 }
 
 void IdleReports::keep(const PendingIdleReport &report)
@@ -113,7 +169,13 @@ PendingIdleReport *IdleReports::find(const QString &orderId)
 
 void IdleReports::schedule(const PendingIdleReport &report)
 {
-    arm(report.orderId, report.runningOwed ? 0 : report.dueAtMs - nowMs());
+    if (report.runningOwed) {
+        m_waitingForIdle.remove(report.orderId);
+        arm(report.orderId, 0);
+    } else {
+        m_waitingForIdle.insert(report.orderId);
+        arm(report.orderId, idleWaitOf(report));
+    }
 }
 
 void IdleReports::arm(const QString &orderId, qint64 delayMs)
@@ -122,10 +184,75 @@ void IdleReports::arm(const QString &orderId, qint64 delayMs)
     if (!timer) {
         timer = new QTimer(this);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, orderId] { startDetached(send(orderId), "IdleReports.send"); });
+        connect(timer, &QTimer::timeout, this, [this, orderId] { wake(orderId); });
     }
     const qint64 bounded = std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max());
     timer->start(std::chrono::milliseconds(bounded));
+}
+
+void IdleReports::wake(const QString &orderId)
+{
+    const PendingIdleReport *report = find(orderId);
+    if (!report)
+        return;
+    if (m_waitingForIdle.contains(orderId)) {
+        // A timer may fire a little early, or long before a wait beyond its range: the steady
+        // clock decides.
+        const qint64 waitMs = idleWaitOf(*report);
+        if (waitMs > 0) {
+            arm(orderId, waitMs);
+            return;
+        }
+        m_waitingForIdle.remove(orderId);
+    }
+    startDetached(send(orderId), "IdleReports.send");
+}
+
+void IdleReports::checkDue()
+{
+    const QList<QString> waiting(m_waitingForIdle.cbegin(), m_waitingForIdle.cend());
+    for (const QString &orderId : waiting) {
+        const PendingIdleReport *report = find(orderId);
+        if (!report || idleWaitOf(*report) > 0)
+            continue;
+        if (QTimer *timer = m_timers.value(orderId))
+            timer->stop();
+        wake(orderId);
+    }
+    const qint64 now = m_clock.steadyMs();
+    if (m_holds.removeIf([&](QHash<QString, qint64>::iterator hold) { return hold.value() <= now; }))
+        emit busyMachinesChanged();
+    armHolds();
+}
+
+QSet<QString> IdleReports::busySerialIds() const
+{
+    QSet<QString> busy;
+    for (const PendingIdleReport &report : m_pending)
+        busy.insert(report.serialId);
+    for (auto hold = m_holds.cbegin(); hold != m_holds.cend(); ++hold)
+        busy.insert(hold.key());
+    return busy;
+}
+
+void IdleReports::holdUntil(const QString &serialId, qint64 steadyMs)
+{
+    if (steadyMs <= m_clock.steadyMs())
+        return;
+    qint64 &until = m_holds[serialId];
+    until = std::max(until, steadyMs);
+    armHolds();
+}
+
+void IdleReports::armHolds()
+{
+    if (m_holds.isEmpty()) {
+        m_holdTimer.stop();
+        return;
+    }
+    const qint64 first = *std::min_element(m_holds.cbegin(), m_holds.cend());
+    const qint64 waitMs = std::clamp<qint64>(first - m_clock.steadyMs(), 0, std::numeric_limits<int>::max());
+    m_holdTimer.start(std::chrono::milliseconds(waitMs));
 }
 
 QCoro::Task<void> IdleReports::send(QString orderId)
@@ -138,9 +265,7 @@ QCoro::Task<void> IdleReports::send(QString orderId)
     const SerialMachineStatus status = report.runningOwed ? SerialMachineStatus::running : SerialMachineStatus::idle;
     QPointer<IdleReports> self(this);
     m_sending.insert(orderId);
-    // The machine is done by now whatever the backend says: the console shows it free at once.
-    if (!report.runningOwed)
-        showInList(report.serialId, SerialMachineStatus::idle);
+    emit reportSending(orderId, serialMachineStatusName(status));
     Answer answer = Answer::unknown;
     try {
         co_await OrderMachineRepo().setDeviceSerialStatus(orderId, status);
@@ -156,47 +281,70 @@ QCoro::Task<void> IdleReports::send(QString orderId)
     if (!self)
         co_return;
     m_sending.remove(orderId);
+    const bool mayBeStale = m_answerMayBeStale.remove(orderId);
     PendingIdleReport *now = find(orderId);
-    if (!now)
-        co_return; // dropped meanwhile for a newer order on the machine: this answer no longer counts
-    if (*now != report) {
-        schedule(*now); // replaced while in flight: the new entry decides
+    if (!now) {
+        // Dropped meanwhile for a newer order on the machine: this answer no longer counts, but
+        // the backend may have applied the report after the newer order's "running".
+        sendRunningAgainOn(report.serialId);
+        co_return;
+    }
+    if (*now != report || mayBeStale) {
+        schedule(*now); // replaced while in flight, or answered before a late older report: the entry decides
         co_return;
     }
     switch (answer) {
     case Answer::unknown:
-        arm(orderId, m_retryMs);
+        m_waitingForIdle.remove(orderId);
+        arm(orderId, retryDelay(++m_failures[orderId], m_retryMs, m_maxRetryMs));
         break;
     case Answer::refusedForGood:
-        if (report.runningOwed) {
-            // The backend never shows it running: only the console's own list still has to free
-            // the machine when it is done, unless a newer order runs there by then.
-            const QString serialId = report.serialId;
-            QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(report.dueAtMs - nowMs(), 0)), this,
-                               [this, serialId] {
-                                   const bool busy = std::any_of(m_pending.cbegin(), m_pending.cend(),
-                                                                 [&](const auto &kept) { return kept.serialId == serialId; });
-                                   if (!busy)
-                                       showInList(serialId, SerialMachineStatus::idle);
-                               });
-        }
+        // The backend never shows it running, but the machine runs all the same: it stays busy
+        // on the console's word until the order's time has passed.
+        if (report.runningOwed)
+            holdUntil(report.serialId, report.steadyDueAtMs);
         settle(orderId, false);
         break;
     case Answer::accepted:
+        m_failures.remove(orderId);
         if (report.runningOwed) {
             now->runningOwed = false;
-            const qint64 dueAtMs = now->dueAtMs;
+            const PendingIdleReport taken = *now;
             store();
-            arm(orderId, dueAtMs - nowMs());
+            schedule(taken);
             emit runningAccepted(orderId);
-            if (auto *serials = ServiceRegistry::instance().find<SerialProvider>())
-                startDetached(serials->loadSerialsFromDB(), "reloading the machines after a start");
+            emit startTaken();
         } else {
-            showInList(report.serialId, SerialMachineStatus::idle); // a list reloaded meanwhile may show it running
             settle(orderId, true);
         }
         break;
     }
+}
+
+void IdleReports::sendRunningAgainOn(const QString &serialId)
+{
+    PendingIdleReport *newer = nullptr;
+    for (PendingIdleReport &report : m_pending) {
+        if (report.serialId == serialId)
+            newer = &report;
+    }
+    if (!newer)
+        return;
+    const QString orderId = newer->orderId;
+    qDebug().noquote() << "A dropped order's report on machine" << serialId << "was answered late: order" << orderId
+                       << "reports running again";
+    if (!newer->runningOwed) {
+        newer->runningOwed = true;
+        store();
+    }
+    if (m_sending.contains(orderId)) {
+        m_answerMayBeStale.insert(orderId);
+        return;
+    }
+    m_waitingForIdle.remove(orderId);
+    if (QTimer *timer = m_timers.value(orderId))
+        timer->stop();
+    startDetached(send(orderId), "IdleReports.send");
 }
 
 void IdleReports::settle(const QString &orderId, bool accepted)
@@ -204,6 +352,9 @@ void IdleReports::settle(const QString &orderId, bool accepted)
     m_pending.removeIf([&](const PendingIdleReport &report) { return report.orderId == orderId; });
     if (QTimer *timer = m_timers.take(orderId))
         timer->deleteLater();
+    m_waitingForIdle.remove(orderId);
+    m_failures.remove(orderId);
+    m_answerMayBeStale.remove(orderId);
     store();
     emit reportSettled(orderId, accepted);
 }
@@ -213,14 +364,14 @@ void IdleReports::store()
     // A journal that cannot be written costs only the restart safety: the reports still go
     // from memory. The reason is in the debug console.
     m_journal.save(m_pending);
+    emit busyMachinesChanged();
 }
 
 void reportMachineStarted(const OrderObject &order)
 {
-    showInList(order.serialId, SerialMachineStatus::running);
+    IdleReports &reports = IdleReports::current();
     // Counted from the start, not from the backend's answer: the machine runs from now.
     // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
     const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
-    const qint64 dueAtMs = nowMs() + minutes * JourneyTimings::current().minuteMs;
-    IdleReports::current().machineStarted(order.id, order.serialId, dueAtMs);
+    reports.machineStarted(order.id, order.serialId, reports.clock().wallMs() + minutes * JourneyTimings::current().minuteMs);
 }
