@@ -110,8 +110,8 @@ private slots:
     }
     void cleanupTestCase() { rig.reset(); }
 
-    // Killed once the order is seen paid, before its start: after the restart the completion
-    // page shows it with its button and nothing starts on its own; one press starts the machine
+    // Killed once the order is seen paid, before its start: after the restart the order is
+    // offered again with its button and nothing starts on its own; one press starts the machine
     // once, and the backend hears "running", then "idle".
     void killedAfterPaidBeforeTheStart()
     {
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(rig->lineReceived(), QByteArray());
 
         startConsole(300); // an automatic start would come at once
-        QTRY_COMPARE_WITH_TIMEOUT(currentLocation(), QStringLiteral("/payment-complete-page"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentLocation(), QStringLiteral("/paid-order-again"), 15000);
         QCOMPARE(rig->lineReceived(1500), QByteArray()); // the customer confirms the door first
         console->write("press startNowButton\n");
         QTRY_COMPARE_WITH_TIMEOUT(currentLocation(), QStringLiteral("/"), 10000);

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("starting modes") << "/machine-starting-mode?deviceSerial=%7B%22id%22%3A%22s1%22%7D";
         QTest::newRow("contact") << "/order-contact-page";
         QTest::newRow("door") << "/close-page";
+        // Offered after a restart to whoever stands there: it stays in the operator's list.
+        QTest::newRow("a paid order from before a restart") << "/paid-order-again?order=%7B%7D";
     }
     void returnsHomeFromTheEarlyScreens()
     {

@@ -51,6 +51,7 @@ void holdRecentOrders(const QString &journalPath)
                                         entry("1057", 1, 26 * 60, PaidOrderOutcome::startFailed),
                                         entry("1063", 2, 95, PaidOrderOutcome::launching),
                                         entry("1064", 1, 12, PaidOrderOutcome::notStarted),
+                                        entry("1066", 2, 7, PaidOrderOutcome::startFailed),
                                         entry("1065", 1, 4, PaidOrderOutcome::started)});
     auto &registry = ServiceRegistry::instance();
     static std::unique_ptr<PaidOrders> earlier = registry.take<PaidOrders>();
