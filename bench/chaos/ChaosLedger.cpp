@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -17,46 +18,65 @@ ChaosLedger::Figures ChaosLedger::count() const
     figures.paidOrders = int(paidOrders.size());
     figures.starts = int(starts.size());
 
+    QHash<QString, const PaidOrder *> byId;
     std::map<Key, QList<const PaidOrder *>> ordersOf;
-    for (const PaidOrder &order : paidOrders)
+    for (const PaidOrder &order : paidOrders) {
+        byId.insert(order.id, &order);
         ordersOf[{order.machineId, order.value}].append(&order);
-    for (auto &[key, orders] : ordersOf)
-        std::stable_sort(orders.begin(), orders.end(),
-                         [](const PaidOrder *a, const PaidOrder *b) { return a->paidAtMs < b->paidAtMs; });
-    std::map<Key, int> operatorAsked;
-    for (const PaidOrder &order : paidOrders)
-        operatorAsked[{order.machineId, order.value}] += int(operatorStarts.count(order.id));
-
+    }
     QList<LineStart> inTime = starts;
     std::stable_sort(inTime.begin(), inTime.end(), [](const LineStart &a, const LineStart &b) { return a.atMs < b.atMs; });
-    QHash<QString, bool> started;
-    for (const LineStart &start : inTime) {
-        const Key key{start.machineId, start.value};
-        const QList<const PaidOrder *> &orders = ordersOf[key];
-        // The oldest payment still waiting for its start: every order's window stays open to
-        // the end of the run, so the oldest first never leaves a later one without its start.
-        const auto waiting = std::find_if(orders.begin(), orders.end(), [&](const PaidOrder *order) {
-            return order->paidAtMs <= start.atMs && !started.value(order->id);
-        });
-        if (waiting != orders.end()) {
-            started.insert((*waiting)->id, true);
+
+    // The operator's starts first: each takes the first start of its order's machine and value
+    // after the press.
+    QList<const PaidOrder *> pressedFor(inTime.size(), nullptr);
+    for (const OperatorStart &press : operatorStarts) {
+        const PaidOrder *order = byId.value(press.orderId);
+        if (!order)
             continue;
-        }
-        const bool paidBefore = std::any_of(orders.begin(), orders.end(),
-                                            [&](const PaidOrder *order) { return order->paidAtMs <= start.atMs; });
-        if (!paidBefore) {
-            ++figures.unpaidStarts;
-            continue;
-        }
-        ++figures.doubledStarts;
-        if (operatorAsked[key] > 0) {
-            --operatorAsked[key];
-            ++figures.doubledByOperator;
+        for (qsizetype i = 0; i < inTime.size(); ++i) {
+            if (!pressedFor[i] && inTime[i].atMs >= press.atMs && inTime[i].machineId == order->machineId
+                && inTime[i].value == order->value) {
+                pressedFor[i] = order;
+                break;
+            }
         }
     }
 
+    QSet<QString> started;
+    for (qsizetype i = 0; i < inTime.size(); ++i) {
+        if (pressedFor[i])
+            continue;
+        const LineStart &start = inTime[i];
+        const QList<const PaidOrder *> &orders = ordersOf[{start.machineId, start.value}];
+        const PaidOrder *latest = nullptr;
+        bool paidBefore = false;
+        for (const PaidOrder *order : orders) {
+            if (order->paidAtMs > start.atMs)
+                continue;
+            paidBefore = true;
+            if (!started.contains(order->id) && (!latest || order->paidAtMs >= latest->paidAtMs))
+                latest = order;
+        }
+        if (latest)
+            started.insert(latest->id);
+        else if (paidBefore)
+            ++figures.doubledStarts;
+        else
+            ++figures.unpaidStarts;
+    }
+    for (const PaidOrder *order : pressedFor) {
+        if (!order)
+            continue;
+        if (started.contains(order->id)) {
+            ++figures.doubledStarts;
+            ++figures.doubledByOperator;
+        }
+        started.insert(order->id);
+    }
+
     for (const PaidOrder &order : paidOrders) {
-        if (started.value(order.id)) {
+        if (started.contains(order.id)) {
             ++figures.startedOrders;
             continue;
         }

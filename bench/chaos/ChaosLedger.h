@@ -10,7 +10,11 @@
 // lines and the console's journal say, not from what the console believes it did.
 //
 // A paid order counts as started when a start reached its machine's line with its starting
-// value after it was paid; each start answers for one order only. A paid order that did not
+// value after it was paid; each start answers for one order only, the latest paid before it
+// (a start follows its payment: an older order on the same machine and value waiting since
+// then was left behind). The first start after an operator's press on that order's machine and
+// value is the press's. The line cannot tell two orders of one machine and value apart, so a
+// doubled start may hide a lost one: the lost count is a floor. A paid order that did not
 // start is still accounted for when the console's paid-order journal lists it for the operator
 // with any outcome but "started". Neither is a lost payment.
 struct ChaosLedger
@@ -29,12 +33,18 @@ struct ChaosLedger
         qint64 atMs = 0; // when the line reported it (the rig's clock)
     };
 
+    // The operator pressed Start on a listed order and the console answered started.
+    struct OperatorStart
+    {
+        QString orderId;
+        qint64 atMs = 0;
+    };
+
     QList<PaidOrder> paidOrders;
     QList<LineStart> starts;
     // The paid-order journal: outcome word by order id (readJournal).
     QHash<QString, QString> journalOutcomes;
-    // Orders whose start the operator asked for by hand and the console answered started.
-    QStringList operatorStarts;
+    QList<OperatorStart> operatorStarts;
 
     struct Figures
     {
@@ -45,7 +55,7 @@ struct ChaosLedger
         int lost = 0;            // paid orders neither started nor listed
         int unpaidStarts = 0;    // starts no paid order of that machine and value came before
         int doubledStarts = 0;   // further starts of a machine and value whose paid orders had theirs
-        int doubledByOperator = 0; // of those, as many as the operator asked for on that machine and value
+        int doubledByOperator = 0; // of those, the operator's presses on orders that had started
         QStringList lostOrders;  // their ids, for the report
     };
     Figures count() const;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <chrono>
@@ -26,6 +27,7 @@ constexpr int kStartLimitMs = 20000;   // a console's start-up, far beyond its s
 constexpr int kStepLimitMs = 6000;     // one step of a journey
 constexpr int kReportLimitMs = 2000;   // a start on the line until the simulator tells it
 constexpr int kLatePaymentMaxMs = 1500; // a late customer pays within this after leaving
+constexpr int kReadingMs = 300;       // at most this long on the payment screen before paying or leaving
 constexpr int kQuietMs = 2000;         // the end: no start for this long, the follow-ups are done
 constexpr int kFaultPercent = 30;      // journeys that meet a backend fault
 constexpr int kOperatorPercent = 50;   // unknown starts the operator starts again by hand
@@ -65,6 +67,8 @@ QString ChaosFigures::lines() const
     add("started_orders", ledger.startedOrders);
     add("listed_orders", ledger.listedOrders);
     add("lost", ledger.lost);
+    add("lost_paid_at_once", lostPaidAtOnce);
+    add("lost_paid_late", lostPaidLate);
     add("unpaid_starts", ledger.unpaidStarts);
     add("stuck_running", stuckRunning);
     add("doubled_starts", ledger.doubledStarts);
@@ -171,8 +175,9 @@ void ChaosRig::readConsole()
             ++m_writes;
         else if (words[0] == "operator-start" && words.size() == 3) {
             ++m_operatorAnswers;
+            const QString orderId = QString::fromUtf8(words[1]);
             if (words[2] == "1")
-                m_operatorStarted << QString::fromUtf8(words[1]);
+                m_operatorStarted.append({orderId, m_operatorPressedAt.value(orderId)});
         }
     }
 }
@@ -186,8 +191,10 @@ void ChaosRig::readSimulator()
         const QString line = QString::fromUtf8(m_simulatorOutput.left(end));
         m_simulatorOutput.remove(0, end + 1);
         const auto match = started.match(line);
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             m_starts.append({m_machineByName.value(match.captured(1)), match.captured(2).toLongLong(), now()});
+            m_story << QStringLiteral("%1 line: %2").arg(now()).arg(line);
+        }
         else if (line.contains(QLatin1String("starts no mode")))
             ++m_garbled;
     }
@@ -214,6 +221,7 @@ void ChaosRig::pay(const QString &orderId)
 {
     if (!m_paidAtMs.contains(orderId))
         m_paidAtMs.insert(orderId, now());
+    m_story << QStringLiteral("%1 paid %2").arg(now()).arg(orderId);
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/_dev/orders/%2/pay").arg(m_port).arg(orderId)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QNetworkReply *reply = m_net.post(request, QByteArrayLiteral("{}"));
@@ -260,6 +268,7 @@ QCoro::Task<void> ChaosRig::injectFault(ChaosFigures &figures)
 
 QCoro::Task<bool> ChaosRig::startConsole()
 {
+    m_story << QStringLiteral("%1 console started").arg(now());
     m_console = std::make_unique<QProcess>();
     m_ready = false;
     m_location.clear();
@@ -285,6 +294,7 @@ void ChaosRig::killConsole(ChaosFigures &figures)
 {
     if (!consoleAlive())
         return;
+    m_story << QStringLiteral("%1 SIGKILL at %2").arg(now()).arg(m_location);
     m_console->kill(); // SIGKILL
     m_console->waitForFinished(5000);
     ++figures.kills;
@@ -298,18 +308,22 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
     if (!journal.open(QIODevice::ReadOnly))
         co_return;
     const QHash<QString, QString> outcomes = ChaosLedger::readJournal(journal.readAll());
-    for (auto entry = outcomes.cbegin(); entry != outcomes.cend(); ++entry) {
-        const bool unknown = *entry == QLatin1String("unknown") || *entry == QLatin1String("launching");
-        if (!unknown || m_operatorAsked.contains(entry.key()) || random(100) >= kOperatorPercent)
+    QStringList orderIds = outcomes.keys();
+    orderIds.sort(); // the same presses for the same seed
+    for (const QString &orderId : orderIds) {
+        const QString outcome = outcomes.value(orderId);
+        const bool unknown = outcome == QLatin1String("unknown") || outcome == QLatin1String("launching");
+        if (!unknown || m_operatorPressedAt.contains(orderId) || random(100) >= kOperatorPercent)
             continue;
-        m_operatorAsked.insert(entry.key());
+        m_operatorPressedAt.insert(orderId, now());
         const qsizetype before = m_starts.size();
-        const qsizetype startedBefore = m_operatorStarted.size();
+        const int writes = m_writes;
         const int answersBefore = m_operatorAnswers;
-        tell("operator-start " + entry.key().toUtf8());
+        tell("operator-start " + orderId.toUtf8());
+        m_story << QStringLiteral("%1 the operator presses Start on %2 (%3)").arg(now()).arg(orderId, outcome);
         // Its start reported before the next customer's, so the line never runs two together.
         co_await until([&] { return m_operatorAnswers > answersBefore || !consoleAlive(); }, kStepLimitMs);
-        if (m_operatorStarted.size() > startedBefore)
+        if (m_writes > writes)
             co_await until([&] { return m_starts.size() > before; }, kReportLimitMs);
     }
     figures.operatorStarts = int(m_operatorStarted.size());
@@ -321,7 +335,9 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
     const int failedBefore = m_ordersFailed;
     if (kill == Kill::random) {
         // Anywhere in the journey or the one after: ordering, paying, starting, reporting.
+        m_killPending = true;
         QTimer::singleShot(random(1500), m_console.get(), [this, &figures] {
+            m_killPending = false;
             if (!consoleAlive())
                 return;
             killConsole(figures);
@@ -337,7 +353,17 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
         co_return;
     }
     const Order order = m_orders.last();
+    m_customerOf.insert(order.id, customer);
+    static const char *const customers[] = {"pays at once", "pays late", "leaves unpaid"};
+    static const char *const kills[] = {"", ", killed at random", ", killed on the payment screen", ", killed after the write"};
+    m_story << QStringLiteral("%1 order %2 (%3, value %4): %5%6")
+                   .arg(now())
+                   .arg(order.id, order.machineId)
+                   .arg(order.value)
+                   .arg(QLatin1String(customers[int(customer)]), QLatin1String(kills[int(kill)]));
     co_await until([&] { return m_location.startsWith(QLatin1String("/payment-page")) || !consoleAlive(); }, kStepLimitMs);
+    // A moment in front of the QR code while the payment is followed: the customer reads it.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(random(kReadingMs)));
     if (kill == Kill::paymentScreen && consoleAlive()) {
         killConsole(figures);
         ++figures.killsPaymentScreen;
@@ -355,16 +381,20 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
             break; // the restart below finds the payment, or loses it
         co_await until([&] { return m_writes > writes || !consoleAlive(); }, kStepLimitMs);
         if (kill == Kill::afterWrite) {
+            // The process told of its write just before its end: let it be seen gone.
+            co_await until([&] { return !consoleAlive(); }, kStepLimitMs);
             // Dead by its own hand right after the write; a start that never came is a random kill.
             if (consoleAlive()) {
                 killConsole(figures);
                 ++figures.killsRandom;
             } else {
+                m_story << QStringLiteral("%1 SIGKILL by itself after the write").arg(now());
                 ++figures.kills;
                 ++figures.killsAfterWrite;
             }
         }
-        co_await until([&] { return m_starts.size() > starts; }, kReportLimitMs);
+        if (m_writes > writes) // the next start on the line is not told with this one
+            co_await until([&] { return m_starts.size() > starts; }, kReportLimitMs);
         break;
     }
     case Customer::payLate:
@@ -418,15 +448,27 @@ QCoro::Task<ChaosFigures> ChaosRig::run()
         co_return figures;
     }
     const int journeys = std::max(1, m_options.journeys);
-    int killIndex = 0;
-    for (int i = 0; i < journeys; ++i) {
+    // What happened when, for whoever reads a loss: beside the journals in the run's folder.
+    const auto writeStory = qScopeGuard([this] {
+        QFile story(m_dir.filePath(QStringLiteral("story.log")));
+        if (story.open(QIODevice::WriteOnly))
+            story.write(m_story.join(QLatin1Char('\n')).toUtf8() + '\n');
+    });
+    // Past the journeys asked for, more until the kills are done.
+    for (int i = 0; i < journeys || (figures.kills < m_options.kills && i < journeys + m_options.kills); ++i) {
+        // The kills fall evenly over the run; one that could not happen (no order was made, the
+        // console was already down) is owed to the next journey. Each kind in turn.
         Kill kill = Kill::none;
-        if (qint64(i + 1) * m_options.kills / journeys > qint64(i) * m_options.kills / journeys) {
-            constexpr Kill kinds[] = {Kill::random, Kill::paymentScreen, Kill::afterWrite};
-            kill = kinds[killIndex++ % 3];
+        if (!m_killPending && qint64(figures.kills) < qint64(std::min(i + 1, journeys)) * m_options.kills / journeys) {
+            const int anywhere = figures.killsRandom, screen = figures.killsPaymentScreen, write = figures.killsAfterWrite;
+            kill = write < std::min(anywhere, screen) ? Kill::afterWrite
+                   : screen < anywhere                ? Kill::paymentScreen
+                                                      : Kill::random;
         }
+        // The dangerous kills meet a customer who pays: while the console restarts, or as its
+        // value reaches the line.
         Customer customer = Customer::payNow;
-        if (kill != Kill::afterWrite) {
+        if (kill != Kill::afterWrite && kill != Kill::paymentScreen) {
             const int roll = random(100);
             customer = roll < 50 ? Customer::payNow : roll < 75 ? Customer::payLate : Customer::leave;
         }
@@ -464,6 +506,8 @@ QCoro::Task<ChaosFigures> ChaosRig::run()
         ledger.journalOutcomes = ChaosLedger::readJournal(journal.readAll());
     ledger.operatorStarts = m_operatorStarted;
     figures.ledger = ledger.count();
+    for (const QString &id : figures.ledger.lostOrders)
+        ++(m_customerOf.value(id) == Customer::payLate ? figures.lostPaidLate : figures.lostPaidAtOnce);
     figures.operatorStarts = int(m_operatorStarted.size());
     figures.garbledLineReports = m_garbled;
     figures.realSeconds = double(m_clock.elapsed()) / 1000.0;

@@ -58,6 +58,8 @@ struct ChaosFigures
     int garbledLineReports = 0;   // bytes on a line that were no starting value
     int stuckRunning = 0;         // machines still running at the backend after the settling time
     ChaosLedger::Figures ledger;
+    int lostPaidAtOnce = 0;       // of the lost, customers who paid on the payment screen
+    int lostPaidLate = 0;         // and who paid after leaving it
     double realSeconds = 0;
     QString failure;              // why the run could not go on; empty when it went through
 
@@ -132,18 +134,21 @@ private:
     QList<Order> m_orders;
     int m_ordersFailed = 0;
     int m_writes = 0;
-    QSet<QString> m_operatorAsked;
-    QStringList m_operatorStarted;
+    bool m_killPending = false; // a kill at a random instant is on its way
+    QHash<QString, qint64> m_operatorPressedAt;
+    QList<ChaosLedger::OperatorStart> m_operatorStarted;
     int m_operatorAnswers = 0;
 
     QHash<QString, QString> m_machineByName; // the simulator names machines, the ledger counts by id
     QList<ChaosLedger::LineStart> m_starts;
     int m_garbled = 0;
     QHash<QString, qint64> m_paidAtMs;
+    QHash<QString, Customer> m_customerOf;
     struct Late
     {
         QString orderId;
         qint64 dueMs = 0;
     };
     QList<Late> m_late;
+    QStringList m_story; // story.log in the run's folder
 };

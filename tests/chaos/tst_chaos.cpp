@@ -28,9 +28,10 @@ private slots:
         QCOMPARE(figures.journeys, options.journeys);
         QVERIFY(figures.kills >= options.kills);
         QVERIFY(figures.ledger.paidOrders > 0);
-        QVERIFY2(figures.ledger.lost == 0, qPrintable(QStringLiteral("paid and neither started nor listed: ")
-                                                      + figures.ledger.lostOrders.join(QStringLiteral(", "))
-                                                      + QStringLiteral(" (the run's folder: %1)").arg(rig.keepFolder())));
+        if (figures.ledger.lost > 0) // the backend's database, the journals and the story stay for the reader
+            QFAIL(qPrintable(QStringLiteral("%1 paid orders neither started nor listed for the operator: %2 (see %3)")
+                                 .arg(figures.ledger.lost)
+                                 .arg(figures.ledger.lostOrders.join(QStringLiteral(", ")), rig.keepFolder())));
         QCOMPARE(figures.ledger.unpaidStarts, 0);
         QCOMPARE(figures.stuckRunning, 0);
         QCOMPARE(figures.ledger.doubledStarts, figures.ledger.doubledByOperator);

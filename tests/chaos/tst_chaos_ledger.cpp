@@ -27,6 +27,17 @@ QList<ChaosLedger::LineStart> lineStarts(const QStringList &cells)
     return starts;
 }
 
+// "order pressedAtMs".
+QList<ChaosLedger::OperatorStart> presses(const QStringList &cells)
+{
+    QList<ChaosLedger::OperatorStart> list;
+    for (const QString &cell : cells) {
+        const QStringList f = cell.split(QLatin1Char(' '));
+        list.append({f[0], f[1].toLongLong()});
+    }
+    return list;
+}
+
 QByteArray journalLine(const char *orderId, const char *outcome)
 {
     return QByteArray(R"({"paidAtMs":1,"outcome":")") + outcome + R"(","order":{"id":")" + orderId + "\"}}\n";
@@ -46,43 +57,54 @@ private slots:
         QTest::addColumn<QStringList>("operatorStarts");
         QTest::addColumn<int>("started");
         QTest::addColumn<int>("listed");
-        QTest::addColumn<int>("lost");
+        QTest::addColumn<QStringList>("lost");
         QTest::addColumn<int>("unpaid");
         QTest::addColumn<int>("doubled");
         QTest::addColumn<int>("doubledByOperator");
 
         const QStringList one{"A washer 1 100"};
+        const QStringList none;
+        const QStringList lostA{"A"};
         QTest::newRow("started on its line") << one << QStringList{"washer 1 150"} << journalLine("A", "started")
-                                             << QStringList{} << 1 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("not started, listed") << one << QStringList{} << journalLine("A", "notStarted") << QStringList{}
-                                             << 0 << 1 << 0 << 0 << 0 << 0;
-        QTest::newRow("unknown outcome is listed") << one << QStringList{} << journalLine("A", "unknown")
-                                                   << QStringList{} << 0 << 1 << 0 << 0 << 0 << 0;
+                                             << none << 1 << 0 << none << 0 << 0 << 0;
+        QTest::newRow("not started, listed") << one << none << journalLine("A", "notStarted") << none << 0 << 1 << none
+                                             << 0 << 0 << 0;
+        QTest::newRow("unknown outcome is listed") << one << none << journalLine("A", "unknown") << none << 0 << 1
+                                                   << none << 0 << 0 << 0;
         QTest::newRow("journal says started, the line never got it")
-            << one << QStringList{} << journalLine("A", "started") << QStringList{} << 0 << 0 << 1 << 0 << 0 << 0;
-        QTest::newRow("never journalled, never started")
-            << one << QStringList{} << QByteArray() << QStringList{} << 0 << 0 << 1 << 0 << 0 << 0;
+            << one << none << journalLine("A", "started") << none << 0 << 0 << lostA << 0 << 0 << 0;
+        QTest::newRow("never journalled, never started") << one << none << QByteArray() << none << 0 << 0 << lostA << 0
+                                                         << 0 << 0;
         QTest::newRow("start before the payment is unpaid")
-            << one << QStringList{"washer 1 50"} << QByteArray() << QStringList{} << 0 << 0 << 1 << 1 << 0 << 0;
+            << one << QStringList{"washer 1 50"} << QByteArray() << none << 0 << 0 << lostA << 1 << 0 << 0;
         QTest::newRow("another mode's value is not its start")
-            << one << QStringList{"washer 2 150"} << QByteArray() << QStringList{} << 0 << 0 << 1 << 1 << 0 << 0;
+            << one << QStringList{"washer 2 150"} << QByteArray() << none << 0 << 0 << lostA << 1 << 0 << 0;
         QTest::newRow("another machine is not its start")
-            << one << QStringList{"dryer 1 150"} << QByteArray() << QStringList{} << 0 << 0 << 1 << 1 << 0 << 0;
+            << one << QStringList{"dryer 1 150"} << QByteArray() << none << 0 << 0 << lostA << 1 << 0 << 0;
         QTest::newRow("two payments, two starts on one machine")
             << QStringList{"A washer 1 100", "B washer 1 300"} << QStringList{"washer 1 350", "washer 1 150"}
-            << QByteArray() << QStringList{} << 2 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("one start answers for one payment only")
+            << QByteArray() << none << 2 << 0 << none << 0 << 0 << 0;
+        // A late payment left behind, then a customer who paid and started on the same machine
+        // and value: the start is the newer order's, the older one is the lost one.
+        QTest::newRow("a start is the latest payment's")
             << QStringList{"A washer 1 100", "B washer 1 300"} << QStringList{"washer 1 350"}
-            << journalLine("B", "started") << QStringList{} << 1 << 0 << 1 << 0 << 0 << 0;
+            << journalLine("B", "started") << none << 1 << 0 << lostA << 0 << 0 << 0;
         QTest::newRow("started twice on its own")
-            << one << QStringList{"washer 1 150", "washer 1 400"} << journalLine("A", "started") << QStringList{} << 1
-            << 0 << 0 << 0 << 1 << 0;
+            << one << QStringList{"washer 1 150", "washer 1 400"} << journalLine("A", "started") << none << 1 << 0
+            << none << 0 << 1 << 0;
         QTest::newRow("started again by the operator")
-            << one << QStringList{"washer 1 150", "washer 1 400"} << journalLine("A", "started") << QStringList{"A"}
-            << 1 << 0 << 0 << 0 << 1 << 1;
+            << one << QStringList{"washer 1 150", "washer 1 400"} << journalLine("A", "launching")
+            << QStringList{"A 300"} << 1 << 0 << none << 0 << 1 << 1;
+        QTest::newRow("started by the operator alone")
+            << one << QStringList{"washer 1 400"} << journalLine("A", "startFailed") << QStringList{"A 300"} << 1 << 0
+            << none << 0 << 0 << 0;
         QTest::newRow("the operator's press explains one further start, not two")
-            << one << QStringList{"washer 1 150", "washer 1 400", "washer 1 600"} << journalLine("A", "started")
-            << QStringList{"A"} << 1 << 0 << 0 << 0 << 2 << 1;
+            << one << QStringList{"washer 1 150", "washer 1 400", "washer 1 600"} << journalLine("A", "launching")
+            << QStringList{"A 300"} << 1 << 0 << none << 0 << 2 << 1;
+        // The operator's start of A must not count as the start of B, paid before it and lost.
+        QTest::newRow("the operator's start does not hide a lost order")
+            << QStringList{"A washer 1 100", "B washer 1 200"} << QStringList{"washer 1 150", "washer 1 400"}
+            << journalLine("A", "launching") << QStringList{"A 300"} << 1 << 0 << QStringList{"B"} << 0 << 1 << 1;
     }
 
     void count()
@@ -95,12 +117,12 @@ private slots:
         ledger.paidOrders = paidOrders(orders);
         ledger.starts = lineStarts(starts);
         ledger.journalOutcomes = ChaosLedger::readJournal(journal);
-        ledger.operatorStarts = operatorStarts;
+        ledger.operatorStarts = presses(operatorStarts);
         const ChaosLedger::Figures figures = ledger.count();
         QTEST(figures.startedOrders, "started");
         QTEST(figures.listedOrders, "listed");
-        QTEST(figures.lost, "lost");
-        QTEST(int(figures.lostOrders.size()), "lost");
+        QTEST(figures.lostOrders, "lost");
+        QCOMPARE(figures.lost, int(figures.lostOrders.size()));
         QTEST(figures.unpaidStarts, "unpaid");
         QTEST(figures.doubledStarts, "doubled");
         QTEST(figures.doubledByOperator, "doubledByOperator");
