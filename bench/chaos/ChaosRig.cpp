@@ -325,6 +325,8 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
         co_await until([&] { return m_operatorAnswers > answersBefore || !consoleAlive(); }, kStepLimitMs);
         if (m_writes > writes)
             co_await until([&] { return m_starts.size() > before; }, kReportLimitMs);
+        else if (!m_operatorStarted.isEmpty() && m_operatorStarted.last().orderId == orderId)
+            m_operatorStarted.removeLast(); // "started" without a write: no start on the line is the press's
     }
     figures.operatorStarts = int(m_operatorStarted.size());
 }

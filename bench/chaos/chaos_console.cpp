@@ -4,7 +4,8 @@
 // on the same preference folder. What a customer or an operator does arrives as lines on its
 // standard input; what the console does leaves as lines on its standard output:
 //   order <machine index> <mode index>  -> "order <id> <machine id> <starting value>" or "order-failed"
-//                                          (the order page, the mode, the order, the door, the payment page)
+//                                          (the order page, the mode, the contact page and its order, the
+//                                          customer's details, the door, the payment page)
 //   home                                -> the customer walks away: the console goes home
 //   arm                                 -> the console dies (SIGKILL) right after its next write to a line
 //   operator-start <order id>           -> "operator-start <order id> <1|0>" (Recent orders, Start)
@@ -114,6 +115,8 @@ QCoro::Task<void> order(int machineIndex, int modeIndex)
         co_return;
     }
     provider->chooseMode(modeIndex);
+    // The contact page makes the order as it opens; the customer's details follow.
+    router.toContact();
     provider->createOrder();
     const bool created = co_await until([&] { return !provider || provider->hasOrder() || !provider->isCreatingOrder(); },
                                         kOrderLimitMs);
@@ -121,6 +124,8 @@ QCoro::Task<void> order(int machineIndex, int modeIndex)
         say("order-failed");
         co_return;
     }
+    provider->updateContactInfo(QStringLiteral("chaos@example.com"), QStringLiteral("Chaos Customer"),
+                                QStringLiteral("+212600000009"));
     const OrderObject made = provider->orderOrEmpty();
     say("order " + made.id.toUtf8() + ' ' + made.serialId.toUtf8() + ' ' + QByteArray::number(made.startingModeValue));
     router.toCloseTheDoor();
