@@ -270,6 +270,7 @@ QCoro::Task<bool> ChaosRig::startConsole()
 {
     m_story << QStringLiteral("%1 console started").arg(now());
     m_console = std::make_unique<QProcess>();
+    m_killPending = false; // a kill still on its way was the old process's, and went with it
     m_ready = false;
     m_location.clear();
     m_consoleOutput.clear();
@@ -384,7 +385,8 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
         co_await until([&] { return m_writes > writes || !consoleAlive(); }, kStepLimitMs);
         if (kill == Kill::afterWrite) {
             // The process told of its write just before its end: let it be seen gone.
-            co_await until([&] { return !consoleAlive(); }, kStepLimitMs);
+            if (m_writes > writes)
+                co_await until([&] { return !consoleAlive(); }, kStepLimitMs);
             // Dead by its own hand right after the write; a start that never came is a random kill.
             if (consoleAlive()) {
                 killConsole(figures);
