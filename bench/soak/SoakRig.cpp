@@ -95,7 +95,9 @@ double readKib(const QString &path, const QByteArray &field)
     return 0;
 }
 
-void shortenIntervals()
+} // namespace
+
+void SoakRig::shortenIntervals()
 {
     JourneyTimings &timings = JourneyTimings::current();
     const int scale = SoakOptions::kTimeScale;
@@ -109,7 +111,14 @@ void shortenIntervals()
     timings.minuteMs = 8;
 }
 
-} // namespace
+SetupIntervals SoakRig::setupIntervals()
+{
+    SetupIntervals intervals;
+    intervals.retryMs = kStartupRetryMs / SoakOptions::kTimeScale;
+    intervals.machineReloadMs = SoakOptions::kMachineReloadMs;
+    intervals.idleReportRetryMs = IdleReports::kRetryMs / SoakOptions::kTimeScale;
+    return intervals;
+}
 
 SoakRig::SoakRig(SoakOptions options)
     : m_options(std::move(options))
@@ -129,39 +138,52 @@ SoakRig::~SoakRig()
     }
 }
 
+quint16 SoakRig::startBackend(QProcess &backend, const QString &program, const QString &database, QString &failure)
+{
+    backend.start(program, {QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                            database, QStringLiteral("--seed-demo")});
+    const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray said;
+    quint16 port = 0;
+    while (!port && backend.waitForReadyRead(10000)) {
+        said += backend.readAll();
+        const auto match = listening.match(QString::fromUtf8(said));
+        if (match.hasMatch())
+            port = quint16(match.captured(1).toUInt());
+    }
+    if (!port)
+        failure = QStringLiteral("the development backend did not start: ") + QString::fromUtf8(said);
+    return port;
+}
+
+bool SoakRig::startSimulator(QProcess &simulator, const QString &program, quint16 port, const QString &linesFile,
+                             QString &failure)
+{
+    simulator.start(program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("simulate"),
+                              QStringLiteral("--lines-file"), linesFile});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(linesFile) && clock.elapsed() < 10000)
+        simulator.waitForReadyRead(50);
+    if (QFile::exists(linesFile))
+        return true;
+    failure = QStringLiteral("the machine simulator did not start: ") + QString::fromUtf8(simulator.readAll());
+    return false;
+}
+
 bool SoakRig::start()
 {
     // The backend, on a free port over a fresh database with the demo's device and machines.
-    m_backend.start(m_options.backendProgram, {QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"),
-                                               QStringLiteral("--db"), m_dir.filePath(QStringLiteral("backend.sqlite")),
-                                               QStringLiteral("--seed-demo")});
-    const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
-    QByteArray said;
-    while (!m_port && m_backend.waitForReadyRead(10000)) {
-        said += m_backend.readAll();
-        const auto match = listening.match(QString::fromUtf8(said));
-        if (match.hasMatch())
-            m_port = quint16(match.captured(1).toUInt());
-    }
-    if (!m_port) {
-        m_failure = QStringLiteral("the development backend did not start: ") + QString::fromUtf8(said);
+    m_port = startBackend(m_backend, m_options.backendProgram, m_dir.filePath(QStringLiteral("backend.sqlite")), m_failure);
+    if (!m_port)
         return false;
-    }
     // Its backend output is not read again: drop it as it comes so the pipe never fills.
     QObject::connect(&m_backend, &QProcess::readyRead, &m_backend, [this] { m_backend.readAll(); });
 
     // The machines on pseudo-terminals; each start that arrives is a line "<machine>: started in mode <value> (...)".
     const QString linesFile = m_dir.filePath(QStringLiteral("lines"));
-    m_simulator.start(m_options.backendProgram, {QStringLiteral("--port"), QString::number(m_port),
-                                                 QStringLiteral("simulate"), QStringLiteral("--lines-file"), linesFile});
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(linesFile) && clock.elapsed() < 10000)
-        m_simulator.waitForReadyRead(50);
-    if (!QFile::exists(linesFile)) {
-        m_failure = QStringLiteral("the machine simulator did not start: ") + QString::fromUtf8(m_simulator.readAll());
+    if (!startSimulator(m_simulator, m_options.backendProgram, m_port, linesFile, m_failure))
         return false;
-    }
     QObject::connect(&m_simulator, &QProcess::readyRead, &m_simulator, [this] {
         m_simulatorOutput += m_simulator.readAll();
         const QRegularExpression started(QStringLiteral(": started in mode (\\d+)"));
@@ -202,10 +224,7 @@ bool SoakRig::start()
         }
     });
 
-    SetupIntervals intervals;
-    intervals.retryMs = kStartupRetryMs / SoakOptions::kTimeScale;
-    intervals.machineReloadMs = SoakOptions::kMachineReloadMs;
-    QCoro::waitFor(setupApp(intervals));
+    QCoro::waitFor(setupApp(setupIntervals()));
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
     serials.setPortRefreshInterval(SerialProvider::kPortRefreshMs / SoakOptions::kTimeScale);
     QObject::connect(&serials, &SerialProvider::loadingSerialsChanged, &m_backend, [this, &serials] {

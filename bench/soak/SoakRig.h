@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Setup.h"
+
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -80,6 +82,17 @@ public:
     bool start();
     QCoro::Task<SoakFigures> run();
     QString failure() const { return m_failure; }
+
+    // The run's waits, shortened by kTimeScale: the journey's (JourneyTimings::current()) and
+    // the start-up sequence's. The chaos rig's console (bench/chaos) runs by the same ones.
+    static void shortenIntervals();
+    static SetupIntervals setupIntervals();
+    // `quillomat-devbackend serve` on a free port over `database`, seeded with the demo: its
+    // port, or 0 with `failure` set.
+    static quint16 startBackend(QProcess &backend, const QString &program, const QString &database, QString &failure);
+    // Its simulator (`simulate`), once it has written the lines' paths to `linesFile`.
+    static bool startSimulator(QProcess &simulator, const QString &program, quint16 port, const QString &linesFile,
+                               QString &failure);
 
     static int openDescriptors();
     static QCoro::Task<int> steadyDescriptors();
