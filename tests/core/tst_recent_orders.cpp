@@ -166,6 +166,10 @@ private slots:
         QTest::newRow("unknown outcome") << newerOutcome << QStringList() << newerOutcome;
         QTest::newRow("order of the wrong shape") << newerShape + good << QStringList{"N-o1"} << newerShape;
         QTest::newRow("not text at all") << QByteArray(2048, '\0') << QStringList() << QByteArray();
+        // Parsed whole, a line nested this deep would exhaust the stack at every start.
+        const QByteArray deep = "{\"paidAtMs\":1,\"outcome\":\"started\",\"order\":" + QByteArray(200000, '[')
+                                + QByteArray(200000, ']') + "}\n";
+        QTest::newRow("nested without end") << deep + good << QStringList{"N-o1"} << QByteArray();
     }
     void aDamagedJournalCostsOnlyItsDamagedLines()
     {

@@ -24,8 +24,18 @@ QList<QByteArray> JsonLinesJournal::readLines() const
             qWarning().noquote() << "The" << m_title << m_path << "cannot be read:" << file.errorString();
         return {};
     }
+    QByteArray bytes;
+    if (file.size() > kMaxBytes) {
+        qWarning().noquote() << "The" << m_title << m_path << "holds" << file.size() << "bytes; only its last"
+                             << kMaxBytes << "are read";
+        file.seek(file.size() - kMaxBytes);
+        bytes = file.read(kMaxBytes);
+        bytes.remove(0, bytes.indexOf('\n') + 1); // the first line was cut
+    } else {
+        bytes = file.readAll();
+    }
     QList<QByteArray> lines;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : bytes.split('\n')) {
         if (!line.trimmed().isEmpty())
             lines.append(line);
     }
@@ -34,6 +44,7 @@ QList<QByteArray> JsonLinesJournal::readLines() const
 
 bool JsonLinesJournal::isObject(const QByteArray &line)
 {
+    // Qt's parser refuses nesting past its own limit instead of recursing without end.
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     return error.error == QJsonParseError::NoError && document.isObject();

@@ -17,6 +17,10 @@
 class JsonLinesJournal
 {
 public:
+    // A journal is read up to this size, its newest lines (the end) first: a file grown past
+    // it by damage must not exhaust the memory at every start.
+    static constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
+
     // No path: nothing is kept (a preference store without a folder). `title` names the
     // journal in the debug console ("paid order journal").
     explicit JsonLinesJournal(QString path = {}, QString title = {});
@@ -30,7 +34,8 @@ public:
         int damaged = 0; // not an object: dropped at the next write
     };
 
-    // Hands every line to `read`, which throws when the line is not an entry it can read.
+    // Hands every line to `read`, which throws when the line is not an entry it can read (it
+    // must parse with the bounded parser: a line may nest without end).
     // Forgets the lines kept from an earlier load.
     template<class Read>
     Counts load(Read read)

@@ -24,7 +24,7 @@ QByteArray IdleReportJournal::encode(const QList<PendingIdleReport> &reports)
 
 PendingIdleReport IdleReportJournal::decodeLine(const QByteArray &line)
 {
-    const Json map = json_read::object(Json::parse(line.cbegin(), line.cend()), "idle report");
+    const Json map = json_read::object(parseJsonBounded(line.cbegin(), line.cend()), "idle report");
     PendingIdleReport report{json_read::text(map, "orderId"),
                              json_read::text(map, "serialId"),
                              json_read::integer(map, "dueAtMs"),

@@ -40,7 +40,7 @@ QByteArray PaidOrderJournal::encodeOrder(const OrderObject &order)
 
 OrderObject PaidOrderJournal::decodeOrder(const QByteArray &orderJson)
 {
-    return OrderObject::fromMap(Json::parse(orderJson.cbegin(), orderJson.cend()));
+    return OrderObject::fromMap(parseJsonBounded(orderJson.cbegin(), orderJson.cend()));
 }
 
 QByteArray PaidOrderJournal::encodeLine(qint64 paidAtMs, PaidOrderOutcome outcome, const QByteArray &orderJson)
@@ -61,7 +61,7 @@ QByteArray PaidOrderJournal::encode(const QList<PaidOrderEntry> &entries)
 
 PaidOrderEntry PaidOrderJournal::decodeLine(const QByteArray &line)
 {
-    const Json map = json_read::object(Json::parse(line.cbegin(), line.cend()), "paid order");
+    const Json map = json_read::object(parseJsonBounded(line.cbegin(), line.cend()), "paid order");
     const Json *order = json_read::member(map, "order");
     if (!order)
         throw DecodeError("no order");

@@ -14,7 +14,7 @@ QByteArray PendingOrderJournal::encode(const QList<PendingOrderEntry> &entries)
 
 PendingOrderEntry PendingOrderJournal::decodeLine(const QByteArray &line)
 {
-    const Json map = json_read::object(Json::parse(line.cbegin(), line.cend()), "pending order");
+    const Json map = json_read::object(parseJsonBounded(line.cbegin(), line.cend()), "pending order");
     const Json *order = json_read::member(map, "order");
     if (!order)
         throw DecodeError("no order");
