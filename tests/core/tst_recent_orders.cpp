@@ -68,11 +68,13 @@ private slots:
         JourneyTimings::reset();
     }
 
-    // Newest first, the last seven days only, each outcome under its own text; Start only for
-    // an order that has not started. A launch cut short by a stop reads "unknown".
+    // Newest first, the started orders of the last seven days and every order still owed a
+    // start, each outcome under its own text; Start only for an order that has not started. A
+    // launch cut short by a stop may have started the machine, and says so.
     void listsThePaidOrdersOfTheLastDays()
     {
-        resumeWith({entry("o-old", 8 * 24 * 60, PaidOrderOutcome::notStarted),
+        resumeWith({entry("o-old-started", 9 * 24 * 60, PaidOrderOutcome::started),
+                    entry("o-old", 8 * 24 * 60, PaidOrderOutcome::notStarted),
                     entry("o-started", 3 * 24 * 60, PaidOrderOutcome::started),
                     entry("o-failed", 90, PaidOrderOutcome::startFailed),
                     entry("o-cut", 30, PaidOrderOutcome::launching),
@@ -81,7 +83,8 @@ private slots:
         QCOMPARE(describe(recent.orders()), (QStringList{"N-o-paid orderOutcomeNotStarted start",
                                                          "N-o-cut orderOutcomeMayBeRunning start",
                                                          "N-o-failed orderOutcomeStartFailed start",
-                                                         "N-o-started orderOutcomeStarted -"}));
+                                                         "N-o-started orderOutcomeStarted -",
+                                                         "N-o-old orderOutcomeNotStarted start"}));
         const QVariantMap first = recent.orders().first().toMap();
         QCOMPARE(first["mode"].toString(), QStringLiteral("Cold")); // the mode's name from the machine list
         QCOMPARE(first["machine"].toString(), QStringLiteral("s1"));

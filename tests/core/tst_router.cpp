@@ -49,7 +49,7 @@ private slots:
     {
         const QList<Routes> shell{Routes::Machines, Routes::MachineStartingMode, Routes::PaymentPage,
                                   Routes::OrderContactPage, Routes::CloseDoorPage, Routes::PaymentCompletePage,
-                                  Routes::Home};
+                                  Routes::Home, Routes::PaidOrderAgain};
         QCOMPARE(shellRoutes(), shell);
         QCOMPARE(authRoutes(), QList<Routes>{Routes::Settings});
     }

@@ -4,6 +4,7 @@
 #include "base/PreferenceStore.h"
 #include "orders/IdleReportJournal.h"
 #include "orders/PaidOrders.h"
+#include "orders/PendingOrderJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,9 +121,13 @@ private slots:
         QVERIFY(idleReportJournalBesidePreferences().save({report}));
         QCOMPARE(idleReportJournalBesidePreferences().load().reports, QList<PendingIdleReport>{report});
 
+        QVERIFY(pendingOrderJournalBesidePreferences().save({PendingOrderEntry{order, 1000}}));
+        QCOMPARE(pendingOrderJournalBesidePreferences().load().entries.size(), 1);
+
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{QString::fromLatin1(IdleReportJournal::kFileName),
-                              QString::fromLatin1(PaidOrderJournal::kFileName)}));
+                              QString::fromLatin1(PaidOrderJournal::kFileName),
+                              QString::fromLatin1(PendingOrderJournal::kFileName)}));
     }
 };
 

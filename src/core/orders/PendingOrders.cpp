@@ -18,12 +18,12 @@ PendingOrders::PendingOrders(PendingOrderJournal journal, PaidOrders &paid, cons
     connect(&m_rounds, &QTimer::timeout, this, &PendingOrders::round);
 }
 
-PendingOrders &PendingOrders::in(ServiceRegistry &registry)
+PendingOrders &PendingOrders::in(ServiceRegistry &registry, const JourneyTimings &timings)
 {
     if (auto *pending = registry.find<PendingOrders>())
         return *pending;
-    return registry.registerSingleton(std::make_unique<PendingOrders>(
-        pendingOrderJournalBesidePreferences(), PaidOrders::in(registry), JourneyTimings::current()));
+    return registry.registerSingleton(
+        std::make_unique<PendingOrders>(pendingOrderJournalBesidePreferences(), PaidOrders::in(registry), timings));
 }
 
 void PendingOrders::resume()

@@ -37,8 +37,8 @@ public:
                   Clock &clock = Clock::system(), QObject *parent = nullptr);
 
     // The holder registered in the registry; registered on first use with the journal beside
-    // the preferences, the registry's paid orders and the kiosk's timings.
-    static PendingOrders &in(ServiceRegistry &registry);
+    // the preferences, the registry's paid orders and the given timings.
+    static PendingOrders &in(ServiceRegistry &registry, const JourneyTimings &timings = JourneyTimings::current());
 
     // Start-up: follows every order the journal kept (none is on a screen now), but those the
     // paid orders already hold.

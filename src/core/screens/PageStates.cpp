@@ -40,7 +40,7 @@ PageStates::PageStates(Router &router, ServiceRegistry &registry, const JourneyT
     , m_registry(registry)
     , m_timings(timings)
     , m_paidOrders(PaidOrders::in(registry))
-    , m_pending(PendingOrders::in(registry))
+    , m_pending(PendingOrders::in(registry, timings))
 {
     connect(&m_pending, &PendingOrders::followingChanged, this, &PageStates::backgroundFollowUpChanged);
     connect(&m_pending, &PendingOrders::paidAfterItsScreen, this, &PageStates::onPaidAfterItsScreen);
@@ -189,6 +189,8 @@ void PageStates::pageLeft(quint64 key)
         // The customer may still pay on the phone: the order is followed on without its page.
         if (payment->isFollowing())
             m_pending.left(payment->orderOrEmpty().id);
+        // A request still in flight must not reach the next customer's screen.
+        payment->setQuiet(true);
         payment->dispose();
     }
     if (auto *completion = qobject_cast<OrderPaymentCompleteProvider *>(holder.data());
