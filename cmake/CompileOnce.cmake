@@ -35,3 +35,14 @@ function(quillomat_reuse_precompiled target from)
     target_precompile_headers(${target} REUSE_FROM ${from})
   endif()
 endfunction()
+
+# Qt Test gives every target that links it two definitions naming its folders
+# (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR), for QFINDTESTDATA. They differ from clone to
+# clone, so no test object compiled in one folder was ever a cache hit in another (CI's fresh
+# clone among them). Our tests find their files through QUILLOMAT_SOURCE_DIR, never
+# QFINDTESTDATA: the definitions go, and Qt Test falls back to its defaults.
+function(quillomat_portable_test_definitions)
+  get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
+endfunction()
