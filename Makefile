@@ -3,6 +3,13 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB        := xvfb-run -a -s "-screen 0 1280x800x24"
+# Tests run side by side, two at a time (the machines have two cores); those that cannot share
+# say so in CTest (RESOURCE_LOCK, RUN_SERIAL).
+TEST_JOBS   ?= 2
+# The benchmark programs and the screenshot tool are built only for `make bench` and
+# `make screenshots`; the tests need none of them.
+TOOLS       ?= OFF
+SLOWEST     := python3 cmake/slowest-tests.py 10
 
 .PHONY: deps build build-asan test run screenshots bench package clean
 
@@ -10,24 +17,31 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUILLOMAT_TOOLS=$(TOOLS)
 	cmake --build $(BUILD)
 
 build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUILLOMAT_SANITIZE=ON -DQUILLOMAT_CORE_ONLY=ON
 	cmake --build $(ASAN_BUILD)
 
-# Every test through CTest (window tests offscreen, pictures under Xvfb), then the
-# window-free tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test through CTest (window tests offscreen, pictures under Xvfb, the end-to-end walks
+# each under an X server of its own), then the window-free tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the ten slowest of both runs.
 test: build build-asan
-	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --timeout 600
+	@rm -f $(BUILD)/ctest.xml $(ASAN_BUILD)/ctest.xml; status=0; \
+	$(XVFB) ctest --test-dir $(BUILD) -j$(TEST_JOBS) --output-on-failure --timeout 600 \
+	  --output-junit $(CURDIR)/$(BUILD)/ctest.xml || status=1; \
 	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout 600
+	  ctest --test-dir $(ASAN_BUILD) -j$(TEST_JOBS) --output-on-failure --timeout 600 \
+	  --output-junit $(CURDIR)/$(ASAN_BUILD)/ctest.xml || status=1; \
+	$(SLOWEST) full=$(BUILD)/ctest.xml asan=$(ASAN_BUILD)/ctest.xml; \
+	exit $$status
 
 run: build
 	@bash scripts/run-console $(BUILD)
 
+screenshots: TOOLS = ON
 screenshots: build
 	@bash scripts/screenshots $(BUILD)
 
@@ -39,6 +53,7 @@ package: deps
 	  -DQUILLOMAT_PACKAGE_WITHOUT_UPDATES=$(if $(WITHOUT_UPDATES),ON,OFF)
 	cmake --build $(BUILD) --target package
 
+bench: TOOLS = ON
 bench: build
 	@bash bench/run $(BUILD)
 

@@ -18,16 +18,23 @@ namespace {
 // How late the first order is answered where the customer changes their mind.
 constexpr int kLateOrderMs = 4000;
 
-// The walks that only check how the console copes with a failure need not wait like a kiosk.
-void useShortTimings()
+// The waits a walk sits out whatever it checks: the payment poll, the automatic start and the
+// machine's minutes, shortened through the same run settings as in the soak.
+void useShortWaits()
 {
     auto &timings = JourneyTimings::current();
-    timings.contactSaveDelayMs = 300;
     timings.paymentPollMs = 300;
     timings.autoStartMs = 1500;
     timings.startFailureNoticeMs = 500;
     // Longer than the slowest answer, so that "idle" never overtakes a late "running".
     timings.minuteMs = JourneyRig::kHttpTimeoutMs + 3000;
+}
+
+// The walks that only check how the console copes with a failure need not wait like a kiosk.
+void useShortTimings()
+{
+    useShortWaits();
+    JourneyTimings::current().contactSaveDelayMs = 300;
     // A machine status report the backend did not answer goes again soon, within the walk.
     IdleReports::current().setRetryInterval(500);
 }
@@ -183,8 +190,10 @@ private slots:
 
     void aCustomerPaysAndTheMachineStarts()
     {
-        JourneyTimings::reset(); // the kiosk's own 2 s, 3 s and 10 s
-        JourneyTimings::current().minuteMs = 3000; // the machine's one minute: nothing to see meanwhile
+        // The kiosk's own 2 s before the contact is saved, whose timing this walk checks; the
+        // waits after it shortened.
+        JourneyTimings::reset();
+        useShortWaits();
         rig->forgetRequests();
         chooseMachineAndMode();
         if (QTest::currentTestFailed())
@@ -220,11 +229,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/payment-complete-page"), 30000);
         QVERIFY2(!rig->item(QStringLiteral("paymentQrCode")), "the QR dialog outlived the payment screen");
 
-        // About 10 s later (never earlier): the starting value on the line, once; running then
-        // idle; home again.
+        // After the automatic start's wait (never earlier): the starting value on the line, once;
+        // running then idle; home again.
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 60000);
         const qint64 homeAfter = arrivedAt(QStringLiteral("/")) - arrivedAt(QStringLiteral("/payment-complete-page"));
-        QVERIFY2(homeAfter >= JourneyTimings::kAutoStartMs - 500, qPrintable(QString::number(homeAfter)));
+        QVERIFY2(homeAfter >= JourneyTimings::current().autoStartMs - 500, qPrintable(QString::number(homeAfter)));
         QCOMPARE(rig->lineReceived(), QByteArray::number(JourneyRig::kStartingValue));
         QTRY_COMPARE_WITH_TIMEOUT(rig->requests("PATCH", QStringLiteral("/machine-status")).size(), 2, 30000);
         const auto reports = rig->requests("PATCH", QStringLiteral("/machine-status"));
