@@ -10,6 +10,13 @@
 
 namespace {
 using Key = std::pair<QString, qint64>; // machine and starting value
+
+// What the console's journal says of an order whose start may have reached its line. A word
+// this rig does not know counts as launched: the console may have written it.
+bool mayHaveRun(const QString &outcome)
+{
+    return outcome != QLatin1String("notStarted") && outcome != QLatin1String("startFailed") && !outcome.isEmpty();
+}
 }
 
 ChaosLedger::Figures ChaosLedger::count() const
@@ -49,14 +56,25 @@ ChaosLedger::Figures ChaosLedger::count() const
             continue;
         const LineStart &start = inTime[i];
         const QList<const PaidOrder *> &orders = ordersOf[{start.machineId, start.value}];
+        // The line cannot tell two orders of the same machine and value apart: the start goes to
+        // the latest paid before it that the console says it launched, and only when none did,
+        // to the latest paid before it at all. A late order the console left for the operator
+        // must not take the start of the order it did launch.
         const PaidOrder *latest = nullptr;
+        bool latestLaunched = false;
         bool paidBefore = false;
         for (const PaidOrder *order : orders) {
             if (order->paidAtMs > start.atMs)
                 continue;
             paidBefore = true;
-            if (!started.contains(order->id) && (!latest || order->paidAtMs >= latest->paidAtMs))
+            if (started.contains(order->id))
+                continue;
+            const bool launched = mayHaveRun(journalOutcomes.value(order->id));
+            if (!latest || (launched && !latestLaunched)
+                || (launched == latestLaunched && order->paidAtMs >= latest->paidAtMs)) {
                 latest = order;
+                latestLaunched = launched;
+            }
         }
         if (latest)
             started.insert(latest->id);

@@ -89,6 +89,11 @@ private slots:
         QTest::newRow("a start is the latest payment's")
             << QStringList{"A washer 1 100", "B washer 1 300"} << QStringList{"washer 1 350"}
             << journalLine("B", "started") << none << 1 << 0 << lostA << 0 << 0 << 0;
+        // The chaos run's case: A launched and journalled started, B paid later on the phone for
+        // the same machine and value and left for the operator. The one start is A's, B is listed.
+        QTest::newRow("a start is the launched order's, the later one left for the operator")
+            << QStringList{"A washer 1 100", "B washer 1 200"} << QStringList{"washer 1 350"}
+            << journalLine("A", "started") + journalLine("B", "notStarted") << none << 1 << 1 << none << 0 << 0 << 0;
         QTest::newRow("started twice on its own")
             << one << QStringList{"washer 1 150", "washer 1 400"} << journalLine("A", "started") << none << 1 << 0
             << none << 0 << 1 << 0;

@@ -39,11 +39,8 @@ PageStates::PageStates(Router &router, ServiceRegistry &registry, const JourneyT
     , m_router(router)
     , m_registry(registry)
     , m_timings(timings)
-    , m_paidOrders(PaidOrders::in(registry))
-    , m_pending(PendingOrders::in(registry, timings))
 {
-    connect(&m_pending, &PendingOrders::followingChanged, this, &PageStates::backgroundFollowUpChanged);
-    connect(&m_pending, &PendingOrders::paidAfterItsScreen, this, &PageStates::onPaidAfterItsScreen);
+    pendingOrders(); // follows its signals from the start
     connect(&router, &Router::stackAboutToChange, this, &PageStates::sync);
     sync();
 }
@@ -57,7 +54,20 @@ PageStates::~PageStates()
 
 OrderProvider *PageStates::orderProvider() const { return m_registry.find<OrderProvider>(); }
 
-bool PageStates::isFollowingInBackground() const { return m_pending.isFollowing(); }
+bool PageStates::isFollowingInBackground() const { return pendingOrders().isFollowing(); }
+
+PendingOrders &PageStates::pendingOrders() const
+{
+    PendingOrders &pending = PendingOrders::in(m_registry, m_timings);
+    if (m_watchedPending != &pending) {
+        m_watchedPending = &pending;
+        connect(&pending, &PendingOrders::followingChanged, this, &PageStates::backgroundFollowUpChanged);
+        connect(&pending, &PendingOrders::paidAfterItsScreen, this, &PageStates::onPaidAfterItsScreen);
+    }
+    return pending;
+}
+
+PaidOrders &PageStates::paidOrders() const { return PaidOrders::in(m_registry); }
 
 JourneyServices PageStates::servicesForHolder() const
 {
@@ -135,14 +145,14 @@ void PageStates::pageAppeared(quint64 key)
         // Kept from the moment its code shows, whatever happens to this page or the console.
         const auto keepShown = [this, payment] {
             if (payment->hasOrder())
-                m_pending.shown(payment->orderOrEmpty());
+                pendingOrders().shown(payment->orderOrEmpty());
         };
         keepShown();
         connect(payment, &OrderPaymentProvider::hasOrderChanged, this, keepShown);
         connect(payment, &OrderPaymentProvider::paymentStatusChanged, this, [this, payment] {
             const PaymentStatus status = payment->paymentStatus();
             if (status == PaymentStatus::failed || status == PaymentStatus::refunded)
-                m_pending.settled(payment->orderOrEmpty().id);
+                pendingOrders().settled(payment->orderOrEmpty().id);
         });
         connect(payment, &OrderPaymentProvider::paid, this, &PageStates::onPaid);
         if (source)
@@ -159,7 +169,7 @@ void PageStates::pageAppeared(quint64 key)
             return;
         }
         JourneyServices services = servicesForHolder();
-        services.paidOrders = &m_paidOrders;
+        services.paidOrders = &paidOrders();
         auto *completion = new OrderPaymentCompleteProvider(order, m_router, services, this);
         m_holders.insert(key, completion);
         completion->startMachineAfterDuration();
@@ -188,7 +198,7 @@ void PageStates::pageLeft(quint64 key)
     if (auto *payment = qobject_cast<OrderPaymentProvider *>(holder.data())) {
         // The customer may still pay on the phone: the order is followed on without its page.
         if (payment->isFollowing())
-            m_pending.left(payment->orderOrEmpty().id);
+            pendingOrders().left(payment->orderOrEmpty().id);
         // A request still in flight must not reach the next customer's screen.
         payment->setQuiet(true);
         payment->dispose();
@@ -209,8 +219,8 @@ void PageStates::onPaid(const OrderObject &order)
 {
     // Journalled paid before it leaves the orders awaiting payment: a kill between the two
     // writes keeps it in both, never in neither.
-    m_paidOrders.recordPaid(order);
-    m_pending.settled(order.id);
+    paidOrders().recordPaid(order);
+    pendingOrders().settled(order.id);
     m_router.toOrderComplete(order);
 }
 
@@ -238,7 +248,7 @@ bool PageStates::mayStartOnItsOwn(const OrderObject &order, qint64 shownAtMs) co
             return false;
     }
     // A newer order for the machine was paid meanwhile: its customer has the machine.
-    if (m_paidOrders.hasPaidOrderFor(order.serialId, shownAtMs, order.id))
+    if (paidOrders().hasPaidOrderFor(order.serialId, shownAtMs, order.id))
         return false;
     const SerialProvider *serials = m_registry.find<SerialProvider>();
     if (!serials)
@@ -268,7 +278,7 @@ QCoro::Task<void> PageStates::startLatePayment(OrderObject order, qint64 shownAt
     }
     // Through the one guard of every paid start; its outcome is journalled there and shown in
     // the recent orders, never on the screen of whoever is at the kiosk now.
-    const PaidOrders::Launch launch = co_await m_paidOrders.launch(order);
+    const PaidOrders::Launch launch = co_await paidOrders().launch(order);
     if (launch == PaidOrders::Launch::started)
         qInfo().noquote() << "Order" << order.id << "was paid after its screen was left; its machine started";
 }

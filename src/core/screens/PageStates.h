@@ -52,7 +52,10 @@ public:
     Q_INVOKABLE OrderProvider *orderProviderFor(quint64 pageKey) const;
 
     bool isFollowingInBackground() const;
-    PendingOrders &pendingOrders() const { return m_pending; }
+    // The orders awaiting payment and the paid orders of the registry, looked up at each use:
+    // a registry cleared (as tests do) must not leave this holding a gone one.
+    PendingOrders &pendingOrders() const;
+    PaidOrders &paidOrders() const;
 
 signals:
     void orderProviderChanged();
@@ -77,8 +80,8 @@ private:
     // that triggered the change is never destroyed under its own feet.
     QHash<quint64, QPointer<QObject>> m_holders;
     quint64 m_orderPageKey = 0; // the page whose OrderProvider is registered
-    PaidOrders &m_paidOrders;
-    PendingOrders &m_pending;
+    // The awaiting orders whose signals this follows.
+    mutable QPointer<PendingOrders> m_watchedPending;
 };
 
 // The page states of mainRouter(), created at first use and kept for the process.
