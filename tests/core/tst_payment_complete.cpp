@@ -403,15 +403,16 @@ private slots:
         const QList<OrderObject> again = resumeOrders(IdleReports::current(), PaidOrders::current(), states->pendingOrders());
         QVERIFY(!again.isEmpty());
         loadMachines({}); // as after a restart: no list yet
-        server->scriptOnce("GET", "/devices/d-42/serials", ScriptedAnswer::json(503, Json{{"message", "Down"}}));
+        // The registration has not answered: no device is held yet.
+        std::unique_ptr<DeviceProvider> devices = ServiceRegistry::instance().take<DeviceProvider>();
         router.toPaidOrderAgain(again.first());
         QPointer<OrderPaymentCompleteProvider> completion = states->completionFor(router.stack().first().key);
         completion->startNow();
         QVERIFY(completion->isStarting()); // busy, not the apology
-        QTRY_COMPARE_WITH_TIMEOUT(countRequests(*server, "GET", "/devices/d-42/serials"), 1, 3000); // refused
-        QVERIFY(completion->isStarting());
         QVERIFY(!completion->startFailed());
         QCOMPARE(pty->readAvailable(50), QByteArray());
+        // The registration answers and the start-up loads the machines.
+        ServiceRegistry::instance().registerSingleton(std::move(devices));
         loadMachines({journeyMachine(pty->terminalPath())}); // the start-up's own load answers
         QByteArray received;
         QTRY_COMPARE_WITH_TIMEOUT(received += pty->readAvailable(50), QByteArray("12"), 5000);

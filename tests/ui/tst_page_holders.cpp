@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "base/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
 
 #include "../core/JourneyFixtures.h"
 
@@ -66,6 +68,9 @@ private slots:
     // the order number the customer saw when paying, and the way home.
     void failedStartGivesWayToTheApology()
     {
+        // The device is registered and its list answers without the machine: a start then fails
+        // at once (before the registration answers, a start would wait for it).
+        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
         OrderObject order = paidOrder();
         order.serialId = QStringLiteral("no-such-machine");
         mainRouter().push(locationWithJson(Routes::PaymentCompletePage, kOrderParameter, order.toJson(), QueryEncoding::uri));

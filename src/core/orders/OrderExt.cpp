@@ -1,6 +1,7 @@
 #include "orders/OrderExt.h"
 
 #include "base/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
 #include "l10n/S.h"
 #include "machines/LaunchOutcomeUnknown.h"
@@ -65,11 +66,15 @@ QCoro::Task<bool> launchOrderMachine(OrderObject order)
             co_await serials->loadSerialsFromDB();
             loaded = true;
         } catch (const std::exception &error) {
-            qInfo().noquote() << "The start of order" << order.id << "waits for the machine list:" << error.what();
+            qInfo().noquote() << "The machine list for order" << order.id << "could not be loaded:" << error.what();
         }
+        // Only a console whose registration has not answered yet waits; a registered one whose
+        // backend is down fails the start at once, as the customer may retry.
+        const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
+        const bool registered = devices && devices->device();
         QElapsedTimer waited;
         waited.start();
-        while (!loaded && serials && !listed() && waited.elapsed() < kMachineListWaitMs)
+        while (!loaded && !registered && serials && !listed() && waited.elapsed() < kMachineListWaitMs)
             co_await qCoro(serials.data(), &SerialProvider::serialsChanged,
                            std::chrono::milliseconds(kMachineListWaitMs - waited.elapsed()));
         if (!serials)
