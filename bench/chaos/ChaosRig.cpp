@@ -311,6 +311,9 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
     const QHash<QString, QString> outcomes = ChaosLedger::readJournal(journal.readAll());
     QStringList orderIds = outcomes.keys();
     orderIds.sort(); // the same presses for the same seed
+    // A value the killed console wrote is reported once its line has been quiet: a press before
+    // that would reach the line within the same report and read as one garbled value.
+    co_await until([&] { return m_starts.size() >= m_writes; }, kReportLimitMs);
     for (const QString &orderId : orderIds) {
         const QString outcome = outcomes.value(orderId);
         const bool unknown = outcome == QLatin1String("unknown") || outcome == QLatin1String("launching");
