@@ -131,7 +131,7 @@ ShellScreen {
                     objectName: "otherPaidOrderButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: modelData.orderNumber + " \u2014 " + modelData.machineName + " \u2014 " + modelData.modeName
-                    onClicked: screen.completeProvider.showOtherOrder(index)
+                    onClicked: screen.completeProvider.showOtherOrder(index) // qmllint disable unqualified
                 }
             }
             OutlinedButton {
