@@ -368,6 +368,12 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
                    .arg(order.value)
                    .arg(QLatin1String(customers[int(customer)]), QLatin1String(kills[int(kill)]));
     co_await until([&] { return m_location.startsWith(QLatin1String("/payment-page")) || !consoleAlive(); }, kStepLimitMs);
+    // Killed before the QR code showed: there is nothing to scan, so nothing this customer can pay.
+    if (!m_location.startsWith(QLatin1String("/payment-page"))) {
+        m_story << QStringLiteral("%1 no code shown for %2: the customer cannot pay").arg(now()).arg(order.id);
+        ++figures.leftUnpaid;
+        co_return;
+    }
     // A moment in front of the QR code while the payment is followed: the customer reads it.
     co_await QCoro::sleepFor(std::chrono::milliseconds(random(kReadingMs)));
     if (kill == Kill::paymentScreen && consoleAlive()) {
