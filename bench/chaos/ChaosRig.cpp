@@ -143,17 +143,6 @@ void ChaosRig::tell(const QByteArray &command)
         m_console->write(command + '\n');
 }
 
-QCoro::Task<bool> ChaosRig::until(std::function<bool()> done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            co_return false;
-        co_await QCoro::sleepFor(2ms);
-    }
-    co_return true;
-}
 
 void ChaosRig::readConsole()
 {
@@ -284,7 +273,7 @@ QCoro::Task<bool> ChaosRig::startConsole()
     m_console->start(m_options.consoleProgram, {m_dir.filePath(QStringLiteral("console")),
                                                 QStringLiteral("http://127.0.0.1:%1").arg(m_port),
                                                 QString::number(m_options.httpTimeoutMs)});
-    if (!co_await until([this] { return m_ready || !consoleAlive(); }, kStartLimitMs) || !m_ready) {
+    if (!co_await waitUntil([this] { return m_ready || !consoleAlive(); }, kStartLimitMs) || !m_ready) {
         m_failure = QStringLiteral("the console did not start (see %1)").arg(m_dir.filePath(QStringLiteral("console.log")));
         co_return false;
     }
@@ -313,7 +302,7 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
     orderIds.sort(); // the same presses for the same seed
     // A value the killed console wrote is reported once its line has been quiet: a press before
     // that would reach the line within the same report and read as one garbled value.
-    co_await until([&] { return m_starts.size() >= m_writes; }, kReportLimitMs);
+    co_await waitUntil([&] { return m_starts.size() >= m_writes; }, kReportLimitMs);
     for (const QString &orderId : orderIds) {
         const QString outcome = outcomes.value(orderId);
         const bool unknown = outcome == QLatin1String("unknown") || outcome == QLatin1String("launching");
@@ -326,9 +315,9 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
         tell("operator-start " + orderId.toUtf8());
         m_story << QStringLiteral("%1 the operator presses Start on %2 (%3)").arg(now()).arg(orderId, outcome);
         // Its start reported before the next customer's, so the line never runs two together.
-        co_await until([&] { return m_operatorAnswers > answersBefore || !consoleAlive(); }, kStepLimitMs);
+        co_await waitUntil([&] { return m_operatorAnswers > answersBefore || !consoleAlive(); }, kStepLimitMs);
         if (m_writes > writes)
-            co_await until([&] { return m_starts.size() > before; }, kReportLimitMs);
+            co_await waitUntil([&] { return m_starts.size() > before; }, kReportLimitMs);
         else if (!m_operatorStarted.isEmpty() && m_operatorStarted.last().orderId == orderId)
             m_operatorStarted.removeLast(); // "started" without a write: no start on the line is the press's
     }
@@ -352,7 +341,7 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
     }
     tell(QByteArrayLiteral("order ") + QByteArray::number(random(int(m_machineByName.size()))) + ' '
          + QByteArray::number(random(2)));
-    co_await until([&] { return m_orders.size() > ordersBefore || m_ordersFailed > failedBefore || !consoleAlive(); },
+    co_await waitUntil([&] { return m_orders.size() > ordersBefore || m_ordersFailed > failedBefore || !consoleAlive(); },
                    kStepLimitMs);
     if (m_orders.size() == ordersBefore) {
         ++figures.ordersFailed;
@@ -367,7 +356,7 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
                    .arg(order.id, order.machineId)
                    .arg(order.value)
                    .arg(QLatin1String(customers[int(customer)]), QLatin1String(kills[int(kill)]));
-    co_await until([&] { return m_location.startsWith(QLatin1String("/payment-page")) || !consoleAlive(); }, kStepLimitMs);
+    co_await waitUntil([&] { return m_location.startsWith(QLatin1String("/payment-page")) || !consoleAlive(); }, kStepLimitMs);
     // Killed before the QR code showed: there is nothing to scan, so nothing this customer can pay.
     if (!m_location.startsWith(QLatin1String("/payment-page"))) {
         m_story << QStringLiteral("%1 no code shown for %2: the customer cannot pay").arg(now()).arg(order.id);
@@ -391,11 +380,11 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
         pay(order.id);
         if (!consoleAlive())
             break; // the restart below finds the payment, or loses it
-        co_await until([&] { return m_writes > writes || !consoleAlive(); }, kStepLimitMs);
+        co_await waitUntil([&] { return m_writes > writes || !consoleAlive(); }, kStepLimitMs);
         if (kill == Kill::afterWrite) {
             // The process told of its write just before its end: let it be seen gone.
             if (m_writes > writes)
-                co_await until([&] { return !consoleAlive(); }, kStepLimitMs);
+                co_await waitUntil([&] { return !consoleAlive(); }, kStepLimitMs);
             // Dead by its own hand right after the write; a start that never came is a random kill.
             if (consoleAlive()) {
                 killConsole(figures);
@@ -407,7 +396,7 @@ QCoro::Task<void> ChaosRig::journey(Customer customer, Kill kill, ChaosFigures &
             }
         }
         if (m_writes > writes) // the next start on the line is not told with this one
-            co_await until([&] { return m_starts.size() > starts; }, kReportLimitMs);
+            co_await waitUntil([&] { return m_starts.size() > starts; }, kReportLimitMs);
         break;
     }
     case Customer::payLate:

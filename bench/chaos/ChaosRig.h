@@ -106,7 +106,6 @@ private:
     void payLateOnesDue(bool all);
     QCoro::Task<QByteArray> get(const QString &path);
     QCoro::Task<bool> post(const QString &path, const QByteArray &body);
-    QCoro::Task<bool> until(std::function<bool()> done, int limitMs);
     void readConsole();
     void readSimulator();
     void tell(const QByteArray &command);

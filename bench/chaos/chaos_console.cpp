@@ -84,17 +84,6 @@ private:
     FlSerialPortAccess m_ports;
 };
 
-QCoro::Task<bool> until(std::function<bool()> done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            co_return false;
-        co_await QCoro::sleepFor(2ms);
-    }
-    co_return true;
-}
 
 constexpr int kOrderLimitMs = 5000;
 
@@ -118,7 +107,7 @@ QCoro::Task<void> order(int machineIndex, int modeIndex)
     // The contact page makes the order as it opens; the customer's details follow.
     router.toContact();
     provider->createOrder();
-    const bool created = co_await until([&] { return !provider || provider->hasOrder() || !provider->isCreatingOrder(); },
+    const bool created = co_await waitUntil([&] { return !provider || provider->hasOrder() || !provider->isCreatingOrder(); },
                                         kOrderLimitMs);
     if (!created || !provider || !provider->hasOrder()) {
         say("order-failed");
@@ -143,7 +132,7 @@ QCoro::Task<void> operatorStart(QString orderId)
 QCoro::Task<void> announceReady()
 {
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
-    co_await until([&] { return !serials.serials().isEmpty(); }, 60000);
+    co_await waitUntil([&] { return !serials.serials().isEmpty(); }, 60000);
     say("ready " + QByteArray::number(serials.serials().size()));
 }
 

@@ -74,14 +74,7 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 // Waits, letting the event loop run, until `done` holds or the limit passes.
 QCoro::Task<bool> until(std::function<bool()> done, int limitMs = kStepLimitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            co_return false;
-        co_await QCoro::sleepFor(2ms);
-    }
-    co_return true;
+    return waitUntil(std::move(done), limitMs);
 }
 
 double readKib(const QString &path, const QByteArray &field)
@@ -513,4 +506,16 @@ QString SoakRig::figureLines(const SoakFigures &f)
         add("memory_slope_mib_per_100_journeys", f.memorySlopeMiBPer100Journeys, 3);
     }
     return out;
+}
+
+QCoro::Task<bool> waitUntil(std::function<bool()> done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            co_return false;
+        co_await QCoro::sleepFor(2ms);
+    }
+    co_return true;
 }

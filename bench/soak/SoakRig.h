@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,9 @@
 // polling 3 s -> 30 ms, journey waits alike); the machine reload runs every second. A
 // simulated hour is therefore 36 s: by then every periodic task has run at least as often as
 // in an hour at the kiosk (the reload six times as often).
+// Waits, letting the event loop run, until `done` holds (true) or `limitMs` passes (false).
+QCoro::Task<bool> waitUntil(std::function<bool()> done, int limitMs);
+
 struct SoakOptions
 {
     static constexpr int kTimeScale = 100;
