@@ -135,6 +135,20 @@ bool ChaosRig::start()
 
 QString ChaosRig::journalPath() const { return m_dir.filePath(QStringLiteral("console/paid-orders.jsonl")); }
 
+QSet<QString> ChaosRig::followedMachines() const
+{
+    QSet<QString> machines;
+    QFile pending(m_dir.filePath(QStringLiteral("console/pending-orders.jsonl")));
+    if (!pending.open(QIODevice::ReadOnly))
+        return machines;
+    for (const QByteArray &line : pending.readAll().split('\n')) {
+        const QJsonObject order = QJsonDocument::fromJson(line).object().value(QLatin1String("order")).toObject();
+        if (order.contains(QLatin1String("serialId")))
+            machines.insert(order.value(QLatin1String("serialId")).toString());
+    }
+    return machines;
+}
+
 bool ChaosRig::consoleAlive() const { return m_console && m_console->state() != QProcess::NotRunning; }
 
 void ChaosRig::tell(const QByteArray &command)
@@ -303,10 +317,17 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
     // A value the killed console wrote is reported once its line has been quiet: a press before
     // that would reach the line within the same report and read as one garbled value.
     co_await waitUntil([&] { return m_starts.size() >= m_writes; }, kReportLimitMs);
+    // Nor does the operator start a machine the console may start itself any moment: one whose
+    // order it still follows until paid. Both values would reach the line together, as they
+    // would a real machine's controller; the operator sees the machine start and waits.
+    const QSet<QString> followed = followedMachines();
     for (const QString &orderId : orderIds) {
         const QString outcome = outcomes.value(orderId);
         const bool unknown = outcome == QLatin1String("unknown") || outcome == QLatin1String("launching");
         if (!unknown || m_operatorPressedAt.contains(orderId) || random(100) >= kOperatorPercent)
+            continue;
+        const auto order = std::find_if(m_orders.cbegin(), m_orders.cend(), [&](const Order &o) { return o.id == orderId; });
+        if (order != m_orders.cend() && followed.contains(order->machineId))
             continue;
         m_operatorPressedAt.insert(orderId, now());
         const qsizetype before = m_starts.size();

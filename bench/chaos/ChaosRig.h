@@ -110,6 +110,8 @@ private:
     void readSimulator();
     void tell(const QByteArray &command);
     QString journalPath() const;
+    // The machines of the orders the console still follows until paid (its pending journal).
+    QSet<QString> followedMachines() const;
     qint64 now() const { return m_clock.elapsed(); }
     int random(int below) { return int(m_random.bounded(quint32(below))); }
 
