@@ -317,17 +317,23 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
     // A value the killed console wrote is reported once its line has been quiet: a press before
     // that would reach the line within the same report and read as one garbled value.
     co_await waitUntil([&] { return m_starts.size() >= m_writes; }, kReportLimitMs);
-    // Nor does the operator start a machine the console may start itself any moment: one whose
-    // order it still follows until paid. Both values would reach the line together, as they
-    // would a real machine's controller; the operator sees the machine start and waits.
-    const QSet<QString> followed = followedMachines();
+    // Nor does the operator start a machine the console may be starting itself: one whose order
+    // it still follows until paid, or is launching now (a restart turned every launch of the
+    // killed console into "unknown"). Both values would reach the line together, as they would
+    // a real machine's controller; the operator sees the machine start and waits.
+    const auto machineOf = [&](const QString &orderId) {
+        const auto order = std::find_if(m_orders.cbegin(), m_orders.cend(), [&](const Order &o) { return o.id == orderId; });
+        return order == m_orders.cend() ? QString() : order->machineId;
+    };
+    QSet<QString> busy = followedMachines();
+    for (auto outcome = outcomes.cbegin(); outcome != outcomes.cend(); ++outcome) {
+        if (outcome.value() == QLatin1String("launching"))
+            busy.insert(machineOf(outcome.key()));
+    }
     for (const QString &orderId : orderIds) {
         const QString outcome = outcomes.value(orderId);
-        const bool unknown = outcome == QLatin1String("unknown") || outcome == QLatin1String("launching");
-        if (!unknown || m_operatorPressedAt.contains(orderId) || random(100) >= kOperatorPercent)
-            continue;
-        const auto order = std::find_if(m_orders.cbegin(), m_orders.cend(), [&](const Order &o) { return o.id == orderId; });
-        if (order != m_orders.cend() && followed.contains(order->machineId))
+        if (outcome != QLatin1String("unknown") || m_operatorPressedAt.contains(orderId) || busy.contains(machineOf(orderId))
+            || random(100) >= kOperatorPercent)
             continue;
         m_operatorPressedAt.insert(orderId, now());
         const qsizetype before = m_starts.size();
