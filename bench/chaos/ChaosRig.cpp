@@ -330,21 +330,23 @@ QCoro::Task<void> ChaosRig::actAsOperator(ChaosFigures &figures)
         if (outcome.value() == QLatin1String("launching"))
             busy.insert(machineOf(outcome.key()));
     }
+    // Values that never showed on their own (two read as one before): not waited for again.
+    const qsizetype unreported = qMax<qsizetype>(0, m_writes - m_starts.size());
     for (const QString &orderId : orderIds) {
         const QString outcome = outcomes.value(orderId);
         if (outcome != QLatin1String("unknown") || m_operatorPressedAt.contains(orderId) || busy.contains(machineOf(orderId))
             || random(100) >= kOperatorPercent)
             continue;
         m_operatorPressedAt.insert(orderId, now());
-        const qsizetype before = m_starts.size();
         const int writes = m_writes;
         const int answersBefore = m_operatorAnswers;
         tell("operator-start " + orderId.toUtf8());
         m_story << QStringLiteral("%1 the operator presses Start on %2 (%3)").arg(now()).arg(orderId, outcome);
-        // Its start reported before the next customer's, so the line never runs two together.
+        // Every value written so far reported before the next press or customer, so the line never
+        // runs two together: another start reported meanwhile is not this press's.
         co_await waitUntil([&] { return m_operatorAnswers > answersBefore || !consoleAlive(); }, kStepLimitMs);
         if (m_writes > writes)
-            co_await waitUntil([&] { return m_starts.size() > before; }, kReportLimitMs);
+            co_await waitUntil([&] { return m_writes - m_starts.size() <= unreported; }, kReportLimitMs);
         else if (!m_operatorStarted.isEmpty() && m_operatorStarted.last().orderId == orderId)
             m_operatorStarted.removeLast(); // "started" without a write: no start on the line is the press's
     }
