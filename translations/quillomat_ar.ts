@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>نشط</translation>
     </message>
+    <message id="activateDeviceAtTheBackend">
+        <source>This device is not active: activate it at the backend with the id above</source>
+        <translation>هذا الجهاز غير مفعّل: فعّله في الخادم الخلفي بالمعرّف أعلاه</translation>
+    </message>
     <message id="add">
         <source>Add</source>
         <translation>إضافة</translation>

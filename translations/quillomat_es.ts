@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>Activo</translation>
     </message>
+    <message id="activateDeviceAtTheBackend">
+        <source>This device is not active: activate it at the backend with the id above</source>
+        <translation>Este dispositivo no está activo: actívelo en el backend con el id de arriba</translation>
+    </message>
     <message id="add">
         <source>Add</source>
         <translation>Añadir</translation>

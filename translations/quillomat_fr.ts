@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>Actif</translation>
     </message>
+    <message id="activateDeviceAtTheBackend">
+        <source>This device is not active: activate it at the backend with the id above</source>
+        <translation>Cet appareil n’est pas actif : activez-le sur le backend avec l’identifiant ci-dessus</translation>
+    </message>
     <message id="add">
         <source>Add</source>
         <translation>Ajouter</translation>

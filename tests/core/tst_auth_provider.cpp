@@ -44,20 +44,20 @@ private slots:
         m_server.clearRequests();
     }
 
-    void lockFollowsTheDeviceState_data()
+    // An inactive device locks too: "inactive" is the backend's word (or the word of whoever
+    // rewrote its answer), and the settings behind the lock start machines.
+    void everyDeviceLocks_data()
     {
         QTest::addColumn<bool>("registered");
         QTest::addColumn<bool>("active");
-        QTest::addColumn<bool>("locked");
-        QTest::newRow("active device") << true << true << true;
-        QTest::newRow("inactive device") << true << false << false;
-        QTest::newRow("no device known") << false << false << true;
+        QTest::newRow("active device") << true << true;
+        QTest::newRow("inactive device") << true << false;
+        QTest::newRow("no device known") << false << false;
     }
-    void lockFollowsTheDeviceState()
+    void everyDeviceLocks()
     {
         QFETCH(bool, registered);
         QFETCH(bool, active);
-        QFETCH(bool, locked);
         if (registered)
             registerDevice(active);
         else
@@ -65,9 +65,8 @@ private slots:
         m_http.updateAuthHeader("earlier");
         MyAppAuthProvider auth(*m_devices, m_http);
         auth.lockDevice();
-        QCOMPARE(auth.isLocked(), locked);
-        // The token never outlives a lock, also for a device that turned inactive while the
-        // settings were open with it.
+        QVERIFY(auth.isLocked());
+        // The token never outlives a lock.
         QVERIFY(!m_http.authHeader());
     }
 

@@ -3,6 +3,8 @@
 #include "AsyncTest.h"
 #include "FakeHttpServer.h"
 #include "http/HttpManager.h"
+#include "orders/OrderExt.h"
+#include "records/OrderObject.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -66,6 +68,21 @@ private slots:
         QCOMPARE(response.status, 200);
         QCOMPARE(server->lastRequest().target, QByteArray("/orders/1/payment-status"));
         QCOMPARE(server->lastRequest().header("Host"), QByteArray("127.0.0.1:") + QByteArray::number(server->port()));
+    }
+
+    // The payment QR code shows the backend's address to every customer's phone: user
+    // information in the build's address stays out of it, and out of what the address reads.
+    void shownAddressCarriesNoUserInformation()
+    {
+        QUrl withUser = server->baseUrl();
+        withUser.setUserName(QStringLiteral("kiosk"));
+        withUser.setPassword(QStringLiteral("s3cret"));
+        http.setBaseUrl(withUser);
+        OrderObject order;
+        order.id = QStringLiteral("o-7");
+        const QString shown = OrderExt::qrCodeData(order);
+        QCOMPARE(shown, server->baseUrl().toString() + QStringLiteral("/client-orders/o-7"));
+        QVERIFY(!http.baseUrl().toString().contains(QStringLiteral("s3cret")));
     }
 
     void bearerHeaderIsSetReplacedAndRemoved()
@@ -197,6 +214,34 @@ private slots:
             server->script("GET", "/ok", ScriptedAnswer::text(status, status == 204 ? "" : "fine"));
             QCOMPARE(waitForTask(http.get("/ok")).status, status);
         }
+    }
+
+    // A redirect on the backend's own origin is followed; one to any other origin is not: it would
+    // carry the bearer token (and an access code in the query) to whoever the answer names.
+    void redirectsStayOnTheBackendsOrigin_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin") << true;
+        QTest::newRow("another port") << false;
+    }
+    void redirectsStayOnTheBackendsOrigin()
+    {
+        QFETCH(bool, sameOrigin);
+        FakeHttpServer elsewhere;
+        const QUrl target = (sameOrigin ? server->baseUrl() : elsewhere.baseUrl()).resolved(QUrl("/moved?code=1"));
+        server->script("GET", "/old", ScriptedAnswer::empty(302).withHeader("Location", target.toEncoded()));
+        server->script("GET", "/moved", ScriptedAnswer::json(200, Json{{"ok", true}}));
+        elsewhere.script("GET", "/moved", ScriptedAnswer::json(200, Json{{"ok", true}}));
+        http.updateAuthHeader(QStringLiteral("tok-1"));
+        if (sameOrigin) {
+            QVERIFY(waitForTask(http.get("/old")).body == Json({{"ok", true}}));
+            QCOMPARE(server->lastRequest().path, QByteArray("/moved"));
+            QCOMPARE(server->lastRequest().header("Authorization"), QByteArray("Bearer tok-1"));
+        } else {
+            QVERIFY(waitForAnyError(http.get("/old")));
+            QCOMPARE(server->requestCount(), 1);
+        }
+        QCOMPARE(elsewhere.requestCount(), 0);
     }
 
     void refusedConnectionFailsWithoutAResponse()

@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 132); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure and the orders offered after a restart added
+        QCOMPARE(keys.size(), 133); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure, the orders offered after a restart and the inactive device added
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));

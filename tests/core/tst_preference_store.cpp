@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,44 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(store.setString(QStringLiteral("language"), QStringLiteral("fr")));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("language")).toString(), QStringLiteral("fr"));
+    }
+
+    // A preference file grown by damage (here 1 MiB of one line) is not read at start: it is moved
+    // aside whole, for whoever wrote it, and the console starts with fresh preferences that it
+    // can write. One of ordinary size is read as it is.
+    void fileGrownPastItsSizeIsSetAside_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("ordinary") << 200 << false;
+        QTest::newRow("grown to 1 MiB") << 1024 * 1024 << true;
+    }
+    void fileGrownPastItsSizeIsSetAside()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, setAside);
+        const QString path = m_dir.filePath(QStringLiteral("grown.ini"));
+        QFile::remove(path + QStringLiteral(".too-large"));
+        QByteArray content = "[General]\nlanguage=es\nnote=";
+        content += QByteArray(bytes - content.size() - 1, 'x') + '\n';
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        if (setAside)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The preferences .* moved to .*too-large")));
+
+        SettingsPreferenceStore store(path);
+        QCOMPARE(store.getString(QStringLiteral("language")), setAside ? std::nullopt : std::optional(QStringLiteral("es")));
+        QVERIFY(store.setString(QStringLiteral("device_id"), QStringLiteral("d-1")));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("device_id")).toString(), QStringLiteral("d-1"));
+        QFile aside(path + QStringLiteral(".too-large"));
+        QCOMPARE(aside.exists(), setAside);
+        if (setAside) {
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), content);
+        }
+        QFile::remove(path);
     }
 };
 

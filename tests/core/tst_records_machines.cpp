@@ -1,5 +1,6 @@
 #include "records/DeviceSerial.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -115,6 +116,67 @@ private slots:
     {
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(DecodeError, DeviceSerial::fromJson(text));
+    }
+
+    // What the backend sends may be up to 1 MiB: a machine keeps its first 64 modes (and a mode
+    // its first 64 names), a text its first 1024 characters, a list its first 256 machines; each
+    // cut is logged, and what is under the limit is kept whole.
+    void decodingKeepsWithinItsLimits_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("64 modes") << "modes" << 64 << 64;
+        QTest::newRow("65 modes") << "modes" << 65 << 64;
+        QTest::newRow("5000 modes") << "modes" << 5000 << 64;
+        QTest::newRow("65 names of a mode") << "names" << 65 << 64;
+        QTest::newRow("name of 1024 letters") << "name" << 1024 << 1024;
+        QTest::newRow("name of a million letters") << "name" << 1000000 << 1024;
+        QTest::newRow("optional text of 1025 letters") << "local name" << 1025 << 1024;
+        QTest::newRow("256 machines") << "machines" << 256 << 256;
+        QTest::newRow("20000 machines") << "machines" << 20000 << 256;
+    }
+    void decodingKeepsWithinItsLimits()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, sent);
+        QFETCH(int, kept);
+        const Json mode = Json::parse(R"({"name":[{"name":"Hot","language":"en"}],"startingValue":3})");
+        if (sent > kept)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Kept the first %1 of %2 ").arg(kept).arg(sent)));
+        if (what == "machines") {
+            Json machines = Json::array();
+            for (int i = 0; i < sent; ++i)
+                machines.push_back(Json::parse(kBareMachine));
+            QCOMPARE(DeviceSerial::listFromMap(machines).size(), kept);
+            return;
+        }
+        Json modes = Json::array();
+        Json machine = Json::parse(kFullMachine);
+        if (what == "modes") {
+            for (int i = 0; i < sent; ++i)
+                modes.push_back(mode);
+            machine["modes"] = modes;
+            QCOMPARE(DeviceSerial::fromMap(machine).modes.size(), kept);
+        } else if (what == "names") {
+            Json names = Json::array();
+            for (int i = 0; i < sent; ++i)
+                names.push_back(Json{{"name", "Hot"}, {"language", "en"}});
+            machine["modes"] = Json::array({Json{{"name", names}, {"startingValue", 3}}});
+            QCOMPARE(DeviceSerial::fromMap(machine).modes.first().name.size(), kept);
+        } else if (what == "name") {
+            machine["serialName"] = std::string(size_t(sent), 'W');
+            QCOMPARE(DeviceSerial::fromMap(machine).serialName, QString(kept, QLatin1Char('W')));
+        } else {
+            machine["localName"] = std::string(size_t(sent), 'L');
+            QCOMPARE(DeviceSerial::fromMap(machine).localName, std::optional<QString>(QString(kept, QLatin1Char('L'))));
+        }
+    }
+
+    void machineListMustBeAList()
+    {
+        QVERIFY_THROWS_EXCEPTION(DecodeError, DeviceSerial::listFromMap(Json::parse(kFullMachine)));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, DeviceSerial::listFromMap(Json::array({1})));
     }
 
     void startingValueIsTruncated_data()

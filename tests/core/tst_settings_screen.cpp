@@ -160,12 +160,12 @@ private slots:
     }
 
     // Until this opening has decided the lock, the body shows neither the form nor the sections,
-    // even on the first opening, when nothing is locked yet.
+    // even on the first opening, when nothing is locked yet; then the form, whatever the device.
     void bodyWaitsForTheLock_data()
     {
         QTest::addColumn<bool>("active");
-        QTest::newRow("active device: the form") << true;
-        QTest::newRow("inactive device: the sections") << false;
+        QTest::newRow("active device") << true;
+        QTest::newRow("inactive device") << false;
     }
     void bodyWaitsForTheLock()
     {
@@ -179,23 +179,28 @@ private slots:
                 [&] { bodies << qMakePair(page.showCodeForm(), page.showSections()); });
         page.open();
         QTRY_VERIFY(!page.busy());
-        QCOMPARE(bodies, (QList<QPair<bool, bool>>{{active, !active}}));
+        QCOMPARE(bodies, (QList<QPair<bool, bool>>{{true, false}}));
     }
 
     // Once open, a reload (the periodic one, a machine start, a registration retry) shows only
     // in the small indicator: the body, and what was typed in it, stays.
     void laterReloadsLeaveTheBody_data()
     {
-        QTest::addColumn<bool>("active");
-        QTest::newRow("code form") << true;
-        QTest::newRow("sections") << false;
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("code form") << false;
+        QTest::newRow("sections") << true;
     }
     void laterReloadsLeaveTheBody()
     {
-        QFETCH(bool, active);
-        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(active)));
+        QFETCH(bool, unlocked);
+        server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
+        server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
         SettingsPageState page;
         openAndSettle(page, 2);
+        if (unlocked) {
+            page.login(kCode);
+            QTRY_VERIFY(page.showSections());
+        }
         QSignalSpy busy(&page, &SettingsPageState::busyChanged);
         QSignalSpy body(&page, &SettingsPageState::bodyChanged);
         QSignalSpy reloading(&page, &SettingsPageState::reloadingChanged);
@@ -211,8 +216,8 @@ private slots:
         QCOMPARE(reloading.count(), 4);
         QCOMPARE(busy.count(), 0);
         QCOMPARE(body.count(), 0);
-        QCOMPARE(page.showCodeForm(), active);
-        QCOMPARE(page.showSections(), !active);
+        QCOMPARE(page.showCodeForm(), !unlocked);
+        QCOMPARE(page.showSections(), unlocked);
     }
 
     // A screen closed while its registration was slow, and the next one opened with a code
@@ -238,19 +243,29 @@ private slots:
         QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-9"));
     }
 
-    void inactiveDeviceNeverAsks()
+    // An inactive device (a kiosk not yet activated, or switched off at the backend) asks for its
+    // code like any other: what shows before it is the device's identity, for the operator.
+    void inactiveDeviceAsksToo()
     {
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
-        for (int opening = 0; opening < 2; ++opening) {
-            SettingsPageState page;
-            openAndSettle(page, 2);
-            QVERIFY(!page.isLocked());
-            QVERIFY(!page.deviceActive());
-            page.close();
-            QVERIFY(!page.isLocked());
-        }
+        server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
+        SettingsPageState page;
+        openAndSettle(page, 2);
+        QVERIFY(page.isLocked());
+        QVERIFY(page.showCodeForm());
+        QVERIFY(!page.showSections());
+        QVERIFY(!page.deviceActive());
+        QCOMPARE(page.deviceId(), QStringLiteral("d-42"));
+        QCOMPARE(page.deviceName(), QStringLiteral("Front"));
         for (const RecordedRequest &request : server->requests())
-            QVERIFY(request.path != kAuth && !request.hasHeader("Authorization"));
+            QVERIFY(!request.hasHeader("Authorization"));
+
+        page.login(kCode);
+        QTRY_VERIFY(page.showSections());
+        QCOMPARE(server->lastRequest().queryValue(QStringLiteral("code")), kCode);
+        page.close();
+        QVERIFY(page.isLocked());
+        QVERIFY(!HttpManager::instance().authHeader());
     }
 
     void withoutDeviceRecordStaysLockedAndBusy()

@@ -3,6 +3,7 @@
 #include "AsyncTest.h"
 #include "FakeHttpServer.h"
 #include "MinisignSigning.h"
+#include "update/BuildDescription.h"
 #include "update/SignedUpdater.h"
 #include "update/UpdateError.h"
 
@@ -229,6 +230,32 @@ private slots:
         QCOMPARE(restarted.publishedVersion(), taken ? std::optional(QStringLiteral("1.1.0+0")) : std::nullopt);
         if (error)
             QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("refused as a replay")), error->what());
+    }
+
+    // A list of rolled back builds grown by damage past its size is read for its newest lines,
+    // which come last: the console neither takes its memory nor installs a rolled back build again.
+    void grownRollbackListIsReadForItsNewestLines()
+    {
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version), version);
+        QVERIFY(writeFile(rootPath(QStringLiteral("state/bad-versions")),
+                          QByteArray(256 * 1024, 'x') + '\n' + version.toUtf8() + '\n'));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The list of rolled back builds .* only its last")));
+        SignedUpdater updater(settings());
+        waitForTask(updater.checkPublishedVersion());
+        QCOMPARE(updater.publishedVersion(), std::nullopt);
+    }
+
+    // A description is parsed with the nesting limit of every outside text, signed or not.
+    void deeplyNestedDescriptionIsRefusedAsNoJson()
+    {
+        const QByteArray deep = "{\"version\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+        try {
+            BuildDescription::parse(deep, QUrl(QStringLiteral("http://127.0.0.1/builds/quillomat.json")));
+            QFAIL("a description nested 100000 deep was taken");
+        } catch (const UpdateError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("not a JSON object")), error.what());
+        }
     }
 
     // Withholding every newer description is not detectable one by one: a description a month

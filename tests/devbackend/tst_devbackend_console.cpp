@@ -142,8 +142,7 @@ private slots:
         QCOMPARE(attached.userFullName, QStringLiteral("Lina Morel"));
 
         QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(order.id)), QStringLiteral("pending"));
-        f->client().sendBytes("POST", "/client-orders/" + DevClient::segment(order.id) + "/pay", {},
-                              "application/x-www-form-urlencoded");
+        f->client().sendBytes("POST", "/client-orders/" + DevClient::segment(order.id) + "/pay", "{}", "application/json");
         QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(order.id)), QStringLiteral("paid"));
 
         waitForTask(OrderMachineRepo().setDeviceSerialStatus(order.id, SerialMachineStatus::running));

@@ -29,18 +29,18 @@ private slots:
         QVERIFY(html.contains("Cotton 60°"));
         QVERIFY(html.contains("MAD25.00"));
         const QString action = "/client-orders/" + seg(order["id"]) + "/pay";
-        QVERIFY(html.contains("action=\"" + action + "\""));
+        QVERIFY(html.contains("data-action=\"" + action + "\""));
 
-        // What the browser does on the button press: a form post, then the page it is sent to.
-        const auto press = f.client().sendBytes("POST", action, QByteArray(), "application/x-www-form-urlencoded");
+        // What the page's button sends (JSON, never a form), then the page it is sent to.
+        const auto press = f.client().sendBytes("POST", action, "{}", "application/json");
         QCOMPARE(press.status, 303);
         QCOMPARE(QString::fromLatin1(press.location), page);
         COMPARE_JSON(f.get("/orders/" + seg(order["id"]) + "/payment-status").json()["status"], "paid");
         const QString after = QString::fromUtf8(f.get(page).body);
-        QVERIFY(!after.contains("<form"));
+        QVERIFY(!after.contains("id=\"pay\""));
         QVERIFY(after.contains("id=\"paid\""));
         // A second press changes nothing and does not fail.
-        QCOMPARE(f.client().sendBytes("POST", action, QByteArray(), "application/x-www-form-urlencoded").status, 303);
+        QCOMPARE(f.client().sendBytes("POST", action, "{}", "application/json").status, 303);
         const Json stored = f.get("/_dev/orders").json()[0];
         COMPARE_JSON(stored["paidPrice"], 25.0);
         COMPARE_JSON(stored["status"], "checkedIn");
@@ -55,8 +55,72 @@ private slots:
         f.send("PUT", "/devices/" + seg(demo.device["id"]) + "/serials", machine, f.unlock(demo));
         Json order = f.createOrder(demo);
         const QString html = QString::fromUtf8(f.get("/client-orders/" + seg(order["id"])).body);
-        QVERIFY(!html.contains("<script>"));
+        QVERIFY(!html.contains("<script>alert(1)</script>"));
         QVERIFY(html.contains("&lt;script&gt;"));
+    }
+
+    // It listens on the loopback only, but a page open in a browser of the same computer can
+    // still send it forms, and a page whose name was rebound to 127.0.0.1 can read what it
+    // answers (the access codes): neither reaches it, while the operator's own tools do.
+    void browserPagesCannotReachIt_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route"); // "pay": the order's pay route; "page pay": the pay page's
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("host"); // empty: as the client sends it
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<int>("status");
+        QTest::newRow("operator pays") << QByteArray("POST") << "pay" << QByteArray("application/json") << QByteArray()
+                                       << QByteArray() << 200;
+        QTest::newRow("operator as localhost") << QByteArray("POST") << "pay" << QByteArray("application/json; charset=utf-8")
+                                               << QByteArray("localhost:%1") << QByteArray() << 200;
+        QTest::newRow("own pay page") << QByteArray("POST") << "page pay" << QByteArray("application/json") << QByteArray()
+                                      << QByteArray("http://127.0.0.1:%1") << 303;
+        QTest::newRow("form to the controls") << QByteArray("POST") << "pay" << QByteArray("application/x-www-form-urlencoded")
+                                              << QByteArray() << QByteArray() << 415;
+        QTest::newRow("plain text to the controls") << QByteArray("POST") << "pay" << QByteArray("text/plain")
+                                                    << QByteArray() << QByteArray() << 415;
+        QTest::newRow("nothing said to the controls") << QByteArray("POST") << "pay" << QByteArray() << QByteArray()
+                                                      << QByteArray() << 415;
+        QTest::newRow("form to the pay page") << QByteArray("POST") << "page pay" << QByteArray("multipart/form-data; boundary=x")
+                                              << QByteArray() << QByteArray() << 415;
+        QTest::newRow("another site's page") << QByteArray("POST") << "pay" << QByteArray("application/json") << QByteArray()
+                                             << QByteArray("http://shop.example") << 403;
+        QTest::newRow("page on another local port") << QByteArray("POST") << "pay" << QByteArray("application/json")
+                                                    << QByteArray() << QByteArray("http://127.0.0.1:1") << 403;
+        QTest::newRow("rebound name reads the codes") << QByteArray("GET") << "devices" << QByteArray()
+                                                      << QByteArray("rebound.example:%1") << QByteArray() << 403;
+        QTest::newRow("rebound name looking local") << QByteArray("GET") << "devices" << QByteArray()
+                                                    << QByteArray("127.0.0.1.rebound.example") << QByteArray() << 403;
+        QTest::newRow("operator reads the codes") << QByteArray("GET") << "devices" << QByteArray() << QByteArray("[::1]:%1")
+                                                  << QByteArray() << 200;
+    }
+    void browserPagesCannotReachIt()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, origin);
+        QFETCH(int, status);
+        BackendFixture f;
+        const auto demo = f.seedAndRegister();
+        const Json order = f.createOrder(demo);
+        const QString path = route == "pay"        ? "/_dev/orders/" + seg(order["id"]) + "/pay"
+                             : route == "page pay" ? "/client-orders/" + seg(order["id"]) + "/pay"
+                                                   : QStringLiteral("/_dev/devices");
+        const QByteArray port = QByteArray::number(f.backend().port());
+        DevClient::Headers headers;
+        if (!host.isEmpty())
+            headers.append({"Host", host.replace("%1", port)});
+        if (!origin.isEmpty())
+            headers.append({"Origin", origin.replace("%1", port)});
+        const auto reply = f.client().sendBytes(method, path, contentType.isEmpty() ? QByteArray() : "{}", contentType, headers);
+        QCOMPARE(reply.status, status);
+        const bool reached = status < 400;
+        QCOMPARE(reply.body.contains("accessCode"), reached && route == "devices");
+        if (route != "devices")
+            COMPARE_JSON(f.get("/orders/" + seg(order["id"]) + "/payment-status").json()["status"], reached ? "paid" : "pending");
     }
 
     // Payments move pending -> paid -> refunded, or pending -> failed; nothing else.

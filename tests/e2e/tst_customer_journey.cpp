@@ -155,15 +155,16 @@ class TestCustomerJourney : public QObject
         const QString url = QString::fromUtf8(scan.out).trimmed();
         if (scan.exitCode != 0 || url.isEmpty())
             return QStringLiteral("zbarimg read nothing");
-        // The phone opens the address and presses the pay page's button.
+        // The phone opens the address and presses the pay page's button, which sends JSON.
         const auto page = JourneyRig::run(QStringLiteral(CURL), {QStringLiteral("-sf"), url});
-        const auto action = QRegularExpression(QStringLiteral("<form method=\"post\" action=\"([^\"]+)\""))
+        const auto action = QRegularExpression(QStringLiteral("<button id=\"pay\" type=\"button\" data-action=\"([^\"]+)\""))
                                 .match(QString::fromUtf8(page.out));
         if (!action.hasMatch())
             return QStringLiteral("the pay page has no button: ") + QString::fromUtf8(page.out);
         const auto pressed = JourneyRig::run(QStringLiteral(CURL),
-                                             {QStringLiteral("-sf"), QStringLiteral("-X"), QStringLiteral("POST"),
-                                              rig->baseUrl() + action.captured(1)});
+                                             {QStringLiteral("-sf"), QStringLiteral("-H"),
+                                              QStringLiteral("Content-Type: application/json"), QStringLiteral("-d"),
+                                              QStringLiteral("{}"), rig->baseUrl() + action.captured(1)});
         if (pressed.exitCode != 0)
             return QStringLiteral("the pay button failed");
         return url;

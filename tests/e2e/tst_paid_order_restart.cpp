@@ -73,6 +73,7 @@ class TestPaidOrderRestart : public QObject
                                            rig->baseUrl() + QStringLiteral("/devices/") + machine.deviceId + QStringLiteral("/orders")});
         OrderObject order = OrderObject::fromJson(QString::fromUtf8(made.out));
         const auto paid = JourneyRig::run(QStringLiteral(CURL), {QStringLiteral("-sf"), QStringLiteral("-X"), QStringLiteral("POST"),
+                                                                 QStringLiteral("-H"), QStringLiteral("Content-Type: application/json"),
                                                                  rig->baseUrl() + QStringLiteral("/_dev/orders/") + order.id
                                                                      + QStringLiteral("/pay")});
         if (paid.exitCode != 0)

@@ -123,6 +123,13 @@ ScriptedAnswer ScriptedAnswer::after(int milliseconds) const
     return delayed;
 }
 
+ScriptedAnswer ScriptedAnswer::withHeader(const QByteArray &name, const QByteArray &value) const
+{
+    ScriptedAnswer answer = *this;
+    answer.headers.append({name, value});
+    return answer;
+}
+
 // ---- FakeHttpServer ----
 
 FakeHttpServer::FakeHttpServer(QObject *parent) : FakeHttpServer(0, parent) {}
@@ -353,6 +360,8 @@ void FakeHttpServer::write(QTcpSocket *socket, const ScriptedAnswer &answer, boo
         out += "Content-Type: " + answer.contentType + "\r\n";
     if (bodyAllowed)
         out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        out += name + ": " + value + "\r\n";
     out += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "\r\n";
     if (bodyAllowed)

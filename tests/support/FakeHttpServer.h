@@ -55,6 +55,7 @@ struct ScriptedAnswer
     QByteArray contentType = "application/json";
     QByteArray body;
     int delayMs = 0; // answer this long after the request arrived
+    QList<QPair<QByteArray, QByteArray>> headers; // sent after the content type and length
 
     static ScriptedAnswer json(int status, const Json &body);
     static ScriptedAnswer text(int status, const QByteArray &body,
@@ -63,6 +64,7 @@ struct ScriptedAnswer
     static ScriptedAnswer noAnswer();
     static ScriptedAnswer closeConnection();
     ScriptedAnswer after(int milliseconds) const;
+    ScriptedAnswer withHeader(const QByteArray &name, const QByteArray &value) const;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with a free port, inside the test process. It records

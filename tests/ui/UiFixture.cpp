@@ -260,6 +260,22 @@ bool UiFixture::press(QAccessibleInterface *element)
     return true;
 }
 
+bool UiFixture::openSettingsUnlocked()
+{
+    m_backend->script("GET", "/devices/dev-1/auth", ScriptedAnswer::text(200, "tok-ui"));
+    mainRouter().toSettings();
+    const auto shown = [this](const char *name) -> QQuickItem * {
+        for (QQuickItem *found : items(QString::fromLatin1(name)))
+            if (found->isVisible())
+                return found;
+        return nullptr;
+    };
+    if (!QTest::qWaitFor([&] { return shown("accessCodeEnter") != nullptr; }, 10000))
+        return false;
+    QMetaObject::invokeMethod(shown("accessCodeEnter"), "clicked");
+    return QTest::qWaitFor([&] { return shown("settingsSections") != nullptr; }, 10000);
+}
+
 QQuickItem *UiFixture::create(const QByteArray &qml, QQuickItem *parent)
 {
     QQmlComponent component(m_engine.get());

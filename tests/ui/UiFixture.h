@@ -55,6 +55,10 @@ public:
     // Delivers what is pending now (posted events, deferred deletions) without waiting.
     static void runPending();
 
+    // Opens the settings screen and sends its access code from the form, as the operator does
+    // (every device asks for it); true once the sections show.
+    [[nodiscard]] bool openSettingsUnlocked();
+
     // A view of the module made from QML text, with `parent` as its parent item.
     QQuickItem *create(const QByteArray &qml, QQuickItem *parent);
 

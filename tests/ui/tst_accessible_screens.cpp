@@ -145,11 +145,13 @@ private slots:
             mainRouter().push(QStringLiteral("/machines"));
             mainRouter().push(screen);
         } else if (screen.startsWith("settings") || screen == "machine editor") {
-            const bool active = screen == "settings code form";
-            ui->backend().script("POST", "/devices/register",
-                                 ScriptedAnswer::json(200, Json{{"id", "dev-1"}, {"name", "Front"}, {"active", active}}));
-            mainRouter().push(QStringLiteral("/settings"));
-            QTRY_VERIFY(visibleItem(active ? QStringLiteral("accessCodeForm") : QStringLiteral("settingsSections")));
+            // An inactive device: its code form shows the device's identity above the field.
+            if (screen == "settings code form") {
+                mainRouter().push(QStringLiteral("/settings"));
+                QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+            } else {
+                QVERIFY(ui->openSettingsUnlocked());
+            }
             if (screen == "machine editor") {
                 QVERIFY(UiFixture::press(ui->accessible(QAccessible::Button, QStringLiteral("Set on Database")).value(0)));
                 QTRY_VERIFY(visibleItem(QStringLiteral("serialEditor")));

@@ -151,7 +151,7 @@ private slots:
     }
 
     // An unlocked settings screen left alone is locked and left for home; a rename still waiting
-    // goes out first, with the token. While it still asks for the code, nothing counts.
+    // goes out first, with the token.
     void settingsLeftAloneLockAndGoHome()
     {
         FakeHttpServer server;
@@ -173,7 +173,6 @@ private slots:
 
         openFromHome(QStringLiteral("/settings"));
         auth.lockDevice(); // as the screen does once the device is known
-        QVERIFY(!inactivity->isCounting());
         QCoro::waitFor(auth.authApp(QStringLiteral("1234")));
         QVERIFY(inactivity->isCounting());
         devices.setNameUpdateDelay(60 * 1000);
@@ -189,6 +188,21 @@ private slots:
         QTRY_COMPARE(devices.device()->name, QStringLiteral("Back"));
     }
 
+    // The code form left standing goes home after the same time: the next person at the screen
+    // must not find it, with whatever was typed or is still being checked.
+    void lockedSettingsLeftAloneGoHome()
+    {
+        DeviceProvider devices;
+        MyAppAuthProvider auth(devices, HttpManager::instance());
+        inactivity->watchSettings(&auth, kTimeoutMs);
+        openFromHome(QStringLiteral("/settings"));
+        auth.lockDevice(); // as the screen does once the device is known
+        QVERIFY(inactivity->isCounting());
+        QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
+        QVERIFY(auth.isLocked());
+        QVERIFY(!inactivity->isCounting());
+    }
+
     void settingsLockTimeZeroLeavesThemOpen_data()
     {
         QTest::addColumn<int>("lockAfterMs");
@@ -201,7 +215,7 @@ private slots:
         QFETCH(int, lockAfterMs);
         QFETCH(bool, counting);
         DeviceProvider devices;
-        MyAppAuthProvider auth(devices, HttpManager::instance()); // unlocked, as every start of the console begins
+        MyAppAuthProvider auth(devices, HttpManager::instance());
         inactivity->watchSettings(&auth, lockAfterMs);
         openFromHome(QStringLiteral("/settings"));
         QCOMPARE(inactivity->isCounting(), counting);

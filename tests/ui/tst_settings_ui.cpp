@@ -1,5 +1,5 @@
-// The settings screen in a real window: the code form masks, keeps what was typed after a
-// refusal and opens on an accepted code; the sections, the machine editor and the mode dialog
+// The settings screen in a real window: the code form masks, forgets the code once it is sent
+// and opens on an accepted code, for an inactive device too; the sections, the machine editor and the mode dialog
 // build without a warning and every control in them is named for assistive technology.
 #include "UiFixture.h"
 
@@ -88,34 +88,56 @@ private slots:
         setSerialPortAccess(nullptr);
     }
 
-    void codeFormMasksAndKeepsTheTypedText()
+    // The code is masked on screen and to assistive technology, and the field forgets it as soon
+    // as it is sent, whatever the answer: the next person at the screen has nothing to send again
+    // once a slow backend comes back.
+    void codeFormMasksAndForgetsTheCode_data()
     {
+        QTest::addColumn<ScriptedAnswer>("answer");
+        QTest::newRow("refused") << ScriptedAnswer::json(401, Json{{"message", "wrong"}});
+        QTest::newRow("unanswered") << ScriptedAnswer::noAnswer();
+    }
+    void codeFormMasksAndForgetsTheCode()
+    {
+        QFETCH(ScriptedAnswer, answer);
         ui->backend().script("POST", "/devices/register", ScriptedAnswer::json(200, deviceRecord(true)));
-        ui->backend().script("GET", kAuth, ScriptedAnswer::json(401, Json{{"message", "wrong"}}));
+        ui->backend().script("GET", kAuth, answer);
         openSettings();
         QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+        QVERIFY(!visibleItem(QStringLiteral("inactiveDeviceIdentity"))); // an active device needs no introduction
         QQuickItem *field = visibleItem(QStringLiteral("accessCodeField"));
         QVERIFY(field);
         QCOMPARE(QQmlProperty::read(field, "echoMode").toInt(), 2); // TextInput.Password
         typeInto(field, QStringLiteral("4711"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("4711"));
         QVERIFY(!field->property("displayText").toString().contains(QStringLiteral("4711")));
-        // Assistive technology hears the field's name, and that it is a password.
+        // Assistive technology hears the field's name and the mask, never the code.
         QAccessibleInterface *codeElement = ui->accessibleOne(QAccessible::EditableText, QStringLiteral("Access code"));
         QVERIFY(codeElement);
-        QVERIFY(codeElement->state().passwordEdit);
+        QCOMPARE(codeElement->text(QAccessible::Value), QString(4, QChar(0x2022)));
+        for (QAccessibleInterface *element : ui->accessibleTree()) {
+            QVERIFY(!element->text(QAccessible::Value).contains(QStringLiteral("4711")));
+            QVERIFY(!element->text(QAccessible::Name).contains(QStringLiteral("4711")));
+            if (QAccessibleTextInterface *text = element->textInterface())
+                QVERIFY(!text->text(0, text->characterCount()).contains(QStringLiteral("4711")));
+        }
 
         ui->backend().clearRequests();
         QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
 
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
         QVERIFY(ui->backend().waitForRequests(1));
-        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeEnter"))->isEnabled());
-        QCOMPARE(ui->backend().requestCount(), 1); // the button's, not the key's
-        QCOMPARE(field->property("text").toString(), QStringLiteral("4711")); // the refusal keeps the text
+        QCOMPARE(ui->backend().lastRequest().queryValue(QStringLiteral("code")), QStringLiteral("4711"));
+        QCOMPARE(field->property("text").toString(), QString()); // gone with the press, answer or not
         QVERIFY(Notifier::instance().pending().isEmpty());
+        QCOMPARE(ui->backend().requestCount(), 1); // the button's, not the key's
 
+        if (answer.kind == ScriptedAnswer::Kind::noAnswer)
+            return; // the check is still on its way; the lock holder drops its answer when the screen goes
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeEnter"))->isEnabled());
+        QCOMPARE(field->property("text").toString(), QString());
         ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
+        typeInto(field, QStringLiteral("4712"));
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
         QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-1"));
@@ -124,6 +146,29 @@ private slots:
         mainRouter().pop(); // the back arrow
         QTRY_VERIFY(!HttpManager::instance().authHeader());
         QVERIFY(ui->waitStill());
+        QUILLOMAT_VERIFY_NO_WARNINGS();
+    }
+
+    // A device the backend calls inactive opens nothing without its code either: the screen
+    // shows who it is (what the operator needs to activate it) and the code form, and no control
+    // of the sections.
+    void inactiveDeviceShowsItsIdentityAndAsks()
+    {
+        openSettings();
+        QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
+        QVERIFY(ui->waitStill());
+        QVERIFY(!visibleItem(QStringLiteral("settingsSections")));
+        QVERIFY(visibleItem(QStringLiteral("inactiveDeviceIdentity")));
+        QCOMPARE(visibleItem(QStringLiteral("inactiveDeviceId"))->property("text").toString(), QStringLiteral("dev-1"));
+        QCOMPARE(visibleItem(QStringLiteral("inactiveDeviceName"))->property("text").toString(), QStringLiteral("Front"));
+        QQuickItem *state = visibleItem(QStringLiteral("inactiveDeviceState"));
+        QCOMPARE(state->property("text").toString(), QStringLiteral("Inactive"));
+        QCOMPARE(state->property("color").value<QColor>(), QColor(QStringLiteral("#F03738"))); // the theme's error red
+        QVERIFY(!ui->item(QStringLiteral("createMachine")) && !ui->item(QStringLiteral("recentOrders")));
+        QVERIFY(!ui->backend().requests().isEmpty());
+        for (const RecordedRequest &request : ui->backend().requests())
+            QVERIFY(!request.path.endsWith("/is-live-payment") && !request.hasHeader("Authorization"));
+        QVERIFY2(unnamedControls(*ui).isEmpty(), qPrintable(unnamedControls(*ui).join(", ")));
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
 
@@ -183,8 +228,7 @@ private slots:
 
     void sectionsEditorAndModeDialogBuildClean()
     {
-        openSettings();
-        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        QVERIFY(ui->openSettingsUnlocked());
         QVERIFY(ui->waitStill());
         QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Inactive"));
         QTRY_VERIFY(visibleItem(QStringLiteral("serialRow")));
@@ -218,8 +262,7 @@ private slots:
         order.paymentStatus = QStringLiteral("paid");
         PaidOrders &paid = PaidOrders::current();
         paid.recordPaid(order);
-        openSettings();
-        QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
+        QVERIFY(ui->openSettingsUnlocked());
         QTRY_VERIFY(visibleItem(QStringLiteral("recentOrder_N-7")));
         auto outcome = [&] { return paid.recent().value(0).outcome; };
 

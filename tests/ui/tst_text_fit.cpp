@@ -137,9 +137,10 @@ private slots:
         QCoro::waitFor(ServiceRegistry::instance().get<SerialProvider>().loadConnecedDevices());
 
         mainRouter().toSettings();
-        check(QStringLiteral("settingsPage"));
+        check(QStringLiteral("settingsPage")); // the code form, with the device's identity
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(ui->openSettingsUnlocked());
         QTRY_VERIFY(shownItem(QStringLiteral("serialRow")));
         check(QStringLiteral("settingsSections"));
         if (QTest::currentTestFailed())

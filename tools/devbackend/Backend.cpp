@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QTimer>
 #include <QUuid>
 
@@ -34,10 +36,62 @@ quint16 Backend::listen(quint16 port)
 
 QString Backend::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
+namespace {
+bool isLoopbackName(const QString &host)
+{
+    return host == QLatin1String("localhost") || host == QLatin1String("[::1]")
+           || QRegularExpression(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$")).match(host).hasMatch();
+}
+
+// The host part of a Host header ("127.0.0.1:8081", "[::1]:8081", "localhost").
+QString hostName(const QByteArray &hostHeader)
+{
+    const QString value = QString::fromLatin1(hostHeader).trimmed().toLower();
+    if (value.startsWith(QLatin1Char('[')))
+        return value.left(value.indexOf(QLatin1Char(']')) + 1);
+    return value.section(QLatin1Char(':'), 0, 0);
+}
+
+bool isJson(const QByteArray &contentType)
+{
+    return contentType.split(';').first().trimmed().toLower() == "application/json";
+}
+
+// Routes that pay an order or hand out what opens a kiosk: a page of another site can send a
+// form there (a browser sends it without asking), but never application/json.
+bool needsJson(const HttpRequest &request)
+{
+    return request.method != "GET"
+           && (request.segments.value(0) == QLatin1String("_dev")
+               || (request.segments.value(0) == QLatin1String("client-orders") && request.segments.value(2) == QLatin1String("pay")));
+}
+} // namespace
+
+// Listening on the loopback is not enough on its own: a page in a browser of this computer can
+// send requests here too, and a page whose name was rebound to 127.0.0.1 can read the answers.
+// Such requests name another host, come with another origin, or are forms.
+std::optional<HttpReply> Backend::refusal(const HttpRequest &request) const
+{
+    if (!isLoopbackName(hostName(request.header("Host"))))
+        return HttpReply::error(403, msg::foreignHost());
+    const QByteArray origin = request.header("Origin");
+    if (!origin.isEmpty()) {
+        const QUrl url(QString::fromLatin1(origin));
+        if (url.scheme() != QLatin1String("http") || url.port(80) != m_port
+            || !isLoopbackName(url.host().contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host() + QLatin1Char(']') : url.host()))
+            return HttpReply::error(403, msg::foreignOrigin());
+    }
+    if (needsJson(request) && !isJson(request.header("Content-Type")))
+        return HttpReply::error(415, msg::jsonRequired());
+    return std::nullopt;
+}
+
 HttpReply Backend::handle(const HttpRequest &request)
 {
     if (m_observer)
         m_observer(request);
+    if (auto refused = refusal(request))
+        return *refused;
     const ApiRouter::Match match = m_router.match(request);
     if (!match.route)
         return HttpReply::error(match.pathKnown ? 405 : 404, match.pathKnown ? msg::wrongMethod() : msg::noRoute());

@@ -78,6 +78,9 @@ public:
 private:
     HttpReply run(const Route &route, const RouteContext &context);
 
+    // The answer to a request that a browser page may have sent behind the operator's back.
+    std::optional<HttpReply> refusal(const HttpRequest &request) const;
+
     BackendOptions m_options;
     std::unique_ptr<Store> m_store;
     Faults m_faults;

@@ -11,6 +11,9 @@ inline QString missingMember(const QString &key) { return QStringLiteral("Member
 inline QString missingQuery(const QString &key) { return QStringLiteral("Query value \"%1\" is missing").arg(key); }
 inline QString noRoute() { return QStringLiteral("No such route"); }
 inline QString wrongMethod() { return QStringLiteral("This route does not take that method"); }
+inline QString foreignHost() { return QStringLiteral("This backend answers to 127.0.0.1, localhost and [::1] only"); }
+inline QString foreignOrigin() { return QStringLiteral("Requests from another site's pages are refused"); }
+inline QString jsonRequired() { return QStringLiteral("This route takes application/json only"); }
 inline QString unknownDevice(const QString &id) { return QStringLiteral("Unknown device %1").arg(id); }
 inline QString unknownMachine(const QString &id) { return QStringLiteral("Unknown machine %1").arg(id); }
 inline QString unknownOrder(const QString &id) { return QStringLiteral("Unknown order %1").arg(id); }

@@ -78,15 +78,14 @@ bool InactivityReturn::onWatchedScreen() const
     return route && RoutesEx::returnsHomeWhenIdle(*route);
 }
 
-bool InactivityReturn::onUnlockedSettings() const
+bool InactivityReturn::onSettings() const
 {
-    return m_auth && !m_auth->isLocked() && !m_router.stack().isEmpty()
-           && m_router.stack().last().route == Routes::Settings;
+    return m_auth && !m_router.stack().isEmpty() && m_router.stack().last().route == Routes::Settings;
 }
 
 void InactivityReturn::restart()
 {
-    const int timeoutMs = onWatchedScreen() ? m_timeoutMs : onUnlockedSettings() ? m_settingsLockMs : 0;
+    const int timeoutMs = onWatchedScreen() ? m_timeoutMs : onSettings() ? m_settingsLockMs : 0;
     if (timeoutMs > 0)
         m_timer.start(timeoutMs);
     else
@@ -95,7 +94,7 @@ void InactivityReturn::restart()
 
 void InactivityReturn::returnHome()
 {
-    if (onUnlockedSettings())
+    if (onSettings())
         m_auth->lockDevice(); // before the screen goes, whatever the screen does when it goes
     else if (!onWatchedScreen())
         return;

@@ -16,7 +16,8 @@ class Router;
 //
 // An open settings screen that nobody touches is locked and left for home as well, once it is
 // watched (watchSettings): an operator who walked away must not leave the process test, a shell,
-// to the next customer. A screen still asking for its code is left alone.
+// to the next customer. So is one still asking for its code: a form left standing with a code
+// half typed (or a check still on its way) is not for the next person at the screen.
 class InactivityReturn : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,8 @@ public:
     void setTimeout(int milliseconds);
     // The count is running: a watched screen is on top and the return is on.
     bool isCounting() const { return m_timer.isActive(); }
-    // Counts on the settings screen too while `auth` says unlocked; when the time is up, the lock
-    // is taken (a rename still waiting goes out first) and the console goes home.
+    // Counts on the settings screen too, locked or not; when the time is up, the lock is taken (a
+    // rename still waiting goes out first) and the console goes home.
     void watchSettings(MyAppAuthProvider *auth, int lockAfterMs = buildSettingsLockMs());
 
 protected:
@@ -43,7 +44,7 @@ protected:
 
 private:
     bool onWatchedScreen() const;
-    bool onUnlockedSettings() const;
+    bool onSettings() const;
     void restart();
     void returnHome();
 

@@ -11,12 +11,6 @@ MyAppAuthProvider::MyAppAuthProvider(DeviceProvider &devices, HttpManager &http,
 {
 }
 
-bool MyAppAuthProvider::deviceNeedsAuthCode() const
-{
-    const auto &device = m_devices.device();
-    return !device || device->active;
-}
-
 void MyAppAuthProvider::lockDevice()
 {
     // A code check still on its way was asked for a screen that is gone now: its answer is dropped.
@@ -24,10 +18,8 @@ void MyAppAuthProvider::lockDevice()
     setLoading(false);
     // A rename typed just before leaving goes out while the token still opens the backend's door.
     m_devices.sendPendingName();
-    // The token goes on every lock, also when the device turned inactive while the screen was open.
     m_http.updateAuthHeader();
-    if (deviceNeedsAuthCode())
-        setLocked(true);
+    setLocked(true);
 }
 
 QCoro::Task<void> MyAppAuthProvider::authApp(QString code)

@@ -8,8 +8,10 @@
 class DeviceProvider;
 class HttpManager;
 
-// The settings lock. An active device (or one not yet known) asks for its access code; the
-// token the backend answers is carried by every request while the settings are open.
+// The settings lock. Every device asks for its access code, an inactive one too: the settings
+// start machines and paid orders, and "inactive" is only what the backend (or whoever rewrote its
+// answer) says. The token the backend answers is carried by every request while the settings
+// are open.
 class MyAppAuthProvider : public QObject
 {
     Q_OBJECT
@@ -22,10 +24,9 @@ public:
 
     bool isLoading() const { return m_isLoading; }
     bool isLocked() const { return m_isLocked; }
-    bool deviceNeedsAuthCode() const;
 
-    // Sends a rename still waiting for its delay, drops the bearer token, and locks again when the
-    // device needs a code. Never unlocks; a code check still on its way can no longer unlock.
+    // Sends a rename still waiting for its delay, drops the bearer token, and locks again. Never
+    // unlocks; a code check still on its way can no longer unlock.
     Q_INVOKABLE void lockDevice();
     // Checks the code at the backend; a non-empty token unlocks unless the settings were locked
     // meanwhile. A refusal changes nothing.

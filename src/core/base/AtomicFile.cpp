@@ -55,3 +55,26 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
                              << folderError;
     return true;
 }
+
+std::optional<QByteArray> readSmallFile(const QString &path, qint64 maxBytes, const char *what, bool lastLinesOfLarger)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qWarning().noquote() << "The" << what << path << "cannot be read:" << file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() <= maxBytes)
+        return file.read(maxBytes); // read(), not readAll(): a file growing meanwhile still stops here
+    if (!lastLinesOfLarger) {
+        qWarning().noquote() << "The" << what << path << "holds" << file.size() << "bytes, more than the" << maxBytes
+                             << "it may; it is left unread";
+        return std::nullopt;
+    }
+    qWarning().noquote() << "The" << what << path << "holds" << file.size() << "bytes; only its last" << maxBytes
+                         << "are read";
+    file.seek(file.size() - maxBytes);
+    QByteArray tail = file.read(maxBytes);
+    tail.remove(0, tail.indexOf('\n') + 1); // the first line was cut
+    return tail;
+}

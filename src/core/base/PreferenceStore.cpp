@@ -1,7 +1,10 @@
 #include "base/PreferenceStore.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -29,14 +32,49 @@ struct SettingsPreferenceStore::Impl
     bool lastWriteFailed = false;
 };
 
+namespace {
+// A few short texts; far more is damage, which QSettings would read whole at every start.
+constexpr qint64 kMaxPreferenceBytes = 256 * 1024;
+
+// A preference file grown past its size is moved aside, whole, before QSettings reads it (it
+// reads as it is made): the console starts with fresh preferences instead of taking its memory,
+// and whoever wrote the file (a newer build, an operator) still finds every byte of it.
+void setAsideIfTooLarge(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.size() <= kMaxPreferenceBytes)
+        return;
+    const QString aside = path + QStringLiteral(".too-large");
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        qWarning().noquote() << "The preferences" << path << "hold" << file.size() << "bytes, more than the"
+                             << kMaxPreferenceBytes << "they may: moved to" << aside << "and started afresh";
+    else
+        qWarning().noquote() << "The preferences" << path << "hold" << file.size()
+                             << "bytes and cannot be moved aside; they are read all the same";
+}
+
+// Where QSettings keeps the per-user file of the application on this system.
+QString userIniPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Quillomat/quillomat.ini");
+}
+} // namespace
+
 SettingsPreferenceStore::SettingsPreferenceStore()
-    : d(std::make_unique<Impl>(
-          [] { return new QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillomat", "quillomat"); }))
+    : d(std::make_unique<Impl>([] {
+          setAsideIfTooLarge(userIniPath());
+          return new QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillomat", "quillomat");
+      }))
 {
 }
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString &iniPath)
-    : d(std::make_unique<Impl>([iniPath] { return new QSettings(iniPath, QSettings::IniFormat); }))
+    : d(std::make_unique<Impl>([iniPath] {
+          setAsideIfTooLarge(iniPath);
+          return new QSettings(iniPath, QSettings::IniFormat);
+      }))
 {
 }
 

@@ -166,6 +166,9 @@ QCoro::Task<HttpResponse> HttpManager::send(QByteArray verb, QString path, std::
     QNetworkRequest request(QUrl::fromEncoded((base + path).toUtf8(), QUrl::StrictMode));
     const int timeoutMs = m_timeoutMs;
     request.setTransferTimeout(timeoutMs);
+    // A redirect elsewhere would take the bearer token (and the access code in a query) to
+    // whoever the answer names: only the backend's own origin is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_authHeader)
         request.setRawHeader("Authorization", *m_authHeader);
 

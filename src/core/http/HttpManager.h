@@ -25,7 +25,9 @@ public:
     // The address setUpBaseHostUrl puts in place: the build-time one unless a test chose another.
     void setBaseHostUrl(const QUrl &url) { m_baseHostUrl = url; }
     void setBaseUrl(const QUrl &url);
-    QUrl baseUrl() const { return m_baseUrl; }
+    // The address as it may be shown or handed to others (in a payment QR code): without the user
+    // information a build may carry for its own requests.
+    QUrl baseUrl() const { return m_baseUrl.adjusted(QUrl::RemoveUserInfo); }
 
     // With a token: "Authorization: Bearer <token>" on every later request; without: no header.
     void updateAuthHeader(std::optional<QString> token = std::nullopt);

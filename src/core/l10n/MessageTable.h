@@ -10,6 +10,7 @@
     TEXT(MachineServicePrice, "Machine Service Price") \
     TEXT(accessCode, "Access code") \
     TEXT(active, "Active") \
+    TEXT(activateDeviceAtTheBackend, "This device is not active: activate it at the backend with the id above") \
     TEXT(add, "Add") \
     TEXT(appName, "Quillomat") \
     TEXT(back, "Back") \

@@ -14,12 +14,7 @@ QCoro::Task<QList<DeviceSerial>> SerialRepo::loadFromDBConnectedDevices(QString 
 {
     const HttpResponse response =
         co_await HttpManager::instance().get(serialsPath(deviceId));
-    if (!response.body.is_array())
-        throw DecodeError("the machine list is not a JSON list");
-    QList<DeviceSerial> serials;
-    for (const Json &item : response.body)
-        serials.append(DeviceSerial::fromMap(item));
-    co_return serials;
+    co_return DeviceSerial::listFromMap(response.body);
 }
 
 QCoro::Task<DeviceSerial> SerialRepo::saveSerial(DeviceSerial serial) const

@@ -31,3 +31,16 @@ DeviceSerial DeviceSerial::generateFromSerialPort(const QString &port)
     serial.serialPort = port;
     return serial;
 }
+
+QList<DeviceSerial> DeviceSerial::listFromMap(const Json &list)
+{
+    if (!list.is_array())
+        throw DecodeError("the machine list is not a JSON list");
+    const qsizetype sent = qsizetype(list.size());
+    if (sent > kMaxMachines)
+        record_codec::logCutList("machines", kMaxMachines, sent);
+    QList<DeviceSerial> machines;
+    for (auto item = list.begin(); item != list.end() && machines.size() < kMaxMachines; ++item)
+        machines.append(fromMap(*item));
+    return machines;
+}

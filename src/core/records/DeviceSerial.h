@@ -57,6 +57,12 @@ public:
 
     QVariantList modeList() const { return toVariantList(modes); }
 
+    // The most machines a list keeps: the machine screen builds a tile for each.
+    static constexpr qsizetype kMaxMachines = 256;
+    // A machine list as the backend sends it, its first kMaxMachines machines (a longer list is
+    // cut, and the cut logged). Fails like fromMap on anything that is not a list of machines.
+    static QList<DeviceSerial> listFromMap(const Json &list);
+
     static auto members()
     {
         using D = DeviceSerial;

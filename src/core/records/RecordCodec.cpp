@@ -1,8 +1,27 @@
 #include "records/RecordCodec.h"
 
+#include <QDebug>
+
 #include <cmath>
 
 namespace record_codec {
+
+QString capped(QString text, const char *key)
+{
+    if (text.size() > kMaxTextLength) {
+        qWarning().noquote() << QStringLiteral("Kept the first %1 of %2 characters of \"%3\"")
+                                    .arg(kMaxTextLength)
+                                    .arg(text.size())
+                                    .arg(QLatin1String(key));
+        text.truncate(kMaxTextLength);
+    }
+    return text;
+}
+
+void logCutList(const char *key, qsizetype kept, qsizetype sent)
+{
+    qWarning().noquote() << QStringLiteral("Kept the first %1 of %2 items of \"%3\"").arg(kept).arg(sent).arg(QLatin1String(key));
+}
 
 Json write(double value)
 {

@@ -38,13 +38,25 @@ Json write(const QList<T> &items)
     return list;
 }
 
-inline void read(const Json &map, const char *key, QString &out) { out = json_read::text(map, key); }
+// What one record keeps of what it is sent. The backend's answers may be up to 1 MiB: without
+// these, one machine could carry thousands of modes (a tile each) or a name of a million letters.
+// More than that is cut, and the cut is logged.
+inline constexpr qsizetype kMaxListItems = 64;     // modes of a machine, names of a mode
+inline constexpr qsizetype kMaxTextLength = 1024;  // characters of any text member
+
+// The text, cut to kMaxTextLength characters.
+QString capped(QString text, const char *key);
+void logCutList(const char *key, qsizetype kept, qsizetype sent);
+
+inline void read(const Json &map, const char *key, QString &out) { out = capped(json_read::text(map, key), key); }
 inline void read(const Json &map, const char *key, bool &out) { out = json_read::boolean(map, key); }
 inline void read(const Json &map, const char *key, qint64 &out) { out = json_read::integer(map, key); }
 inline void read(const Json &map, const char *key, double &out) { out = json_read::number(map, key); }
 inline void read(const Json &map, const char *key, std::optional<QString> &out)
 {
     out = json_read::optionalText(map, key);
+    if (out)
+        out = capped(std::move(*out), key);
 }
 void read(const Json &map, const char *key, std::optional<double> &out);
 
@@ -55,8 +67,12 @@ template<class T>
 void read(const Json &map, const char *key, QList<T> &out)
 {
     out.clear();
-    for (const Json &item : requiredArray(map, key))
-        out.append(T::fromMap(item));
+    const Json &items = requiredArray(map, key);
+    const qsizetype sent = qsizetype(items.size());
+    if (sent > kMaxListItems)
+        logCutList(key, kMaxListItems, sent);
+    for (auto item = items.begin(); item != items.end() && out.size() < kMaxListItems; ++item)
+        out.append(T::fromMap(*item));
 }
 
 template<class T>

@@ -45,7 +45,7 @@ SettingsPageState::SettingsPageState(MyAppAuthProvider &auth, DeviceProvider &de
         emit reloadingChanged();
         endOpeningOnceLoaded();
     });
-    connect(&m_devices, &DeviceProvider::deviceChanged, this, &SettingsPageState::deviceActiveChanged);
+    connect(&m_devices, &DeviceProvider::deviceChanged, this, &SettingsPageState::deviceChanged);
 }
 
 SettingsPageState::~SettingsPageState() { close(); }
@@ -54,6 +54,8 @@ bool SettingsPageState::isLocked() const { return m_auth.isLocked(); }
 bool SettingsPageState::checkingCode() const { return m_auth.isLoading(); }
 bool SettingsPageState::reloading() const { return m_devices.isLoading() || m_serials.loadingSerials(); }
 bool SettingsPageState::deviceActive() const { return m_devices.device() && m_devices.device()->active; }
+QString SettingsPageState::deviceId() const { return m_devices.device() ? m_devices.device()->id : QString(); }
+QString SettingsPageState::deviceName() const { return m_devices.device() ? m_devices.device()->name : QString(); }
 
 void SettingsPageState::open()
 {

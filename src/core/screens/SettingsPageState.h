@@ -30,7 +30,11 @@ class SettingsPageState : public QObject
     // What the body shows once the opening is done; both false meanwhile.
     Q_PROPERTY(bool showCodeForm READ showCodeForm NOTIFY bodyChanged)
     Q_PROPERTY(bool showSections READ showSections NOTIFY bodyChanged)
-    Q_PROPERTY(bool deviceActive READ deviceActive NOTIFY deviceActiveChanged)
+    // The device as the backend knows it: what an operator needs to activate an inactive one,
+    // shown above its code form.
+    Q_PROPERTY(bool deviceActive READ deviceActive NOTIFY deviceChanged)
+    Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
 
 public:
     // As QML creates it: with the holders of the process's service registry.
@@ -48,10 +52,12 @@ public:
     bool showCodeForm() const { return !m_opening && isLocked(); }
     bool showSections() const { return !m_opening && !isLocked(); }
     bool deviceActive() const;
+    QString deviceId() const;
+    QString deviceName() const;
 
     // The screen opened: registration first, then the machine reload and the lock.
     Q_INVOKABLE void open();
-    // Sends the code typed in the form; ignored while a check runs.
+    // Sends the code typed in the form (the form forgets it at once); ignored while a check runs.
     Q_INVOKABLE void login(const QString &code);
     // The screen left the navigator. Called once; the destructor calls it if nobody did.
     Q_INVOKABLE void close();
@@ -62,7 +68,7 @@ signals:
     void busyChanged();
     void reloadingChanged();
     void bodyChanged();
-    void deviceActiveChanged();
+    void deviceChanged();
 
 private:
     void registered();

@@ -24,7 +24,7 @@ const Json &member(const Json &map, const char *key, Json::value_t type)
 
 BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &descriptionUrl)
 {
-    const Json map = Json::parse(json.constBegin(), json.constEnd(), nullptr, false);
+    const Json map = parseJsonBounded(json.constBegin(), json.constEnd());
     if (map.is_discarded() || !map.is_object())
         throw UpdateError(QStringLiteral("build description: not a JSON object"));
 

@@ -107,11 +107,15 @@ QString SignedUpdater::path(const char *relative) const
 
 QStringList SignedUpdater::badVersions() const
 {
-    QFile file(path(install_layout::kBadVersions));
-    if (!file.open(QIODevice::ReadOnly))
+    // One short line per rolled back build: far less than this in any kiosk's life.
+    constexpr qint64 kMaxBadVersionsBytes = 64 * 1024;
+    // The newest come last: a list grown past its size is read for those.
+    const std::optional<QByteArray> bytes = readSmallFile(path(install_layout::kBadVersions), kMaxBadVersionsBytes,
+                                                          "list of rolled back builds", true);
+    if (!bytes)
         return {};
     QStringList versions;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : bytes->split('\n')) {
         if (!line.trimmed().isEmpty())
             versions << QString::fromUtf8(line.trimmed());
     }
@@ -162,9 +166,12 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
 void SignedUpdater::acceptPublicationTime(const BuildDescription &build)
 {
     const QString newestFile = path(kNewestDescription);
-    QFile file(newestFile);
     bool known = false;
-    const qint64 newest = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong(&known) : 0;
+    // A number of seconds and a line end.
+    const qint64 newest = readSmallFile(newestFile, 64, "publication time of the newest build description")
+                              .value_or(QByteArray())
+                              .trimmed()
+                              .toLongLong(&known);
     if (known && build.published < newest)
         throw UpdateError(QStringLiteral("build description published %1 is older than the newest this kiosk accepted "
                                          "(published %2): refused as a replay")

@@ -1,5 +1,7 @@
 #include "JourneyTexts.h"
 
+#include <QRegularExpression>
+
 #include "l10n/S.h"
 #include "orders/JourneyTimings.h"
 
@@ -54,3 +56,16 @@ QVariantList JourneyTexts::paymentMethods() const
 }
 
 int JourneyTexts::countdownMs() { return JourneyTimings::current().autoStartMs; }
+
+QString JourneyTexts::plainOf(const QString &styled)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString plain = styled;
+    plain.remove(tag);
+    // "&amp;" last: "&amp;lt;" is the text "&lt;".
+    return plain.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}

@@ -33,4 +33,9 @@ public:
     Q_INVOKABLE static QString machineJson(const DeviceSerial &machine) { return machine.toJson(); }
     // The completion screen's countdown: as long as the wait before the automatic start.
     Q_INVOKABLE static int countdownMs();
+    // Text from outside (the backend, a customer) made safe to set inside our own styled text:
+    // its "<" and "&" show as themselves instead of becoming markup.
+    Q_INVOKABLE static QString escaped(const QString &text) { return text.toHtmlEscaped(); }
+    // What styled text reads as: the markup left out, escaped characters as themselves.
+    Q_INVOKABLE static QString plainOf(const QString &styled);
 };

@@ -2,6 +2,7 @@
 
 #include "AssetCatalog.h"
 #include "Fonts.h"
+#include "OwnUrlsOnly.h"
 #include "ShadowImages.h"
 #include "screens/PageStates.h"
 
@@ -26,6 +27,7 @@ void prepareUiEngine(QQmlEngine &engine)
     // Before any window exists: the scene graph reads the atlas size once, at its start.
     limitTextureAtlas();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    keepToOwnUrls(engine);
     engine.addImageProvider(QLatin1String(ShadowImages::kProviderName), new ShadowImages);
     AssetCatalog::warnMissing();
     installArabicFallback();

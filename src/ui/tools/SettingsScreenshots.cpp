@@ -85,6 +85,17 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
     holdRecentOrders(journalFolder.filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
 
     bool ok = true;
+    // A device the backend calls inactive: who it is, above the same code form.
+    backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
+        "localName":"Rue Haute 12","localId":"l-3","active":false})")));
+    router.toSettings();
+    wait(2500);
+    ok &= save(window, folder, QStringLiteral("settings-inactive"));
+    router.back();
+    wait(800);
+    backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
+        "localName":"Rue Haute 12","localId":"l-3","active":true})")));
+
     router.toSettings();
     wait(2500);
     ok &= save(window, folder, QStringLiteral("settings-locked"));

@@ -39,7 +39,11 @@ QString page(Backend &b, const OrderRow &order)
     if (order.paymentStatus == QLatin1String(kPending)) {
         const QString action = QStringLiteral("/client-orders/%1/pay")
                                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(order.id)));
-        html += QStringLiteral("<form method=\"post\" action=\"%1\"><button id=\"pay\" type=\"submit\">%2</button></form>")
+        // Sent as JSON, not as a form: a form is what any other site's page could send here too.
+        html += QStringLiteral("<button id=\"pay\" type=\"button\" data-action=\"%1\">%2</button>"
+                               "<script>document.getElementById('pay').onclick=function(){"
+                               "fetch(this.dataset.action,{method:'POST',headers:{'Content-Type':'application/json'},"
+                               "body:'{}'}).then(function(){location.reload()})}</script>")
                     .arg(escaped(action), escaped(msg::payButton()));
     } else if (order.paymentStatus == QLatin1String(kPaid)) {
         html += QStringLiteral("<p id=\"paid\">%1</p>").arg(escaped(msg::paidNote()));

@@ -16,8 +16,10 @@ QString DevClient::segment(const QString &value) { return QString::fromLatin1(QU
 DevClient::Reply DevClient::send(const QByteArray &method, const QString &path, const std::optional<Json> &body,
                                  const Headers &headers)
 {
+    // Every write says JSON, with a body or without: the operator controls take nothing else.
+    const bool json = body || method != "GET";
     return sendBytes(method, path, body ? QByteArray::fromStdString(body->dump()) : QByteArray(),
-                     body ? QByteArrayLiteral("application/json") : QByteArray(), headers);
+                     json ? QByteArrayLiteral("application/json") : QByteArray(), headers);
 }
 
 DevClient::Reply DevClient::sendBytes(const QByteArray &method, const QString &path, const QByteArray &body,

@@ -68,9 +68,10 @@ ShellScreen {
                     AppText {
                         objectName: "summaryOrderNumber"
                         Layout.fillWidth: true
+                        // Our own bold around the backend's number, which is escaped: it is text.
                         textFormat: Text.StyledText
-                        text: Catalogue.text("orderNumber") + ": <b>"
-                              + (screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
+                        text: JourneyTexts.escaped(Catalogue.text("orderNumber")) + ": <b>"
+                              + JourneyTexts.escaped(screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
                     }
                     AppText {
                         objectName: "summaryMachine"

@@ -58,6 +58,7 @@ ColumnLayout {
             visible: launch.scriptMode
             spacing: Theme.infoBoxPadding
             TextEdit {
+                textFormat: TextEdit.PlainText // a port or file name is text, never markup
                 objectName: "scriptUsage"
                 Layout.fillWidth: true
                 visible: launch.showsUsage

@@ -25,6 +25,7 @@ Item {
         spacing: Theme.infoBoxPadding
 
         TextEdit {
+            textFormat: TextEdit.PlainText // a port or file name is text, never markup
             Layout.fillWidth: true
             readOnly: true
             selectByMouse: true

@@ -5,12 +5,17 @@ import Quillomat
 // scale from its ancestors (Styling.textScale), so nobody passes it. Assistive technology reads
 // its words as they show, markup left out; a control that already says them (a button's label)
 // turns that off, so nothing is read twice.
+//
+// Plain text unless a view asks otherwise: most of what shows comes from outside (machine and mode
+// names, order numbers, errors that echo what a customer typed), and as markup an "<img>" in it
+// would make the kiosk fetch any address and cover the screen with the picture. A view that
+// styles our own text escapes what it puts inside (JourneyTexts.escaped).
 Text {
     property TextStyle textStyle: Theme.bodyMedium
     property bool announced: true
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: textFormat === Text.PlainText ? text : text.replace(/<[^>]+>/g, "")
+    Accessible.name: textFormat === Text.PlainText ? text : JourneyTexts.plainOf(text)
     Accessible.ignored: !announced || text === ""
 
     font.family: Theme.fontFamily
@@ -18,4 +23,5 @@ Text {
     font.weight: textStyle.weight
     color: textStyle.color
     wrapMode: Text.WordWrap
+    textFormat: Text.PlainText
 }
