@@ -16,11 +16,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kStartMs = 180000; // a whole console drawn in software on a busy machine
+// Bounds on waits for facts; a failing QTRY waits three times as long before it reports, and the
+// whole function must end within Qt Test's five minutes for its clean-up to stop the session.
+constexpr int kStartMs = 60000; // a whole console drawn in software on a busy machine
 constexpr int kWatchdogMs = 6000;
 constexpr uid_t kNobody = 65534;
 
@@ -155,7 +158,8 @@ private slots:
             chown.start(QStringLiteral("chown"), {"-R", QStringLiteral("%1:%1").arg(kNobody), m_dir.path()});
             QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
             m_asKiosk = {QStandardPaths::findExecutable(QStringLiteral("setpriv")), QStringLiteral("--reuid=%1").arg(kNobody),
-                         QStringLiteral("--regid=%1").arg(kNobody), QStringLiteral("--clear-groups")};
+                         QStringLiteral("--regid=%1").arg(kNobody), QStringLiteral("--clear-groups"),
+                         QStringLiteral("--pdeathsig=TERM")};
         }
     }
 
@@ -205,7 +209,11 @@ private slots:
         m_session.setProcessEnvironment(environment);
         m_session.setWorkingDirectory(m_home);
         m_session.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_session.setChildProcessModifier([] { ::setpgid(0, 0); });
+        // Its own process group, and cage ends with this test even when the test is cut short.
+        m_session.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
         QStringList arguments = m_asKiosk + QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), start, QStringLiteral("sh")}
                                 + command;
         m_session.start(arguments.takeFirst(), arguments);
@@ -213,10 +221,10 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(manager.ready() || m_session.state() == QProcess::NotRunning, kStartMs);
         QVERIFY2(manager.ready(), "the session ended before the console said it was ready");
-        QTRY_COMPARE_WITH_TIMEOUT(languageButtonsDrawn(screen()), 4, kStartMs);
         // From the console's first notification on, only its own pings go to systemd.
         const int pingsAtReady = manager.pings();
-        QTRY_VERIFY_WITH_TIMEOUT(manager.pings() >= pingsAtReady + 2, kStartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.pings() >= pingsAtReady + 2, kWatchdogMs * 5);
+        QTRY_COMPARE_WITH_TIMEOUT(languageButtonsDrawn(screen()), 4, kStartMs);
         QCOMPARE(m_session.state(), QProcess::Running);
     }
 };
