@@ -11,7 +11,7 @@ TEST_JOBS   ?= 2
 TOOLS       ?= OFF
 SLOWEST     := python3 cmake/slowest-tests.py 10
 
-.PHONY: deps build build-asan test run screenshots bench package clean
+.PHONY: deps build build-asan test run screenshots bench package kiosk-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -52,6 +52,13 @@ package: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(VERSION),-DQUILLOMAT_VERSION=$(VERSION)) \
 	  -DQUILLOMAT_PACKAGE_WITHOUT_UPDATES=$(if $(WITHOUT_UPDATES),ON,OFF)
 	cmake --build $(BUILD) --target package
+
+# The first thing to run on a kiosk computer: install-kiosk into a folder, and the kiosk session
+# (cage, the launcher, the console) on cage's headless back-end, its picture and its watchdog.
+kiosk-check: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUILLOMAT_TOOLS=$(TOOLS)
+	cmake --build $(BUILD) --target quillomat quillomat-launch tst_install_kiosk tst_kiosk_session
+	ctest --test-dir $(BUILD) -R '^tst_(install_kiosk|kiosk_session)$$' --output-on-failure --timeout 600
 
 bench: TOOLS = ON
 bench: build
