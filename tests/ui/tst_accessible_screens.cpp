@@ -67,7 +67,14 @@ QStringList unreadable(const UiFixture &ui)
             if (readings != 1)
                 faults << QStringLiteral("text \"%1\" read %2 times").arg(words).arg(readings);
         } else if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+            // A field may be read through an editable box around it (the access code is: its
+            // value must be the mask, not the code).
             const QAccessibleInterface *element = elementsOf.value(item);
+            for (const QQuickItem *around = item->parentItem(); !element && around; around = around->parentItem()) {
+                const QAccessibleInterface *box = elementsOf.value(around);
+                if (box && box->role() == QAccessible::EditableText)
+                    element = box;
+            }
             if (!element || element->text(QAccessible::Name).isEmpty())
                 faults << QStringLiteral("field in %1 without a name")
                               .arg(QString::fromLatin1(item->parentItem()->metaObject()->className()));

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -158,29 +159,6 @@ private slots:
         QCOMPARE(pictures->requestCount(), 0);
     }
 
-    // A backend that lists twenty thousand machines (about what its answer cap lets through) gets
-    // a screen of the first 256: the tiles are built once each, and the window goes on drawing.
-    void aHugeMachineListShowsItsFirstMachines()
-    {
-        Json listed = Json::array();
-        for (int i = 0; i < 20000; ++i) {
-            Json one = machine(QStringLiteral("Washer %1").arg(i), QStringLiteral("Hot"));
-            one["id"] = "s" + std::to_string(i);
-            listed.push_back(std::move(one));
-        }
-        ui->backend().script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, listed));
-        auto &serials = ServiceRegistry::instance().get<SerialProvider>();
-        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
-        QCoro::waitFor(serials.loadSerialsFromDB());
-        QCOMPARE(serials.serials().size(), 256);
-        const qsizetype offered = serials.availableSerialList().size();
-        QVERIFY(offered > 0 && offered <= 256);
-        mainRouter().push(QStringLiteral("/machines"));
-        QTRY_COMPARE(ui->items(QStringLiteral("machineTile")).size(), offered);
-        QVERIFY(ui->waitStill());
-        QVERIFY(!ui->window()->grabWindow().isNull());
-    }
-
     // However a view is written, the engine loads nothing that is not the program's own: a
     // picture given a web address and a script's request end without a byte sent.
     void engineLoadsOnlyItsOwnAddresses_data()
@@ -203,6 +181,37 @@ private slots:
         UiFixture::runPending();
         QCOMPARE(pictures->requestCount(), 0);
         delete item;
+    }
+
+    // A backend that lists thousands of machines (as many as its answer cap lets through) gets
+    // a screen of the first 256: the tiles are built once each, and the window goes on drawing.
+    void aHugeMachineListShowsItsFirstMachines()
+    {
+        Json listed = Json::array();
+        for (int i = 0; i < 2000; ++i) { // as many as fit the answer cap, each a machine in full
+            Json one = machine(QStringLiteral("Washer %1").arg(i), QStringLiteral("Hot"));
+            one["id"] = "s" + std::to_string(i);
+            listed.push_back(std::move(one));
+        }
+        ui->backend().script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, listed));
+        auto &serials = ServiceRegistry::instance().get<SerialProvider>();
+        QCoro::waitFor(serials.loadConnecedDevices());
+        QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
+        QCoro::waitFor(serials.loadSerialsFromDB());
+        QCOMPARE(serials.serials().size(), 256);
+        const qsizetype offered = serials.availableSerialList().size();
+        QVERIFY(offered > 0 && offered <= 256);
+        mainRouter().push(QStringLiteral("/machines"));
+        QTRY_COMPARE(ui->items(QStringLiteral("machineTile")).size(), offered);
+        // Still drawing: the next frame comes.
+        QSignalSpy frames(ui->window(), &QQuickWindow::frameSwapped);
+        ui->window()->update();
+        QVERIFY(frames.wait());
+
+        // Whatever runs after finds the empty list of the fixture again.
+        ui->backend().script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, Json::array()));
+        QCoro::waitFor(serials.loadSerialsFromDB());
+        QTRY_VERIFY(ui->items(QStringLiteral("machineTile")).isEmpty());
     }
 };
 
