@@ -7,6 +7,7 @@
 //   probe.conf     the description address, then the trusted public key (no file: no self-update)
 //   NEVER_HEALTHY  the build never comes up
 //   SLOW_START     a file path: the build comes up only once that file exists (a slow start)
+//   CRASH_WHEN_UP  the build ends with exit status 3 a moment after it came up
 // Coming up is what the console does when its screens show: the healthy marker, then READY=1 and
 // the watchdog pings.
 #include "app/AppProvider.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 QString readText(const QString &path)
@@ -45,6 +48,8 @@ int main(int argc, char *argv[])
         qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion() << "is up";
         appProvider.updateProvider().healthyStart().report();
         serviceManager.notifyReady();
+        if (QFile::exists(tree.filePath(QStringLiteral("CRASH_WHEN_UP"))))
+            QTimer::singleShot(200, [] { std::_Exit(3); });
     };
     const QString startsWhen = readText(tree.filePath(QStringLiteral("SLOW_START")));
     QTimer slowStart;
