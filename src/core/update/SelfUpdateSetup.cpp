@@ -71,6 +71,7 @@ std::unique_ptr<HealthyStart> healthyStartOfRunningBuild()
     const std::optional<QString> root = installRootOfRunningBuild();
     if (!root)
         return std::make_unique<HealthyStart>();
-    return std::make_unique<HealthyStart>(*root + u'/' + QLatin1String(install_layout::kHealthy) + u'/'
-                                          + runningFolderVersion());
+    const QString version = runningFolderVersion();
+    return std::make_unique<HealthyStart>(*root + u'/' + QLatin1String(install_layout::kHealthy) + u'/' + version,
+                                          *root + u'/' + QLatin1String(install_layout::kTries) + u'/' + version);
 }
