@@ -16,7 +16,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -304,6 +306,94 @@ private slots:
         const auto error = waitForError<UpdateError>(updater.checkPublishedVersion());
         QVERIFY(error);
         QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("could not be read: HTTP 503")), error->what());
+    }
+
+    // One updater at a time on a kiosk's folder: while one has found a build to install, a
+    // second (a console started by hand) skips its check without asking the server, and once the
+    // first has switched the next check goes ahead.
+    void secondUpdaterSkipsItsCheck()
+    {
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version), version);
+        SignedUpdater first(settings());
+        waitForTask(first.checkPublishedVersion());
+        QCOMPARE(first.publishedVersion(), version);
+        const qsizetype asked = m_server->requests().size();
+
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Another console is updating .*: this one skips its check$")));
+        SignedUpdater second(settings());
+        waitForTask(second.checkPublishedVersion());
+        QCOMPARE(second.publishedVersion(), std::nullopt);
+        QCOMPARE(m_server->requests().size(), asked);
+
+        waitForTask(first.downloadUpdate());
+        first.switchToDownloaded();
+        SignedUpdaterSettings afterwards = settings();
+        afterwards.runningVersion = version;
+        SignedUpdater third(afterwards);
+        waitForTask(third.checkPublishedVersion());
+        QVERIFY(m_server->requests().size() > asked);
+    }
+
+    // The idle time-out alone lets a server that sends a byte now and then hold a check for
+    // weeks: the description and the package each have a deadline for the whole transfer.
+    void trickleIsCutAtTheWholeTransferDeadline_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("description") << false;
+        QTest::newRow("package") << true;
+    }
+    void trickleIsCutAtTheWholeTransferDeadline()
+    {
+        QFETCH(bool, package);
+        const QByteArray archive = this->package(QStringLiteral("1.1.0+0"));
+        QTcpServer trickle;
+        QVERIFY(trickle.listen(QHostAddress::LocalHost));
+        QTimer drip;
+        QList<QPointer<QTcpSocket>> sockets;
+        connect(&trickle, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = trickle.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &sockets, &archive] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                              + QByteArray::number(archive.size()) + "\r\n\r\n");
+                sockets << socket;
+            });
+        });
+        qsizetype sent = 0;
+        connect(&drip, &QTimer::timeout, this, [&] {
+            for (const QPointer<QTcpSocket> &socket : sockets)
+                if (socket && sent < archive.size())
+                    socket->write(archive.mid(sent, 1));
+            ++sent;
+        });
+        drip.start(20);
+        const QUrl slow(QStringLiteral("http://127.0.0.1:%1/builds/p.tar.gz").arg(trickle.serverPort()));
+        SignedUpdaterSettings options = settings();
+        options.transferTimeoutMs = 600000;
+        options.wholeTransferBaseMs = 300;
+        options.slowestBytesPerSecond = qint64(1) << 40;
+        if (package) {
+            const QByteArray description = "{\"version\":\"1.1.0+0\",\"url\":\"" + slow.toEncoded() + "\",\"size\":"
+                                           + QByteArray::number(archive.size()) + ",\"sha256\":\""
+                                           + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
+                                           + "\",\"published\":" + QByteArray::number(kPublished) + "}";
+            m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
+            m_server->script("GET", "/builds/quillomat.json.minisig",
+                             ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
+        } else {
+            options.descriptionUrl = slow;
+        }
+        SignedUpdater updater(options);
+        std::optional<UpdateError> error = waitForError<UpdateError>(updater.checkPublishedVersion());
+        if (package) {
+            QVERIFY(!error);
+            error = waitForError<UpdateError>(updater.downloadUpdate());
+        }
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("did not arrive within 0.3 s")), error->what());
+        QVERIFY(sent < archive.size());
+        checkUntouched(QStringLiteral("1.1.0+0"));
     }
 };
 

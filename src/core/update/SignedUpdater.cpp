@@ -17,12 +17,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +39,7 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // The publication time (seconds since 1970 UTC) of the newest description this kiosk accepted,
 // kept across builds so that none of them takes an older one.
 constexpr const char *kNewestDescription = "state/newest-description";
+constexpr const char *kUpdateLock = "state/update-lock";
 // A description this old is still taken, but the kiosk says that newer ones may be withheld.
 constexpr qint64 kStaleDescriptionDays = 30;
 
@@ -40,13 +49,16 @@ QString utcText(qint64 seconds)
 }
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
-// Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
-QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, int timeoutMs, QString what,
-                          std::function<void(const QByteArray &)> sink)
+// Content-Length nor the bytes that arrive may go past it, and the whole of it must arrive
+// within `deadlineMs`, however steadily it trickles. Throws UpdateError.
+QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, int timeoutMs, qint64 deadlineMs,
+                          QString what, std::function<void(const QByteArray &)> sink)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
+    QTimer deadline;
+    deadline.setSingleShot(true);
     qint64 received = 0;
     QString refusal;
     // Aborted from the event loop, not from inside readyRead: the abort finishes the reply,
@@ -81,7 +93,13 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     reply->setReadBufferSize(kReadBufferBytes);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), drain);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        if (refusal.isEmpty())
+            refuse(QStringLiteral("did not arrive within %1 s").arg(double(deadlineMs) / 1000.0));
+    });
+    deadline.start(std::chrono::milliseconds(deadlineMs));
     co_await reply.get();
+    deadline.stop();
     drain();
     if (!refusal.isEmpty())
         throw UpdateError(QStringLiteral("%1 (%2) %3").arg(what, url.toString(), refusal));
@@ -98,7 +116,7 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
 
 SignedUpdater::SignedUpdater(SignedUpdaterSettings settings) : m_settings(std::move(settings)) {}
 
-SignedUpdater::~SignedUpdater() = default;
+SignedUpdater::~SignedUpdater() { unlockFolder(); }
 
 QString SignedUpdater::path(const char *relative) const
 {
@@ -127,14 +145,51 @@ QCoro::Task<QByteArray> SignedUpdater::fetchSmall(QUrl url, qint64 cap, QString 
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     QByteArray body;
-    co_await fetch(*m_network, url, cap, m_settings.transferTimeoutMs, what,
+    co_await fetch(*m_network, url, cap, m_settings.transferTimeoutMs, m_settings.wholeTransferBaseMs, what,
                    [&body](const QByteArray &chunk) { body += chunk; });
     co_return body;
+}
+
+// An exclusive lock on the kiosk's folder: two consoles (the unit's and one started by hand)
+// would share staging/ and could remove the build the other just switched to.
+bool SignedUpdater::lockFolder()
+{
+    if (m_lock >= 0)
+        return true;
+    QDir().mkpath(path(install_layout::kState));
+    m_lock = ::open(QFile::encodeName(path(kUpdateLock)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int error = errno;
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+    if (error == EWOULDBLOCK)
+        qDebug().noquote() << QStringLiteral("Another console is updating %1: this one skips its check")
+                                  .arg(m_settings.installRoot);
+    else
+        qWarning().noquote() << QStringLiteral("Cannot lock %1 (%2): skipping the check")
+                                    .arg(path(kUpdateLock), QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
+void SignedUpdater::unlockFolder()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 QCoro::Task<void> SignedUpdater::checkPublishedVersion()
 {
     m_found.reset();
+    if (!lockFolder())
+        co_return;
+    // Held on only while there is something to install.
+    auto release = qScopeGuard([this] {
+        if (!m_found && !m_placed)
+            unlockFolder();
+    });
     const QUrl descriptionUrl = m_settings.descriptionUrl;
     const QUrl signatureUrl(descriptionUrl.toString() + QStringLiteral(".minisig"));
     const QByteArray description
@@ -203,8 +258,10 @@ QCoro::Task<void> SignedUpdater::downloadPackage(const BuildDescription &build, 
         throw UpdateError(QStringLiteral("cannot write %1").arg(file));
     QCryptographicHash sha256(QCryptographicHash::Sha256);
     bool written = true;
+    const qint64 deadlineMs = m_settings.wholeTransferBaseMs + build.size * 1000 / m_settings.slowestBytesPerSecond;
     const qint64 received
-        = co_await fetch(*m_network, build.url, build.size, m_settings.transferTimeoutMs, QStringLiteral("package"),
+        = co_await fetch(*m_network, build.url, build.size, m_settings.transferTimeoutMs, deadlineMs,
+                         QStringLiteral("package"),
                          [&](const QByteArray &chunk) {
                              sha256.addData(chunk);
                              written = written && out.write(chunk) == chunk.size();
@@ -223,8 +280,12 @@ QCoro::Task<void> SignedUpdater::downloadPackage(const BuildDescription &build, 
 
 QCoro::Task<void> SignedUpdater::downloadUpdate()
 {
-    if (!m_found)
+    if (!m_found || m_lock < 0)
         throw UpdateError(QStringLiteral("no published build to download"));
+    auto release = qScopeGuard([this] {
+        if (!m_placed)
+            unlockFolder();
+    });
     const BuildDescription build = *m_found;
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
@@ -274,6 +335,7 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
 
 void SignedUpdater::switchToDownloaded()
 {
+    auto release = qScopeGuard([this] { unlockFolder(); });
     if (m_placed)
         switchCurrentTo(m_settings.installRoot, *m_placed);
     m_placed.reset();
