@@ -46,6 +46,11 @@ BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &des
     description.size = size.get<qint64>();
     if (description.size <= 0)
         throw UpdateError(QStringLiteral("build description: \"size\" must be a positive number of bytes"));
+    // Far beyond any build, and small enough that the room it needs on disk (the package, 16
+    // times it unpacked and a margin) and its transfer deadline are plain sums.
+    if (description.size > kMaxPackageBytes)
+        throw UpdateError(QStringLiteral("build description: \"size\" is larger than the %1 bytes a package may have")
+                              .arg(kMaxPackageBytes));
 
     const QByteArray hex = QByteArray::fromStdString(member(map, "sha256", Json::value_t::string).get<std::string>());
     static const QRegularExpression hexForm(QStringLiteral("^[0-9a-fA-F]{64}$"));

@@ -13,6 +13,8 @@
 // in seconds since 1970 UTC, so an older signed description cannot be served again in its place.
 struct BuildDescription
 {
+    static constexpr qint64 kMaxPackageBytes = qint64(4) << 30;
+
     QString version;
     MyAppVersion parsedVersion;
     QUrl url;
