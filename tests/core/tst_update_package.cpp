@@ -236,7 +236,8 @@ private slots:
         QTest::newRow("not gzip") << QByteArray("plain text, not an archive") << "damaged compressed data";
         QTest::newRow("empty") << QByteArray() << "no end marker";
         // What was unpacked is what was compressed: gzip's trailer is read and checked.
-        const QByteArray whole = gzipped(tarEntry("VERSION", '0', "1.0.0+0\n") + kTarEnd);
+        // Padded to a whole record as tar writes it: the reader stops well before the trailer.
+        const QByteArray whole = gzipped(tarEntry("VERSION", '0', "1.0.0+0\n") + kTarEnd + QByteArray(8 * 1024, '\0'));
         const auto flipped = [&whole](qsizetype fromEnd) {
             QByteArray bytes = whole;
             bytes[bytes.size() - fromEnd] = char(bytes[bytes.size() - fromEnd] ^ 0x01);

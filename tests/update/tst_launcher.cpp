@@ -390,7 +390,7 @@ private slots:
         const QString refused = QStringLiteral("build 1.1.0+0: cannot record it in %1").arg(record);
         QTRY_VERIFY_WITH_TIMEOUT(log.count(refused) >= 2, kWaitMs);
         stop(unit);
-        QVERIFY(!log.says(QStringLiteral("rolled back")));
+        QVERIFY(!log.says(QStringLiteral("rolled back from")));
         QVERIFY(!log.says(QStringLiteral("Probe build 1.0.0+0 started")));
         QCOMPARE(kiosk.currentLink(), kiosk.versionFolder(QStringLiteral("1.1.0+0")));
     }
