@@ -106,12 +106,18 @@ class TestSignedUpdater : public QObject
     }
 
     // The description, its signature and the package, as scripts/publish leaves them.
-    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished)
+    // `serial` 0: a description from before serial numbers, without them and an expiry.
+    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished,
+                       qint64 serial = 0, qint64 expires = kPublished + 30 * kDay)
     {
         const QByteArray description = "{\"version\":\"" + version.toUtf8() + "\",\"url\":\"p.tar.gz\",\"size\":"
                                        + QByteArray::number(archive.size()) + ",\"sha256\":\""
                                        + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
-                                       + "\",\"published\":" + QByteArray::number(published) + "}";
+                                       + "\",\"published\":" + QByteArray::number(published)
+                                       + (serial > 0 ? ",\"serial\":" + QByteArray::number(serial) + ",\"expires\":"
+                                                           + QByteArray::number(expires)
+                                                     : QByteArray())
+                                       + "}";
         m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
         m_server->script("GET", "/builds/quillomat.json.minisig", ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
         m_server->script("GET", "/builds/p.tar.gz", ScriptedAnswer::text(200, archive, "application/gzip"));
@@ -232,6 +238,45 @@ private slots:
         QCOMPARE(restarted.publishedVersion(), taken ? std::optional(QStringLiteral("1.1.0+0")) : std::nullopt);
         if (error)
             QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("refused as a replay")), error->what());
+    }
+
+    // The serial number guards against replays, not the signing computer's clock: a description
+    // signed with a clock a year fast holds back no later one. A lower serial, or none once the
+    // kiosk took one, is refused, and so is a description past its expiry.
+    void serialNumberAndExpiry_data()
+    {
+        QTest::addColumn<qint64>("firstPublished");
+        QTest::addColumn<qint64>("firstSerial");
+        QTest::addColumn<qint64>("secondSerial");
+        QTest::addColumn<qint64>("secondExpires");
+        QTest::addColumn<QString>("refusal");
+        const qint64 month = kPublished + 30 * kDay;
+        QTest::newRow("signed a year fast, then on time") << kPublished + 365 * kDay << qint64(1) << qint64(2) << month << "";
+        QTest::newRow("the same serial again") << kPublished << qint64(4) << qint64(4) << month << "";
+        QTest::newRow("a lower serial") << kPublished << qint64(5) << qint64(4) << month << "lower than the 5";
+        QTest::newRow("no serial after one") << kPublished << qint64(3) << qint64(0) << month << "has no serial number";
+        QTest::newRow("expired") << kPublished << qint64(1) << qint64(2) << kPublished + kDay << "expired on 2025-12-16T";
+        QTest::newRow("from before serial numbers, then one") << kPublished << qint64(0) << qint64(1) << month << "";
+    }
+    void serialNumberAndExpiry()
+    {
+        QFETCH(qint64, firstPublished);
+        QFETCH(qint64, firstSerial);
+        QFETCH(qint64, secondSerial);
+        QFETCH(qint64, secondExpires);
+        QFETCH(QString, refusal);
+        publish(package(QStringLiteral("1.2.0+0")), QStringLiteral("1.2.0+0"), firstPublished, firstSerial,
+                firstPublished + 30 * kDay);
+        waitForTask(SignedUpdater(settings()).checkPublishedVersion());
+
+        publish(package(QStringLiteral("1.3.0+0")), QStringLiteral("1.3.0+0"), kPublished, secondSerial, secondExpires);
+        SignedUpdater restarted(settings());
+        const auto error = waitForError<UpdateError>(restarted.checkPublishedVersion());
+        QCOMPARE(!error, refusal.isEmpty());
+        if (error)
+            QVERIFY2(QString::fromUtf8(error->what()).contains(refusal), error->what());
+        else
+            QCOMPARE(restarted.publishedVersion(), QStringLiteral("1.3.0+0"));
     }
 
     // A list of rolled back builds grown by damage past its size is read for its newest lines,

@@ -131,6 +131,13 @@ private slots:
         QTest::newRow("publication time zero") << description(v, u, s, h, "0") << "\"published\" must be a positive";
         QTest::newRow("publication time past 2^63") << description(v, u, s, h, "18446744073709551615")
                                                    << "\"published\" must be a positive";
+        QTest::newRow("serial without expiry") << description(v, u, s, h, "1765800000,\"serial\":3") << "come together";
+        QTest::newRow("expiry without serial") << description(v, u, s, h, "1765800000,\"expires\":1768392000")
+                                               << "come together";
+        QTest::newRow("serial zero") << description(v, u, s, h, "1765800000,\"serial\":0,\"expires\":1768392000")
+                                     << "must be positive";
+        QTest::newRow("serial as text") << description(v, u, s, h, "1765800000,\"serial\":\"3\",\"expires\":1768392000")
+                                        << "\"serial\" is missing or of the wrong type";
         QTest::newRow("sha not hex") << description(v, u, s, '"' + QByteArray(64, 'g') + '"') << "64 hexadecimal digits";
     }
     void refusesADescription()

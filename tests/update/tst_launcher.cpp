@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -393,6 +394,36 @@ private slots:
         QVERIFY(!log.says(QStringLiteral("rolled back from")));
         QVERIFY(!log.says(QStringLiteral("Probe build 1.0.0+0 started")));
         QCOMPARE(kiosk.currentLink(), kiosk.versionFolder(QStringLiteral("1.1.0+0")));
+    }
+
+    // The unit confines what it can, and systemd reads every line of it without a complaint
+    // (an unknown key or a bad value is only a warning to systemd: the unit would run without it).
+    void unitConfinesWhatItCan()
+    {
+        const QByteArray unit = readFile(qEnvironmentVariable("QUILLOMAT_SOURCE_DIR") + QStringLiteral("/deploy/quillomat.service"));
+        for (const char *line : {"NoNewPrivileges=yes", "ProtectSystem=full", "PrivateTmp=yes", "MemoryMax=", "TasksMax="})
+            QVERIFY2(unit.contains('\n' + QByteArray(line)), line);
+        const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analyze.isEmpty())
+            QSKIP("systemd-analyze is not installed");
+        Folder kiosk;
+        QVERIFY(kiosk.installLauncher());
+        const QString home = QFileInfo(kiosk.root()).path();
+        const QString copy = kiosk.scratch(QStringLiteral("quillomat.service"));
+        QVERIFY(writeFile(copy, unit.replace("%h", QFile::encodeName(home))));
+        const QString runtime = kiosk.scratch(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess verify;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        verify.setProcessEnvironment(environment);
+        verify.setProcessChannelMode(QProcess::MergedChannels);
+        verify.start(analyze, {QStringLiteral("verify"), QStringLiteral("--user"), copy});
+        QVERIFY(verify.waitForFinished(60000));
+        const QString said = QString::fromUtf8(verify.readAll());
+        QVERIFY2(verify.exitCode() == 0, qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("quillomat.service")), qPrintable(said));
     }
 
     // A new build that starts slowly after an update: the launcher keeps systemd's watchdog fed

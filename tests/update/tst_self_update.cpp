@@ -239,6 +239,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
     }
 
+    // scripts/publish numbers each description one above the live one, and refuses a number the
+    // kiosks that took the live one would refuse.
+    void publishNeverGoesBack_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<int>("live");
+        QTest::newRow("counted up") << "" << true << 2;
+        QTest::newRow("asked for a higher one") << "7" << true << 7;
+        QTest::newRow("asked for the live one") << "1" << false << 1;
+        QTest::newRow("asked for zero") << "0" << false << 1;
+    }
+    void publishNeverGoesBack()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, published);
+        QFETCH(int, live);
+        const QString archive = makePackage(kNewer);
+        QVERIFY(publish(archive, m_secretKey));
+        const QString description = m_builds + QStringLiteral("/quillomat.json");
+        QVERIFY(readFile(description).contains("\"serial\":1,"));
+        QProcess again;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!asked.isEmpty())
+            environment.insert(QStringLiteral("SERIAL"), asked);
+        again.setProcessEnvironment(environment);
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(sourceDir() + QStringLiteral("/scripts/publish"), {archive, m_secretKey, m_builds});
+        QVERIFY(again.waitForFinished(60000));
+        const QString output = QString::fromUtf8(again.readAll());
+        QVERIFY2((again.exitCode() == 0) == published, qPrintable(output));
+        QVERIFY2(readFile(description).contains("\"serial\":" + QByteArray::number(live) + ','), qPrintable(output));
+        QVERIFY(published ? output.contains(QStringLiteral("publish again before then"))
+                          : output.contains(QStringLiteral("is not above 1")));
+    }
+
     void refusedBuildLeavesTheRunningOneUntouched_data()
     {
         QTest::addColumn<Publish>("publishing");

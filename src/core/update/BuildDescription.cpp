@@ -62,6 +62,16 @@ BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &des
     description.published = published.get<qint64>();
     if (description.published <= 0)
         throw UpdateError(QStringLiteral("build description: \"published\" must be a positive number of seconds"));
+
+    const bool hasSerial = map.contains("serial"), hasExpiry = map.contains("expires");
+    if (hasSerial != hasExpiry)
+        throw UpdateError(QStringLiteral("build description: \"serial\" and \"expires\" come together"));
+    if (hasSerial) {
+        description.serial = member(map, "serial", Json::value_t::number_unsigned).get<qint64>();
+        description.expires = member(map, "expires", Json::value_t::number_unsigned).get<qint64>();
+        if (*description.serial <= 0 || *description.expires <= 0)
+            throw UpdateError(QStringLiteral("build description: \"serial\" and \"expires\" must be positive"));
+    }
     return description;
 }
 

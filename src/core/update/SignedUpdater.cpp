@@ -40,6 +40,8 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // kept across builds so that none of them takes an older one.
 constexpr const char *kNewestDescription = "state/newest-description";
 constexpr const char *kUpdateLock = "state/update-lock";
+// The serial number of the newest description this kiosk accepted, shared by all its builds.
+constexpr const char *kNewestSerial = "state/newest-serial";
 // A description this old is still taken, but the kiosk says that newer ones may be withheld.
 constexpr qint64 kStaleDescriptionDays = 30;
 
@@ -199,7 +201,10 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     // Nothing of the description is read before this line passes.
     verifyMinisign(description, signature, m_settings.trustedKeys);
     BuildDescription build = BuildDescription::parse(description, descriptionUrl);
-    acceptPublicationTime(build);
+    if (build.serial)
+        acceptSerial(build);
+    else
+        acceptPublicationTime(build);
 
     const MyAppVersion running = MyAppVersion::fromString(m_settings.runningVersion);
     if (badVersions().contains(build.version)) {
@@ -216,10 +221,43 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     m_found = std::move(build);
 }
 
-// An older description, however well signed, is a replay: it could bring back a build that a
+// A lower serial number is a replay; so is a description without one once this kiosk took one.
+// The publication time is not compared: a description signed on a computer whose clock ran fast
+// would otherwise hold back every later one until that time. Equal is fine, as every start reads
+// the same description again.
+void SignedUpdater::acceptSerial(const BuildDescription &build)
+{
+    const QString serialFile = path(kNewestSerial);
+    bool known = false;
+    const qint64 newest = readSmallFile(serialFile, 64, "serial number of the newest build description")
+                              .value_or(QByteArray())
+                              .trimmed()
+                              .toLongLong(&known);
+    if (known && *build.serial < newest)
+        throw UpdateError(QStringLiteral("build description serial %1 is lower than the %2 this kiosk accepted: "
+                                         "refused as a replay")
+                              .arg(*build.serial)
+                              .arg(newest));
+    const qint64 now = m_settings.clock().toSecsSinceEpoch();
+    if (now >= *build.expires)
+        throw UpdateError(QStringLiteral("build description serial %1 expired on %2: publish it again to renew it")
+                              .arg(*build.serial)
+                              .arg(utcText(*build.expires)));
+    if (!known || *build.serial > newest) {
+        QString error;
+        if (!QDir().mkpath(path(install_layout::kState))
+            || !writeFileAtomically(serialFile, QByteArray::number(*build.serial) + '\n', &error))
+            qWarning().noquote() << "Cannot remember the build description's serial number:" << error;
+    }
+}
+
+// Descriptions from before serial numbers. An older description, however well signed, is a replay: it could bring back a build that a
 // newer description replaced. Equal is fine, as every start reads the same description again.
 void SignedUpdater::acceptPublicationTime(const BuildDescription &build)
 {
+    if (QFileInfo::exists(path(kNewestSerial)))
+        throw UpdateError(QStringLiteral("build description has no serial number, and this kiosk took one: refused as "
+                                         "a replay"));
     const QString newestFile = path(kNewestDescription);
     bool known = false;
     // A number of seconds and a line end.

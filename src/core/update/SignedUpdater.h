@@ -66,6 +66,7 @@ private:
     QString path(const char *relative) const;
     bool lockFolder();
     void unlockFolder();
+    void acceptSerial(const BuildDescription &build);
     void acceptPublicationTime(const BuildDescription &build);
     QCoro::Task<QByteArray> fetchSmall(QUrl url, qint64 cap, QString what);
     QCoro::Task<void> downloadPackage(const BuildDescription &build, QString file);
