@@ -154,8 +154,10 @@ private:
         m_launcher->setProcessChannelMode(QProcess::MergedChannels);
         connect(m_launcher.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
+        // A probation short enough for a test: the new build checks for updates once proven.
         m_launcher->start(rootPath(QStringLiteral("bin/quillomat-launch")),
-                          {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds)});
+                          {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds),
+                           QStringLiteral("--probation"), QStringLiteral("0.5")});
     }
 
     // Spins the event loop (the backend lives in this process) until the log says `line`.
