@@ -467,6 +467,7 @@ bool Launcher::passesSelfCheck(const std::string &launcher, std::string *why)
         for (std::string &argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        ::unsetenv("NOTIFY_SOCKET"); // a check has nothing to tell systemd
         ::execv(launcher.c_str(), argv.data());
         ::_exit(127);
     }
