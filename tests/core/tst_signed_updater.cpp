@@ -88,12 +88,21 @@ class TestSignedUpdater : public QObject
         return settings;
     }
 
-    // A package as `make package` lays one out, with `extra` files of the given sizes (zeros).
-    QByteArray package(const QString &version, const QList<int> &extra = {})
+    // What a build that can update again names: an address and the key that signs for it.
+    QByteArray goodUpdates() const
+    {
+        return "url http://127.0.0.1/builds/quillomat.json\nkey " + m_key.publicLine() + '\n';
+    }
+
+    // A package as `make package` lays one out, with `extra` files of the given sizes (zeros) and
+    // `updates` as its UPDATES file (a null one: none).
+    QByteArray package(const QString &version, const QList<int> &extra = {}, std::optional<QByteArray> updates = {})
     {
         const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
         const QString archive = tree + QStringLiteral(".tar.gz");
-        bool ok = writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n")
+        const QByteArray updatesFile = updates.value_or(goodUpdates());
+        bool ok = (updatesFile.isNull() || writeFile(tree + QStringLiteral("/UPDATES"), updatesFile))
+                  && writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n")
                   && QFile::setPermissions(tree + QStringLiteral("/bin/quillomat"),
                                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
                   && writeFile(tree + QStringLiteral("/VERSION"), version.toUtf8() + '\n');
@@ -165,12 +174,21 @@ private slots:
         QTest::addColumn<qint64>("keepFreeBytes");
         QTest::addColumn<bool>("downloads");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QByteArray>("updates");
         const qint64 keepFree = SignedUpdaterSettings().keepFreeBytes;
+        const QByteArray good = goodUpdates();
         QTest::newRow("no room on the disk")
-            << QList<int>{} << (qint64(1) << 60) << false << "not enough free space for build 1.1.0+0";
+            << QList<int>{} << (qint64(1) << 60) << false << "not enough free space for build 1.1.0+0" << good;
         // 17 MiB of zeros squeeze to a few KiB: past 16 times the package and the 16 MiB floor.
         QTest::newRow("unpacks far past its size")
-            << QList<int>{17 * 1024 * 1024} << keepFree << true << "unpacks to more bytes than its size allows";
+            << QList<int>{17 * 1024 * 1024} << keepFree << true << "unpacks to more bytes than its size allows" << good;
+        // A build that could never update again is not switched to.
+        QTest::newRow("no UPDATES file") << QList<int>{} << keepFree << true << "has no UPDATES file" << QByteArray();
+        QTest::newRow("no update address") << QList<int>{} << keepFree << true << "names no update address"
+                                           << "key " + m_key.publicLine() + '\n';
+        QTest::newRow("trusts another key only")
+            << QList<int>{} << keepFree << true << "does not trust the key that signed it"
+            << "url http://127.0.0.1/builds/quillomat.json\nkey " + KeyPair().publicLine() + '\n';
     }
     void refusedBeforeItIsInstalled()
     {
@@ -178,8 +196,9 @@ private slots:
         QFETCH(qint64, keepFreeBytes);
         QFETCH(bool, downloads);
         QFETCH(QString, reason);
+        QFETCH(QByteArray, updates);
         const QString version = QStringLiteral("1.1.0+0");
-        publish(package(version, extraFiles), version);
+        publish(package(version, extraFiles, updates), version);
         SignedUpdaterSettings options = settings();
         options.keepFreeBytes = keepFreeBytes;
         SignedUpdater updater(options);

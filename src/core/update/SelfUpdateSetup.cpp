@@ -4,6 +4,7 @@
 #include "update/InstallLayout.h"
 #include "update/NoUpdateSource.h"
 #include "update/SignedUpdater.h"
+#include "update/UpdateSettings.h"
 #include "update/UpdateError.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,15 @@ std::unique_ptr<SelfUpdater> makeSelfUpdater(const QString &descriptionAddress, 
 
 std::unique_ptr<SelfUpdater> makeSelfUpdater()
 {
-    return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QLatin1String(kUpdatesFile);
+    if (!QFileInfo::exists(file))
+        return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
+    try {
+        const UpdateSettings settings = UpdateSettings::read(file);
+        return makeSelfUpdater(settings.url, settings.keys);
+    } catch (const UpdateError &error) {
+        return off(QString::fromUtf8(error.what()));
+    }
 }
 
 std::unique_ptr<HealthyStart> healthyStartOfRunningBuild()

@@ -5,6 +5,7 @@
 #include "update/BuildFolders.h"
 #include "update/InstallLayout.h"
 #include "update/UpdateError.h"
+#include "update/UpdateSettings.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -114,6 +116,43 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     co_return received;
 }
 
+// The trusted key whose id a verified signature names.
+MinisignPublicKey signerOf(const QByteArray &signature, const QList<MinisignPublicKey> &trusted)
+{
+    const QByteArray raw = QByteArray::fromBase64(signature.split('\n').value(1).trimmed());
+    for (const MinisignPublicKey &key : trusted) {
+        if (raw.size() >= 10 && std::equal(key.keyId.begin(), key.keyId.end(), raw.constBegin() + 2))
+            return key;
+    }
+    throw UpdateError(QStringLiteral("signature: no trusted key has its key id"));
+}
+
+// A build that names no update address, or does not trust the key that signed it, could never
+// update again: the kiosk would be stuck with it until someone drove there.
+void acceptUpdateSettings(const QString &tree, const QString &version, const MinisignPublicKey &signer)
+{
+    const QString file = tree + u'/' + QLatin1String(kUpdatesFile);
+    if (!QFileInfo::exists(file))
+        throw UpdateError(QStringLiteral("build %1 has no %2 file: it could not update again")
+                              .arg(version, QLatin1String(kUpdatesFile)));
+    const UpdateSettings settings = UpdateSettings::read(file);
+    const QUrl url(settings.url, QUrl::StrictMode);
+    if (settings.url.isEmpty() || !url.isValid() || !(url.scheme() == u"http" || url.scheme() == u"https"))
+        throw UpdateError(QStringLiteral("build %1 names no update address: it could not update again").arg(version));
+    for (const QString &text : settings.keys) {
+        try {
+            const MinisignPublicKey key = MinisignPublicKey::parse(text.toLatin1());
+            if (key.keyId == signer.keyId && key.key == signer.key)
+                return;
+        } catch (const UpdateError &) {
+            // not a key: it trusts nothing
+        }
+    }
+    throw UpdateError(QStringLiteral("build %1 does not trust the key that signed it (key id %2): it could not update "
+                                     "again")
+                          .arg(version, QString::fromLatin1(signer.keyIdHex())));
+}
+
 } // namespace
 
 SignedUpdater::SignedUpdater(SignedUpdaterSettings settings) : m_settings(std::move(settings)) {}
@@ -200,6 +239,7 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
         = co_await fetchSmall(signatureUrl, m_settings.maxSignatureBytes, QStringLiteral("signature"));
     // Nothing of the description is read before this line passes.
     verifyMinisign(description, signature, m_settings.trustedKeys);
+    const MinisignPublicKey signer = signerOf(signature, m_settings.trustedKeys);
     BuildDescription build = BuildDescription::parse(description, descriptionUrl);
     if (build.serial)
         acceptSerial(build);
@@ -219,6 +259,7 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     }
     qDebug().noquote() << QStringLiteral("Published build %1 found (running %2)").arg(build.version, m_settings.runningVersion);
     m_found = std::move(build);
+    m_signer = signer;
 }
 
 // A lower serial number is a replay; so is a description without one once this kiosk took one.
@@ -352,9 +393,12 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
         co_await downloadPackage(build, archive);
         // Unpacking and writing a build to disk takes seconds: off the thread the screens run on.
         QFuture<std::exception_ptr> placing
-            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits] {
+            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits,
+                                 signer = *m_signer] {
                   try {
-                      placeBuild(root, version, archive, limits);
+                      placeBuild(root, version, archive, limits, [&](const QString &tree) {
+                          acceptUpdateSettings(tree, version, signer);
+                      });
                       return std::exception_ptr();
                   } catch (...) {
                       return std::current_exception();

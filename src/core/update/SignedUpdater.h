@@ -74,6 +74,7 @@ private:
     SignedUpdaterSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<BuildDescription> m_found;
+    std::optional<MinisignPublicKey> m_signer; // the key that signed m_found
     std::optional<QString> m_placed; // downloaded into versions/, not switched to yet
     // ROOT/state/update-lock, held from the check to the switch (or to the end of an attempt).
     int m_lock = -1;
