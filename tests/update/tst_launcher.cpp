@@ -410,7 +410,7 @@ private slots:
         QVERIFY(kiosk.installLauncher());
         const QString home = QFileInfo(kiosk.root()).path();
         const QString copy = kiosk.scratch(QStringLiteral("quillomat.service"));
-        QVERIFY(writeFile(copy, unit.replace("%h", QFile::encodeName(home))));
+        QVERIFY(writeFile(copy, QByteArray(unit).replace("%h", QFile::encodeName(home))));
         const QString runtime = kiosk.scratch(QStringLiteral("runtime"));
         QVERIFY(QDir().mkpath(runtime));
         QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
