@@ -27,7 +27,6 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
-#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -121,7 +120,7 @@ MinisignPublicKey signerOf(const QByteArray &signature, const QList<MinisignPubl
 {
     const QByteArray raw = QByteArray::fromBase64(signature.split('\n').value(1).trimmed());
     for (const MinisignPublicKey &key : trusted) {
-        if (raw.size() >= 10 && std::equal(key.keyId.begin(), key.keyId.end(), raw.constBegin() + 2))
+        if (raw.size() >= 10 && std::memcmp(key.keyId.data(), raw.constData() + 2, key.keyId.size()) == 0)
             return key;
     }
     throw UpdateError(QStringLiteral("signature: no trusted key has its key id"));
