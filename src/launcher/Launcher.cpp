@@ -10,8 +10,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,19 +68,26 @@ bool syncPath(const std::string &path)
     return ok;
 }
 
-// `content` as an executable at `target`, whole or not at all, and on disk before this returns.
-bool replaceFile(const std::string &target, const std::string &content)
+bool writeAll(int fd, const std::string &content)
+{
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
+}
+
+// `content` at `target`, whole or not at all, and on disk before this returns.
+bool replaceFile(const std::string &target, const std::string &content, mode_t mode = 0755)
 {
     const std::string fresh = target + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0755) == 0;
-    for (size_t done = 0; ok && done < content.size();) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        ok = written > 0;
-        done += ok ? size_t(written) : 0;
-    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && writeAll(fd, content);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(fresh.c_str(), target.c_str()) != 0) {
@@ -85,6 +95,38 @@ bool replaceFile(const std::string &target, const std::string &content)
         return false;
     }
     return syncPath(parentOf(target));
+}
+
+// A line at the end of `target`, on disk before this returns.
+bool appendLine(const std::string &target, const std::string &line)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, line + "\n");
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok && syncPath(parentOf(target));
+}
+
+bool removeFile(const std::string &target)
+{
+    return (::unlink(target.c_str()) == 0 || errno == ENOENT) && syncPath(parentOf(target));
+}
+
+// a.b.c+d as numbers, for "the newest build"; anything else sorts first.
+std::vector<long> versionKey(const std::string &version)
+{
+    std::vector<long> key;
+    std::istringstream in(version);
+    long number = 0;
+    char separator = 0;
+    while (in >> number) {
+        key.push_back(number);
+        if (!(in >> separator) || (separator != '.' && separator != '+'))
+            break;
+    }
+    return key.size() == 4 && in.eof() ? key : std::vector<long>{};
 }
 
 std::string describe(int status)
@@ -117,9 +159,35 @@ int Launcher::tries(const std::string &version) const
     return count;
 }
 
+// Durably, as the count must survive the very start it is made for.
 void Launcher::setTries(const std::string &version, int count) const
 {
-    std::ofstream(triesFile(version), std::ios::trunc) << count << '\n';
+    if (!replaceFile(triesFile(version), std::to_string(count) + "\n", 0644))
+        say("cannot record start " + std::to_string(count) + " of build " + version + " in " + triesFile(version) + ": "
+            + std::strerror(errno));
+}
+
+// Came up healthy once and kept running through its probation: a build still being tried has
+// both its healthy marker and its count of tries.
+bool Launcher::proven(const std::string &version) const
+{
+    return exists(path(layout::kHealthy) + "/" + version) && !exists(triesFile(version));
+}
+
+bool Launcher::runnable(const std::string &version) const
+{
+    return !version.empty()
+           && ::access((path(layout::kVersions) + "/" + version + "/" + layout::kConsole).c_str(), X_OK) == 0;
+}
+
+// The version a link names, whatever way it is written (versions/V, versions/V/, an absolute
+// path); empty when it is no link.
+std::string Launcher::linkedVersion(const char *link) const
+{
+    std::string target = readLink(path(link));
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    return baseName(target);
 }
 
 milliseconds Launcher::retryPause(int failedStarts) const
@@ -130,25 +198,83 @@ milliseconds Launcher::retryPause(int failedStarts) const
     return std::min(pause, m_settings.longestRetryPause);
 }
 
+// The build `current` names when it can run; otherwise `previous`, then the newest proven build
+// in versions/, with `current` moved to it. A build whose program is gone is rolled back like
+// one that never came up.
+std::string Launcher::versionToRun()
+{
+    const std::string current = linkedVersion(layout::kCurrent);
+    if (runnable(current))
+        return current;
+    const bool folderThere = !current.empty() && exists(path(layout::kVersions) + "/" + current);
+    say(current.empty() ? path(layout::kCurrent) + " is not a link to a version"
+        : folderThere   ? "build " + current + " has no program " + layout::kConsole
+                        : path(layout::kCurrent) + " names build " + current + ", which is not there");
+    if (folderThere && rollBack(current))
+        return linkedVersion(layout::kCurrent);
+    std::string chosen;
+    const std::string previous = linkedVersion(layout::kPrevious);
+    if (previous != current && runnable(previous)) {
+        chosen = previous;
+    } else if (DIR *folder = ::opendir(path(layout::kVersions).c_str())) {
+        for (const dirent *entry; (entry = ::readdir(folder));) {
+            const std::string name = entry->d_name;
+            if (name != current && !versionKey(name).empty() && proven(name) && runnable(name)
+                && (chosen.empty() || versionKey(name) > versionKey(chosen)))
+                chosen = name;
+        }
+        ::closedir(folder);
+    }
+    if (chosen.empty()) {
+        say("no build to run: no previous build and no healthy one in " + path(layout::kVersions));
+        return {};
+    }
+    if (!pointCurrentAt(chosen))
+        say(std::string("cannot point current at build ") + chosen + ": " + std::strerror(errno));
+    say("running build " + chosen + " instead");
+    return chosen;
+}
+
+// One rename(2), on disk before this returns.
+bool Launcher::pointCurrentAt(const std::string &version)
+{
+    const std::string fresh = path(layout::kCurrent) + ".rollback";
+    ::unlink(fresh.c_str());
+    return ::symlink(layout::versionLink(version).c_str(), fresh.c_str()) == 0
+           && ::rename(fresh.c_str(), path(layout::kCurrent).c_str()) == 0 && syncPath(m_settings.root);
+}
+
+int Launcher::selfCheck() const
+{
+    struct stat root{};
+    if (::stat(m_settings.root.c_str(), &root) != 0 || !S_ISDIR(root.st_mode)) {
+        say("self-check: " + m_settings.root + " is not a folder");
+        return 1;
+    }
+    const std::string current = linkedVersion(layout::kCurrent);
+    say("self-check passed: current build " + (current.empty() ? std::string("none") : current) + ", "
+        + std::to_string(readAll(path(layout::kBadVersions)).size()) + " bytes of rolled back builds");
+    return 0;
+}
+
 int Launcher::run()
 {
     ::mkdir(path(layout::kState).c_str(), 0755);
     ::mkdir(path(layout::kHealthy).c_str(), 0755);
     ::mkdir(path(layout::kTries).c_str(), 0755);
     while (!stopRequested()) {
-        const std::string version = baseName(readLink(path(layout::kCurrent)));
-        if (version.empty()) {
-            say("no build to run: " + path(layout::kCurrent) + " is not a link to a version");
+        const std::string version = versionToRun();
+        if (version.empty())
             return 1;
-        }
-        const bool healthy = exists(path(layout::kHealthy) + "/" + version);
+        const bool healthy = proven(version);
         const int failed = healthy ? 0 : tries(version);
         if (failed >= layout::kMaxUnhealthyStarts) {
-            if (rollBack(version))
+            std::string whyNot;
+            if (rollBack(version, &whyNot))
                 continue;
             const milliseconds pause = retryPause(failed);
-            say("build " + version + " has not come up in " + std::to_string(failed)
-                + " starts and there is no healthy build to go back to; starting it again in " + seconds(pause));
+            say("build " + version + " has not come up in " + std::to_string(failed) + " starts and " + whyNot
+                + "; starting it again in " + seconds(pause));
             m_relay.status("Build " + version + " has not come up yet; next try in " + seconds(pause));
             m_relay.waitFor(pause);
             if (stopRequested())
@@ -166,8 +292,11 @@ void Launcher::runOnce(const std::string &version, bool healthy)
 {
     const std::string console = path(layout::kVersions) + "/" + version + "/" + layout::kConsole;
     const std::string marker = path(layout::kHealthy) + "/" + version;
+    const int attempt = healthy ? 0 : tries(version) + 1;
+    if (!healthy)
+        setTries(version, attempt);
     say("starting build " + version
-        + (healthy ? "" : " (not yet known healthy, attempt " + std::to_string(tries(version) + 1) + ")"));
+        + (healthy ? "" : " (not yet known healthy, attempt " + std::to_string(attempt) + ")"));
     const auto started = Clock::now();
     m_child = ::fork();
     if (m_child == 0) {
@@ -184,27 +313,42 @@ void Launcher::runOnce(const std::string &version, bool healthy)
     }
     m_relay.consoleStarted(m_child);
     bool counted = healthy;
+    std::optional<Clock::time_point> cameUp;
+    if (m_settings.adopted)
+        removeFile(path(layout::kLauncherTries)); // it got as far as running a build: it works
     while (!stopRequested()) {
         int status = 0;
         if (::waitpid(m_child, &status, WNOHANG) == m_child) {
             m_child = -1;
             m_relay.consoleEnded();
-            if (!counted)
-                countUnhealthy(version, "ended before it reported a healthy start");
+            if (!counted && cameUp) {
+                // Not proven after all: the next start counts on from here.
+                removeFile(marker);
+                sayUnhealthy(version, "ended during its probation");
+            } else if (!counted) {
+                sayUnhealthy(version, "ended before it reported a healthy start");
+            }
             say("build " + version + " ended (" + describe(status) + ")");
-            if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                if (counted)
+                    countCrash(version);
                 m_relay.waitFor(std::chrono::seconds(1)); // a crashing build is not restarted in a tight loop
+            }
             return;
         }
-        const auto elapsed = Clock::now() - started;
-        if (!counted && exists(marker)) {
+        const auto now = Clock::now();
+        const auto elapsed = now - started;
+        if (!counted && !cameUp && exists(marker)) {
+            cameUp = now;
+            say("build " + version + " came up; proven after " + seconds(m_settings.probation) + " more");
+        } else if (!counted && cameUp && now - *cameUp >= m_settings.probation) {
             counted = true;
-            ::unlink(triesFile(version).c_str());
+            removeFile(triesFile(version));
             say("build " + version + " is healthy");
             adoptLauncherOf(version);
-        } else if (!counted && elapsed >= m_settings.healthTimeout) {
+        } else if (!counted && !cameUp && elapsed >= m_settings.healthTimeout) {
             counted = true;
-            countUnhealthy(version, "did not report a healthy start within " + seconds(m_settings.healthTimeout));
+            sayUnhealthy(version, "did not report a healthy start within " + seconds(m_settings.healthTimeout));
             stopChild();
             return;
         } else if (healthy && !m_relay.consoleHasSpoken() && m_relay.watchdogInterval().count() > 0
@@ -219,10 +363,10 @@ void Launcher::runOnce(const std::string &version, bool healthy)
     }
 }
 
-void Launcher::countUnhealthy(const std::string &version, const std::string &why)
+// The start was counted before it began; this says how it ended.
+void Launcher::sayUnhealthy(const std::string &version, const std::string &why) const
 {
-    const int count = tries(version) + 1;
-    setTries(version, count);
+    const int count = tries(version);
     const int limit = layout::kMaxUnhealthyStarts;
     say("build " + version + " " + why + " ("
         + (count <= limit ? std::to_string(count) + " of " + std::to_string(limit)
@@ -230,44 +374,120 @@ void Launcher::countUnhealthy(const std::string &version, const std::string &why
         + ")");
 }
 
-// Records `bad` and points `current` at the previous build with one rename(2).
-bool Launcher::rollBack(const std::string &bad)
+// A proven build that crashes again and again is no better than one that never came up: with
+// a build to go back to, it is rolled back. A crash now and then is only restarted.
+void Launcher::countCrash(const std::string &version)
 {
-    const std::string previous = readLink(path(layout::kPrevious));
-    if (previous.empty() || baseName(previous) == bad || !exists(m_settings.root + "/" + previous)) {
-        say("build " + bad + " never became healthy and there is no previous build to go back to");
+    const auto now = Clock::now();
+    if (m_crashing != version)
+        m_crashes.clear();
+    m_crashing = version;
+    m_crashes.push_back(now);
+    while (!m_crashes.empty() && now - m_crashes.front() > std::chrono::seconds(layout::kCrashWindowSeconds))
+        m_crashes.pop_front();
+    if (int(m_crashes.size()) < layout::kMaxCrashes)
+        return;
+    say("build " + version + " crashed " + std::to_string(m_crashes.size()) + " times within "
+        + std::to_string(layout::kCrashWindowSeconds / 60) + " minutes");
+    std::string whyNot;
+    if (rollBack(version, &whyNot))
+        m_crashes.clear();
+    else
+        say("build " + version + " keeps crashing and " + whyNot + "; it is started again");
+}
+
+// Records `bad` and points `current` at the previous build with one rename(2). Without a record
+// on disk there is no switch: the next update check would install the bad build again.
+bool Launcher::rollBack(const std::string &bad, std::string *whyNot)
+{
+    const std::string previous = linkedVersion(layout::kPrevious);
+    if (previous.empty() || previous == bad || !runnable(previous)) {
+        if (whyNot)
+            *whyNot = "there is no healthy build to go back to";
         return false;
     }
-    std::ofstream(path(layout::kBadVersions), std::ios::app) << bad << '\n';
-    const std::string fresh = path(layout::kCurrent) + ".rollback";
-    ::unlink(fresh.c_str());
-    if (::symlink(previous.c_str(), fresh.c_str()) != 0 || ::rename(fresh.c_str(), path(layout::kCurrent).c_str()) != 0) {
+    if (!appendLine(path(layout::kBadVersions), bad)) {
+        const std::string reason = std::string("cannot record it in ") + path(layout::kBadVersions) + " ("
+                                   + std::strerror(errno) + "), so it is not rolled back";
+        say("build " + bad + ": " + reason);
+        m_relay.status("Cannot record build " + bad + " as bad: check the disk");
+        if (whyNot)
+            *whyNot = reason;
+        return false;
+    }
+    if (!pointCurrentAt(previous)) {
         say(std::string("cannot switch back: ") + std::strerror(errno));
+        if (whyNot)
+            *whyNot = "the switch back failed";
         return false;
     }
     ::unlink(path(layout::kPrevious).c_str());
     ::unlink(triesFile(bad).c_str());
     ::sync();
-    say("rolled back from build " + bad + " to " + baseName(previous) + "; " + bad + " will not be installed again");
+    say("rolled back from build " + bad + " to " + previous + "; " + bad + " will not be installed again");
     return true;
 }
 
-// The unit runs the launcher from ROOT/bin, outside every build: a new build's launcher takes
-// its place only once that build came up healthy, so a broken one can never stop a roll-back.
+// The unit runs ROOT/bin/quillomat-launch, which no update replaces; it hands over to the
+// adopted launcher at each start (see main.cpp) and runs itself again when that one does not
+// get as far as running a build. A build's launcher is adopted only once the build is proven
+// and the launcher has read this kiosk's arguments and state without fault.
 void Launcher::adoptLauncherOf(const std::string &version)
 {
-    const std::string own = path(layout::kLauncher);
+    const std::string installed = path(layout::kLauncher);
+    const std::string adopted = path(layout::kAdoptedLauncher);
     const std::string theirs = path(layout::kVersions) + "/" + version + "/" + layout::kLauncher;
-    if (!exists(theirs))
+    if (!exists(theirs) || version == m_refusedLauncherOf)
         return;
     const std::string content = readAll(theirs);
-    if (content.empty() || content == readAll(own))
+    const bool haveAdopted = exists(adopted);
+    if (content.empty() || content == readAll(haveAdopted ? adopted : installed))
         return;
-    ::mkdir(parentOf(own).c_str(), 0755);
-    if (replaceFile(own, content))
-        say("the launcher of build " + version + " is now " + own + " (from the next start of the unit)");
+    std::string why;
+    if (!passesSelfCheck(theirs, &why)) {
+        m_refusedLauncherOf = version;
+        say("the launcher of build " + version + " failed its self-check (" + why + "); keeping the one in place");
+        return;
+    }
+    ::mkdir(parentOf(adopted).c_str(), 0755);
+    if (replaceFile(adopted, content) && removeFile(path(layout::kLauncherTries)))
+        say("the launcher of build " + version + " is now " + adopted + " (from the next start of the unit)");
     else
-        say("cannot install the launcher of build " + version + " as " + own + ": " + std::strerror(errno));
+        say("cannot install the launcher of build " + version + " as " + adopted + ": " + std::strerror(errno));
+}
+
+bool Launcher::passesSelfCheck(const std::string &launcher, std::string *why)
+{
+    std::vector<std::string> arguments{launcher, "--self-check"};
+    arguments.insert(arguments.end(), m_settings.arguments.begin(), m_settings.arguments.end());
+    arguments.insert(arguments.end(), {"--root", m_settings.root});
+    const pid_t check = ::fork();
+    if (check == 0) {
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::unsetenv("NOTIFY_SOCKET"); // a check has nothing to tell systemd
+        ::execv(launcher.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (check < 0) {
+        *why = std::string("cannot start it: ") + std::strerror(errno);
+        return false;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(check, &status, WNOHANG) != check) {
+        if (Clock::now() >= deadline || stopRequested()) {
+            ::kill(check, SIGKILL);
+            ::waitpid(check, nullptr, 0);
+            *why = "no answer within 10 s";
+            return false;
+        }
+        m_relay.waitFor(milliseconds(20));
+    }
+    *why = describe(status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Launcher::stopChild()

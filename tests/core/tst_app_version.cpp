@@ -179,20 +179,25 @@ private slots:
     }
 
     // The switch makes the running build the one to go back to, so the check waits until this
-    // build has come up healthy: now, or in an earlier run on the same kiosk. A marker that
-    // cannot be written is no healthy start (the launcher would still count the build's starts).
+    // build is proven: now, or in an earlier run on the same kiosk. A marker that cannot be
+    // written is no healthy start (the launcher would still count the build's starts), and a
+    // build the launcher still has on probation (its count of tries there) is not proven yet.
     void checksOnlyOnceTheRunningBuildCameUpHealthy_data()
     {
         QTest::addColumn<bool>("earlierRun");
         QTest::addColumn<bool>("writable");
-        QTest::newRow("came up in an earlier run") << true << true;
-        QTest::newRow("comes up now") << false << true;
-        QTest::newRow("marker cannot be written") << false << false;
+        QTest::addColumn<bool>("onProbation");
+        QTest::newRow("came up in an earlier run") << true << true << false;
+        QTest::newRow("comes up now") << false << true << false;
+        QTest::newRow("marker cannot be written") << false << false << false;
+        QTest::newRow("comes up now, on probation") << false << true << true;
+        QTest::newRow("came up in an earlier run cut short in its probation") << true << true << true;
     }
     void checksOnlyOnceTheRunningBuildCameUpHealthy()
     {
         QFETCH(bool, earlierRun);
         QFETCH(bool, writable);
+        QFETCH(bool, onProbation);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+0"));
         QTemporaryDir root;
         const QString folder = root.filePath(QStringLiteral("state/healthy"));
@@ -203,10 +208,13 @@ private slots:
         const QString marker = folder + QStringLiteral("/1.0.0+0");
         if (earlierRun)
             QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+        const QString tries = root.filePath(QStringLiteral("state/tries/1.0.0+0"));
+        if (onProbation)
+            QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("state/tries"))) && QFile(tries).open(QIODevice::WriteOnly));
         auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0+0"));
         auto *recorder = updater.get();
         UpdateProvider provider(std::move(updater));
-        provider.setHealthyStart(std::make_unique<HealthyStart>(marker));
+        provider.setHealthyStart(std::make_unique<HealthyStart>(marker, tries));
 
         QCoro::Task<void> check = provider.checkForUpdates();
         if (!earlierRun) {
@@ -223,6 +231,12 @@ private slots:
             QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
             provider.healthyStart().report();
             QVERIFY(QFileInfo::exists(marker));
+        }
+        if (onProbation) {
+            QCoreApplication::processEvents();
+            QCOMPARE(recorder->calls, QStringList());
+            QVERIFY(!check.isReady());
+            QVERIFY(QFile::remove(tries)); // the launcher proved it
         }
         QTRY_COMPARE(recorder->calls, all);
         QVERIFY(check.isReady());

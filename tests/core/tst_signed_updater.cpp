@@ -16,7 +16,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -86,12 +88,21 @@ class TestSignedUpdater : public QObject
         return settings;
     }
 
-    // A package as `make package` lays one out, with `extra` files of the given sizes (zeros).
-    QByteArray package(const QString &version, const QList<int> &extra = {})
+    // What a build that can update again names: an address and the key that signs for it.
+    QByteArray goodUpdates() const
+    {
+        return "url http://127.0.0.1/builds/quillomat.json\nkey " + m_key.publicLine() + '\n';
+    }
+
+    // A package as `make package` lays one out, with `extra` files of the given sizes (zeros) and
+    // `updates` as its UPDATES file (a null one: none).
+    QByteArray package(const QString &version, const QList<int> &extra = {}, std::optional<QByteArray> updates = {})
     {
         const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
         const QString archive = tree + QStringLiteral(".tar.gz");
-        bool ok = writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n")
+        const QByteArray updatesFile = updates.value_or(goodUpdates());
+        bool ok = (updatesFile.isNull() || writeFile(tree + QStringLiteral("/UPDATES"), updatesFile))
+                  && writeFile(tree + QStringLiteral("/bin/quillomat"), "#!/bin/sh\n")
                   && QFile::setPermissions(tree + QStringLiteral("/bin/quillomat"),
                                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
                   && writeFile(tree + QStringLiteral("/VERSION"), version.toUtf8() + '\n');
@@ -104,12 +115,18 @@ class TestSignedUpdater : public QObject
     }
 
     // The description, its signature and the package, as scripts/publish leaves them.
-    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished)
+    // `serial` 0: a description from before serial numbers, without them and an expiry.
+    QByteArray publish(const QByteArray &archive, const QString &version, qint64 published = kPublished,
+                       qint64 serial = 0, qint64 expires = kPublished + 30 * kDay)
     {
         const QByteArray description = "{\"version\":\"" + version.toUtf8() + "\",\"url\":\"p.tar.gz\",\"size\":"
                                        + QByteArray::number(archive.size()) + ",\"sha256\":\""
                                        + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
-                                       + "\",\"published\":" + QByteArray::number(published) + "}";
+                                       + "\",\"published\":" + QByteArray::number(published)
+                                       + (serial > 0 ? ",\"serial\":" + QByteArray::number(serial) + ",\"expires\":"
+                                                           + QByteArray::number(expires)
+                                                     : QByteArray())
+                                       + "}";
         m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
         m_server->script("GET", "/builds/quillomat.json.minisig", ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
         m_server->script("GET", "/builds/p.tar.gz", ScriptedAnswer::text(200, archive, "application/gzip"));
@@ -157,12 +174,21 @@ private slots:
         QTest::addColumn<qint64>("keepFreeBytes");
         QTest::addColumn<bool>("downloads");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QByteArray>("updates");
         const qint64 keepFree = SignedUpdaterSettings().keepFreeBytes;
+        const QByteArray good = goodUpdates();
         QTest::newRow("no room on the disk")
-            << QList<int>{} << (qint64(1) << 60) << false << "not enough free space for build 1.1.0+0";
+            << QList<int>{} << (qint64(1) << 60) << false << "not enough free space for build 1.1.0+0" << good;
         // 17 MiB of zeros squeeze to a few KiB: past 16 times the package and the 16 MiB floor.
         QTest::newRow("unpacks far past its size")
-            << QList<int>{17 * 1024 * 1024} << keepFree << true << "unpacks to more bytes than its size allows";
+            << QList<int>{17 * 1024 * 1024} << keepFree << true << "unpacks to more bytes than its size allows" << good;
+        // A build that could never update again is not switched to.
+        QTest::newRow("no UPDATES file") << QList<int>{} << keepFree << true << "has no UPDATES file" << QByteArray();
+        QTest::newRow("no update address") << QList<int>{} << keepFree << true << "names no update address"
+                                           << "key " + m_key.publicLine() + '\n';
+        QTest::newRow("trusts another key only")
+            << QList<int>{} << keepFree << true << "does not trust the key that signed it"
+            << "url http://127.0.0.1/builds/quillomat.json\nkey " + KeyPair().publicLine() + '\n';
     }
     void refusedBeforeItIsInstalled()
     {
@@ -170,8 +196,9 @@ private slots:
         QFETCH(qint64, keepFreeBytes);
         QFETCH(bool, downloads);
         QFETCH(QString, reason);
+        QFETCH(QByteArray, updates);
         const QString version = QStringLiteral("1.1.0+0");
-        publish(package(version, extraFiles), version);
+        publish(package(version, extraFiles, updates), version);
         SignedUpdaterSettings options = settings();
         options.keepFreeBytes = keepFreeBytes;
         SignedUpdater updater(options);
@@ -230,6 +257,45 @@ private slots:
         QCOMPARE(restarted.publishedVersion(), taken ? std::optional(QStringLiteral("1.1.0+0")) : std::nullopt);
         if (error)
             QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("refused as a replay")), error->what());
+    }
+
+    // The serial number guards against replays, not the signing computer's clock: a description
+    // signed with a clock a year fast holds back no later one. A lower serial, or none once the
+    // kiosk took one, is refused, and so is a description past its expiry.
+    void serialNumberAndExpiry_data()
+    {
+        QTest::addColumn<qint64>("firstPublished");
+        QTest::addColumn<qint64>("firstSerial");
+        QTest::addColumn<qint64>("secondSerial");
+        QTest::addColumn<qint64>("secondExpires");
+        QTest::addColumn<QString>("refusal");
+        const qint64 month = kPublished + 30 * kDay;
+        QTest::newRow("signed a year fast, then on time") << kPublished + 365 * kDay << qint64(1) << qint64(2) << month << "";
+        QTest::newRow("the same serial again") << kPublished << qint64(4) << qint64(4) << month << "";
+        QTest::newRow("a lower serial") << kPublished << qint64(5) << qint64(4) << month << "lower than the 5";
+        QTest::newRow("no serial after one") << kPublished << qint64(3) << qint64(0) << month << "has no serial number";
+        QTest::newRow("expired") << kPublished << qint64(1) << qint64(2) << kPublished + kDay << "expired on 2025-12-16T";
+        QTest::newRow("from before serial numbers, then one") << kPublished << qint64(0) << qint64(1) << month << "";
+    }
+    void serialNumberAndExpiry()
+    {
+        QFETCH(qint64, firstPublished);
+        QFETCH(qint64, firstSerial);
+        QFETCH(qint64, secondSerial);
+        QFETCH(qint64, secondExpires);
+        QFETCH(QString, refusal);
+        publish(package(QStringLiteral("1.2.0+0")), QStringLiteral("1.2.0+0"), firstPublished, firstSerial,
+                firstPublished + 30 * kDay);
+        waitForTask(SignedUpdater(settings()).checkPublishedVersion());
+
+        publish(package(QStringLiteral("1.3.0+0")), QStringLiteral("1.3.0+0"), kPublished, secondSerial, secondExpires);
+        SignedUpdater restarted(settings());
+        const auto error = waitForError<UpdateError>(restarted.checkPublishedVersion());
+        QCOMPARE(!error, refusal.isEmpty());
+        if (error)
+            QVERIFY2(QString::fromUtf8(error->what()).contains(refusal), error->what());
+        else
+            QCOMPARE(restarted.publishedVersion(), QStringLiteral("1.3.0+0"));
     }
 
     // A list of rolled back builds grown by damage past its size is read for its newest lines,
@@ -304,6 +370,94 @@ private slots:
         const auto error = waitForError<UpdateError>(updater.checkPublishedVersion());
         QVERIFY(error);
         QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("could not be read: HTTP 503")), error->what());
+    }
+
+    // One updater at a time on a kiosk's folder: while one has found a build to install, a
+    // second (a console started by hand) skips its check without asking the server, and once the
+    // first has switched the next check goes ahead.
+    void secondUpdaterSkipsItsCheck()
+    {
+        const QString version = QStringLiteral("1.1.0+0");
+        publish(package(version), version);
+        SignedUpdater first(settings());
+        waitForTask(first.checkPublishedVersion());
+        QCOMPARE(first.publishedVersion(), version);
+        const qsizetype asked = m_server->requests().size();
+
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Another console is updating .*: this one skips its check$")));
+        SignedUpdater second(settings());
+        waitForTask(second.checkPublishedVersion());
+        QCOMPARE(second.publishedVersion(), std::nullopt);
+        QCOMPARE(m_server->requests().size(), asked);
+
+        waitForTask(first.downloadUpdate());
+        first.switchToDownloaded();
+        SignedUpdaterSettings afterwards = settings();
+        afterwards.runningVersion = version;
+        SignedUpdater third(afterwards);
+        waitForTask(third.checkPublishedVersion());
+        QVERIFY(m_server->requests().size() > asked);
+    }
+
+    // The idle time-out alone lets a server that sends a byte now and then hold a check for
+    // weeks: the description and the package each have a deadline for the whole transfer.
+    void trickleIsCutAtTheWholeTransferDeadline_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("description") << false;
+        QTest::newRow("package") << true;
+    }
+    void trickleIsCutAtTheWholeTransferDeadline()
+    {
+        QFETCH(bool, package);
+        const QByteArray archive = this->package(QStringLiteral("1.1.0+0"));
+        QTcpServer trickle;
+        QVERIFY(trickle.listen(QHostAddress::LocalHost));
+        QTimer drip;
+        QList<QPointer<QTcpSocket>> sockets;
+        connect(&trickle, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = trickle.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &sockets, &archive] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                              + QByteArray::number(archive.size()) + "\r\n\r\n");
+                sockets << socket;
+            });
+        });
+        qsizetype sent = 0;
+        connect(&drip, &QTimer::timeout, this, [&] {
+            for (const QPointer<QTcpSocket> &socket : sockets)
+                if (socket && sent < archive.size())
+                    socket->write(archive.mid(sent, 1));
+            ++sent;
+        });
+        drip.start(20);
+        const QUrl slow(QStringLiteral("http://127.0.0.1:%1/builds/p.tar.gz").arg(trickle.serverPort()));
+        SignedUpdaterSettings options = settings();
+        options.transferTimeoutMs = 600000;
+        options.wholeTransferBaseMs = 300;
+        options.slowestBytesPerSecond = qint64(1) << 40;
+        if (package) {
+            const QByteArray description = "{\"version\":\"1.1.0+0\",\"url\":\"" + slow.toEncoded() + "\",\"size\":"
+                                           + QByteArray::number(archive.size()) + ",\"sha256\":\""
+                                           + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
+                                           + "\",\"published\":" + QByteArray::number(kPublished) + "}";
+            m_server->script("GET", "/builds/quillomat.json", ScriptedAnswer::text(200, description, "application/json"));
+            m_server->script("GET", "/builds/quillomat.json.minisig",
+                             ScriptedAnswer::text(200, minisig(m_key, description, "ED")));
+        } else {
+            options.descriptionUrl = slow;
+        }
+        SignedUpdater updater(options);
+        std::optional<UpdateError> error = waitForError<UpdateError>(updater.checkPublishedVersion());
+        if (package) {
+            QVERIFY(!error);
+            error = waitForError<UpdateError>(updater.downloadUpdate());
+        }
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(QStringLiteral("did not arrive within 0.3 s")), error->what());
+        QVERIFY(sent < archive.size());
+        checkUntouched(QStringLiteral("1.1.0+0"));
     }
 };
 

@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("file url") << description(v, "\"file:///etc/passwd\"", s, h) << "not an http(s) address";
         QTest::newRow("size zero") << description(v, u, "0", h) << "positive number";
         QTest::newRow("size negative") << description(v, u, "-5", h) << "positive number";
+        QTest::newRow("size past any package") << description(v, u, "4611686018427387904", h) << "larger than the";
         QTest::newRow("size fractional") << description(v, u, "10.5", h) << "\"size\" is missing";
         QTest::newRow("size as text") << description(v, u, "\"10\"", h) << "\"size\" is missing";
         QTest::newRow("short sha") << description(v, u, s, "\"abcd\"") << "64 hexadecimal digits";
@@ -130,6 +131,13 @@ private slots:
         QTest::newRow("publication time zero") << description(v, u, s, h, "0") << "\"published\" must be a positive";
         QTest::newRow("publication time past 2^63") << description(v, u, s, h, "18446744073709551615")
                                                    << "\"published\" must be a positive";
+        QTest::newRow("serial without expiry") << description(v, u, s, h, "1765800000,\"serial\":3") << "come together";
+        QTest::newRow("expiry without serial") << description(v, u, s, h, "1765800000,\"expires\":1768392000")
+                                               << "come together";
+        QTest::newRow("serial zero") << description(v, u, s, h, "1765800000,\"serial\":0,\"expires\":1768392000")
+                                     << "must be positive";
+        QTest::newRow("serial as text") << description(v, u, s, h, "1765800000,\"serial\":\"3\",\"expires\":1768392000")
+                                        << "\"serial\" is missing or of the wrong type";
         QTest::newRow("sha not hex") << description(v, u, s, '"' + QByteArray(64, 'g') + '"') << "64 hexadecimal digits";
     }
     void refusesADescription()
@@ -234,6 +242,18 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not gzip") << QByteArray("plain text, not an archive") << "damaged compressed data";
         QTest::newRow("empty") << QByteArray() << "no end marker";
+        // What was unpacked is what was compressed: gzip's trailer is read and checked.
+        // Padded to a whole record as tar writes it: the reader stops well before the trailer.
+        const QByteArray whole = gzipped(tarEntry("VERSION", '0', "1.0.0+0\n") + kTarEnd + QByteArray(8 * 1024, '\0'));
+        const auto flipped = [&whole](qsizetype fromEnd) {
+            QByteArray bytes = whole;
+            bytes[bytes.size() - fromEnd] = char(bytes[bytes.size() - fromEnd] ^ 0x01);
+            return bytes;
+        };
+        QTest::newRow("wrong CRC-32") << flipped(8) << "damaged compressed data";
+        QTest::newRow("wrong length") << flipped(1) << "damaged compressed data";
+        QTest::newRow("no trailer") << whole.chopped(8) << "ends before its gzip trailer";
+        QTest::newRow("bytes after the stream") << whole + "more" << "bytes after its compressed stream";
     }
     void refusesBrokenArchives()
     {

@@ -46,6 +46,7 @@ struct Build
     QString slowStartUntil;   // comes up only once this file exists
     QByteArray launcher = {}; // the build's launcher; empty: the one under test
     bool knownHealthy = false; // already came up on this kiosk
+    bool crashWhenUp = false;  // ends a moment after it came up
 };
 
 class Folder
@@ -77,15 +78,19 @@ public:
             return false;
         if (!build.slowStartUntil.isEmpty() && !writeFile(tree + QStringLiteral("/SLOW_START"), build.slowStartUntil.toUtf8()))
             return false;
+        if (build.crashWhenUp && !writeFile(tree + QStringLiteral("/CRASH_WHEN_UP"), {}))
+            return false;
         return !build.knownHealthy
                || (QDir().mkpath(path(QStringLiteral("state/healthy")))
                    && writeFile(path(QStringLiteral("state/healthy/")) + build.version, {}));
     }
 
-    bool link(const QString &name, const QString &version) const
+    bool link(const QString &name, const QString &version) const { return linkAs(name, QStringLiteral("versions/") + version); }
+    // A link whose text is written as it stands.
+    bool linkAs(const QString &name, const QString &text) const
     {
         QFile::remove(path(name));
-        return QFile::link(QStringLiteral("versions/") + version, path(name));
+        return QFile::link(text, path(name));
     }
 
     // The launcher where the unit runs it, as a first install puts it there.
@@ -95,11 +100,12 @@ public:
                && QFile::copy(launcherBinary(), path(QStringLiteral("bin/quillomat-launch")));
     }
 
-    // The unit's command, then `extra` arguments (later ones win).
+    // The unit's command with a probation short enough for a test, then `extra` arguments
+    // (later ones win).
     void startUnit(QProcess &process, const QStringList &extra = {},
                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const
     {
-        QStringList arguments = unitCommand(m_home) + extra;
+        QStringList arguments = unitCommand(m_home) + QStringList{"--probation", "0.3"} + extra;
         const QString program = arguments.takeFirst();
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);

@@ -4,9 +4,11 @@
 // the console.
 //
 // Its folder (ROOT/versions/V) holds VERSION and, when the test asks for them:
-//   probe.conf     the description address, then the trusted public key (no file: no self-update)
+//   UPDATES        the description address and trusted keys, read as the console reads its own
+//                  (no file: the build-time settings, which in tests trust no key: no self-update)
 //   NEVER_HEALTHY  the build never comes up
 //   SLOW_START     a file path: the build comes up only once that file exists (a slow start)
+//   CRASH_WHEN_UP  the build ends with exit status 3 a moment after it came up
 // Coming up is what the console does when its screens show: the healthy marker, then READY=1 and
 // the watchdog pings.
 #include "app/AppProvider.h"
@@ -21,6 +23,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace {
 QString readText(const QString &path)
 {
@@ -34,17 +38,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QDir tree(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     QCoreApplication::setApplicationVersion(readText(tree.filePath(QStringLiteral("VERSION"))));
-    const QStringList conf = readText(tree.filePath(QStringLiteral("probe.conf"))).split(u'\n');
     qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion()
                        << "started, process" << QCoreApplication::applicationPid();
 
-    AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater(conf.value(0), conf.mid(1))));
+    AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater()));
     appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     SystemdNotifier serviceManager;
     const auto comeUp = [&] {
         qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion() << "is up";
         appProvider.updateProvider().healthyStart().report();
         serviceManager.notifyReady();
+        if (QFile::exists(tree.filePath(QStringLiteral("CRASH_WHEN_UP"))))
+            QTimer::singleShot(200, [] { std::_Exit(3); });
     };
     const QString startsWhen = readText(tree.filePath(QStringLiteral("SLOW_START")));
     QTimer slowStart;

@@ -88,6 +88,7 @@ private:
     QString m_secretKey;
     QString m_otherSecretKey;
     QByteArray m_publicKey; // the base64 line
+    QByteArray m_otherPublicKey;
 
     // Per test: a kiosk folder, a published-builds folder and the backend serving it.
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -103,7 +104,10 @@ private:
     QString currentLink() const { return QFile::symLinkTarget(rootPath(QStringLiteral("current"))); }
     QString versionFolder(const QString &version) const { return rootPath(QStringLiteral("versions/") + version); }
 
-    // A build's tree: the stand-in console as bin/quillomat, the launcher, VERSION, probe.conf.
+    // What a build that can update from the backend names: its address and the trusted key.
+    QByteArray updatesFile() const { return "url " + descriptionUrl().toUtf8() + "\nkey " + m_publicKey + '\n'; }
+
+    // A build's tree: the stand-in console as bin/quillomat, the launcher, VERSION, UPDATES.
     bool makeTree(const QString &tree, const QString &version, bool neverHealthy = false)
     {
         const QString bin = tree + QStringLiteral("/bin");
@@ -111,7 +115,7 @@ private:
             || !QFile::copy(qEnvironmentVariable("QUILLOMAT_UPDATE_PROBE"), bin + QStringLiteral("/quillomat"))
             || !QFile::copy(qEnvironmentVariable("QUILLOMAT_LAUNCHER"), bin + QStringLiteral("/quillomat-launch"))
             || !writeFile(tree + QStringLiteral("/VERSION"), version.toUtf8() + '\n')
-            || !writeFile(tree + QStringLiteral("/probe.conf"), descriptionUrl().toUtf8() + '\n' + m_publicKey + '\n'))
+            || !writeFile(tree + QStringLiteral("/UPDATES"), updatesFile()))
             return false;
         return !neverHealthy || writeFile(tree + QStringLiteral("/NEVER_HEALTHY"), {});
     }
@@ -154,8 +158,10 @@ private:
         m_launcher->setProcessChannelMode(QProcess::MergedChannels);
         connect(m_launcher.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_launcher->readAll()); });
+        // A probation short enough for a test: the new build checks for updates once proven.
         m_launcher->start(rootPath(QStringLiteral("bin/quillomat-launch")),
-                          {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds)});
+                          {QStringLiteral("--health-timeout"), QString::number(healthTimeoutSeconds),
+                           QStringLiteral("--probation"), QStringLiteral("0.5")});
     }
 
     // Spins the event loop (the backend lives in this process) until the log says `line`.
@@ -189,6 +195,7 @@ private slots:
         QVERIFY(run(QStringLiteral("minisign"), {"-G", "-W", "-p", m_keys.filePath("trusted.pub"), "-s", m_secretKey}));
         QVERIFY(run(QStringLiteral("minisign"), {"-G", "-W", "-p", m_keys.filePath("other.pub"), "-s", m_otherSecretKey}));
         m_publicKey = readFile(m_keys.filePath(QStringLiteral("trusted.pub"))).trimmed().split('\n').last();
+        m_otherPublicKey = readFile(m_keys.filePath(QStringLiteral("other.pub"))).trimmed().split('\n').last();
     }
 
     void init()
@@ -239,6 +246,68 @@ private slots:
         QVERIFY(!QFileInfo::exists(rootPath(QStringLiteral("staging"))));
     }
 
+    // scripts/publish numbers each description one above the live one, and refuses a number the
+    // kiosks that took the live one would refuse.
+    void publishNeverGoesBack_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<int>("live");
+        QTest::newRow("counted up") << "" << true << 2;
+        QTest::newRow("asked for a higher one") << "7" << true << 7;
+        QTest::newRow("asked for the live one") << "1" << false << 1;
+        QTest::newRow("asked for zero") << "0" << false << 1;
+    }
+    void publishNeverGoesBack()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, published);
+        QFETCH(int, live);
+        const QString archive = makePackage(kNewer);
+        QVERIFY(publish(archive, m_secretKey));
+        const QString description = m_builds + QStringLiteral("/quillomat.json");
+        QVERIFY(readFile(description).contains("\"serial\":1,"));
+        QProcess again;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!asked.isEmpty())
+            environment.insert(QStringLiteral("SERIAL"), asked);
+        again.setProcessEnvironment(environment);
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(sourceDir() + QStringLiteral("/scripts/publish"), {archive, m_secretKey, m_builds});
+        QVERIFY(again.waitForFinished(60000));
+        const QString output = QString::fromUtf8(again.readAll());
+        QVERIFY2((again.exitCode() == 0) == published, qPrintable(output));
+        QVERIFY2(readFile(description).contains("\"serial\":" + QByteArray::number(live) + ','), qPrintable(output));
+        QVERIFY(published ? output.contains(QStringLiteral("publish again before then"))
+                          : output.contains(QStringLiteral("is not above 1")));
+    }
+
+    // scripts/publish refuses a package whose build could never update again.
+    void publishRefusesABuildThatCannotUpdate_data()
+    {
+        QTest::addColumn<QByteArray>("updates");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no UPDATES file") << QByteArray() << "names no update address";
+        QTest::newRow("no address") << QByteArray("key ") + "@KEY@\n" << "names no update address";
+        QTest::newRow("another key only") << QByteArray("url http://127.0.0.1:1/builds/quillomat.json\nkey ") + "@OTHER@\n"
+                                          << "does not trust the key";
+    }
+    void publishRefusesABuildThatCannotUpdate()
+    {
+        QFETCH(QByteArray, updates);
+        QFETCH(QString, reason);
+        const QString archive = makePackage(kNewer);
+        const QString tree = m_dir->filePath(QStringLiteral("tree-") + kNewer);
+        updates.replace("@KEY@", m_publicKey).replace("@OTHER@", m_otherPublicKey);
+        QVERIFY(updates.isEmpty() ? QFile::remove(tree + QStringLiteral("/UPDATES"))
+                                  : writeFile(tree + QStringLiteral("/UPDATES"), updates));
+        QVERIFY(run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}));
+        QString output;
+        QVERIFY(!run(sourceDir() + QStringLiteral("/scripts/publish"), {archive, m_secretKey, m_builds}, &output));
+        QVERIFY2(output.contains(reason), qPrintable(output));
+        QVERIFY(!QFileInfo::exists(m_builds + QStringLiteral("/quillomat.json")));
+    }
+
     void refusedBuildLeavesTheRunningOneUntouched_data()
     {
         QTest::addColumn<Publish>("publishing");
@@ -280,6 +349,12 @@ private slots:
             const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
             QVERIFY(run(QStringLiteral("python3"), {sourceDir() + QStringLiteral("/tests/update/make_hostile_archive.py"),
                                                     tree, archive, hostile[publishing], outsidePath()}));
+        }
+        if (publishing == Publish::WrongKey) {
+            // A build that trusts the other key too (publish checks that much); the kiosk does not.
+            const QString tree = m_dir->filePath(QStringLiteral("tree-") + version);
+                QVERIFY(writeFile(tree + QStringLiteral("/UPDATES"), updatesFile() + "key " + m_otherPublicKey + '\n'));
+            QVERIFY(run(QStringLiteral("tar"), {"-czf", archive, "-C", tree, "."}));
         }
         QVERIFY(publish(archive, publishing == Publish::WrongKey ? m_otherSecretKey : m_secretKey));
 
@@ -380,6 +455,14 @@ private slots:
                                                   "-D", "CPACK_QUILLOMAT_WITHOUT_UPDATES=ON"}));
             m_package = out + QStringLiteral("/quillomat-%1.tar.gz").arg(version);
             QVERIFY(QFileInfo::exists(m_package));
+            // Built without keys, it names none: as a release built with the test's key would,
+            // it names that key and the backend's address. The console reads it at start.
+            const QString tree = m_keys.filePath(QStringLiteral("package-tree"));
+            QVERIFY(QDir().mkpath(tree));
+            QVERIFY(run(QStringLiteral("tar"), {"-xzf", m_package, "-C", tree}));
+            QVERIFY(readFile(tree + QStringLiteral("/UPDATES")).startsWith("url "));
+            QVERIFY(writeFile(tree + QStringLiteral("/UPDATES"), updatesFile()));
+            QVERIFY(run(QStringLiteral("tar"), {"-czf", m_package, "-C", tree, "."}));
         }
         const QString running = QStringLiteral("0.9.0+0");
         QVERIFY(makeTree(versionFolder(running), running));

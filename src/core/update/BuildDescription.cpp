@@ -46,6 +46,11 @@ BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &des
     description.size = size.get<qint64>();
     if (description.size <= 0)
         throw UpdateError(QStringLiteral("build description: \"size\" must be a positive number of bytes"));
+    // Far beyond any build, and small enough that the room it needs on disk (the package, 16
+    // times it unpacked and a margin) and its transfer deadline are plain sums.
+    if (description.size > kMaxPackageBytes)
+        throw UpdateError(QStringLiteral("build description: \"size\" is larger than the %1 bytes a package may have")
+                              .arg(kMaxPackageBytes));
 
     const QByteArray hex = QByteArray::fromStdString(member(map, "sha256", Json::value_t::string).get<std::string>());
     static const QRegularExpression hexForm(QStringLiteral("^[0-9a-fA-F]{64}$"));
@@ -57,6 +62,16 @@ BuildDescription BuildDescription::parse(const QByteArray &json, const QUrl &des
     description.published = published.get<qint64>();
     if (description.published <= 0)
         throw UpdateError(QStringLiteral("build description: \"published\" must be a positive number of seconds"));
+
+    const bool hasSerial = map.contains("serial"), hasExpiry = map.contains("expires");
+    if (hasSerial != hasExpiry)
+        throw UpdateError(QStringLiteral("build description: \"serial\" and \"expires\" come together"));
+    if (hasSerial) {
+        description.serial = member(map, "serial", Json::value_t::number_unsigned).get<qint64>();
+        description.expires = member(map, "expires", Json::value_t::number_unsigned).get<qint64>();
+        if (*description.serial <= 0 || *description.expires <= 0)
+            throw UpdateError(QStringLiteral("build description: \"serial\" and \"expires\" must be positive"));
+    }
     return description;
 }
 

@@ -37,7 +37,8 @@ void removeTree(const QString &path)
         QDir(path).removeRecursively();
 }
 
-void placeBuild(const QString &root, const QString &version, const QString &archive, const UnpackLimits &limits)
+void placeBuild(const QString &root, const QString &version, const QString &archive, const UnpackLimits &limits,
+                const std::function<void(const QString &tree)> &accept)
 {
     const QString staging = under(root, install_layout::kStaging);
     const QString unpacked = staging + QStringLiteral("/unpacked");
@@ -45,6 +46,8 @@ void placeBuild(const QString &root, const QString &version, const QString &arch
     const QFileInfo console(unpacked + u'/' + QLatin1String(install_layout::kConsole));
     if (!console.isFile() || console.isSymLink() || !console.isExecutable())
         throw UpdateError(QStringLiteral("package has no executable %1").arg(QLatin1String(install_layout::kConsole)));
+    if (accept)
+        accept(unpacked);
 
     const QString versions = under(root, install_layout::kVersions);
     const QString folder = versions + u'/' + version;

@@ -4,6 +4,7 @@
 #include "update/InstallLayout.h"
 #include "update/NoUpdateSource.h"
 #include "update/SignedUpdater.h"
+#include "update/UpdateSettings.h"
 #include "update/UpdateError.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,15 @@ std::unique_ptr<SelfUpdater> makeSelfUpdater(const QString &descriptionAddress, 
 
 std::unique_ptr<SelfUpdater> makeSelfUpdater()
 {
-    return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QLatin1String(kUpdatesFile);
+    if (!QFileInfo::exists(file))
+        return makeSelfUpdater(updateDescriptionAddress(), updatePublicKeys());
+    try {
+        const UpdateSettings settings = UpdateSettings::read(file);
+        return makeSelfUpdater(settings.url, settings.keys);
+    } catch (const UpdateError &error) {
+        return off(QString::fromUtf8(error.what()));
+    }
 }
 
 std::unique_ptr<HealthyStart> healthyStartOfRunningBuild()
@@ -71,6 +80,7 @@ std::unique_ptr<HealthyStart> healthyStartOfRunningBuild()
     const std::optional<QString> root = installRootOfRunningBuild();
     if (!root)
         return std::make_unique<HealthyStart>();
-    return std::make_unique<HealthyStart>(*root + u'/' + QLatin1String(install_layout::kHealthy) + u'/'
-                                          + runningFolderVersion());
+    const QString version = runningFolderVersion();
+    return std::make_unique<HealthyStart>(*root + u'/' + QLatin1String(install_layout::kHealthy) + u'/' + version,
+                                          *root + u'/' + QLatin1String(install_layout::kTries) + u'/' + version);
 }

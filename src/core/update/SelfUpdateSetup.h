@@ -17,7 +17,8 @@ std::optional<QString> installRootOfRunningBuild();
 // that finds nothing when the address, the keys or the kiosk folder is missing (said on the
 // debug console, with the reason).
 std::unique_ptr<SelfUpdater> makeSelfUpdater(const QString &descriptionAddress, const QStringList &publicKeys);
-// The same with the build-time settings.
+// The same with the running build's UPDATES file (see UpdateSettings.h), or the build-time
+// settings when its tree has none.
 std::unique_ptr<SelfUpdater> makeSelfUpdater();
 
 // The healthy marker of the running build (ROOT/state/healthy/V), or one with nothing to guard

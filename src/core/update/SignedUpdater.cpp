@@ -5,6 +5,7 @@
 #include "update/BuildFolders.h"
 #include "update/InstallLayout.h"
 #include "update/UpdateError.h"
+#include "update/UpdateSettings.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -17,12 +18,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +40,9 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // The publication time (seconds since 1970 UTC) of the newest description this kiosk accepted,
 // kept across builds so that none of them takes an older one.
 constexpr const char *kNewestDescription = "state/newest-description";
+constexpr const char *kUpdateLock = "state/update-lock";
+// The serial number of the newest description this kiosk accepted, shared by all its builds.
+constexpr const char *kNewestSerial = "state/newest-serial";
 // A description this old is still taken, but the kiosk says that newer ones may be withheld.
 constexpr qint64 kStaleDescriptionDays = 30;
 
@@ -40,13 +52,16 @@ QString utcText(qint64 seconds)
 }
 
 // One GET whose body goes to `sink` as it arrives and is cut off at `cap` bytes: neither a
-// Content-Length nor the bytes that arrive may go past it. Throws UpdateError.
-QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, int timeoutMs, QString what,
-                          std::function<void(const QByteArray &)> sink)
+// Content-Length nor the bytes that arrive may go past it, and the whole of it must arrive
+// within `deadlineMs`, however steadily it trickles. Throws UpdateError.
+QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, int timeoutMs, qint64 deadlineMs,
+                          QString what, std::function<void(const QByteArray &)> sink)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
+    QTimer deadline;
+    deadline.setSingleShot(true);
     qint64 received = 0;
     QString refusal;
     // Aborted from the event loop, not from inside readyRead: the abort finishes the reply,
@@ -81,7 +96,13 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     reply->setReadBufferSize(kReadBufferBytes);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), drain);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        if (refusal.isEmpty())
+            refuse(QStringLiteral("did not arrive within %1 s").arg(double(deadlineMs) / 1000.0));
+    });
+    deadline.start(std::chrono::milliseconds(deadlineMs));
     co_await reply.get();
+    deadline.stop();
     drain();
     if (!refusal.isEmpty())
         throw UpdateError(QStringLiteral("%1 (%2) %3").arg(what, url.toString(), refusal));
@@ -94,11 +115,48 @@ QCoro::Task<qint64> fetch(QNetworkAccessManager &network, QUrl url, qint64 cap, 
     co_return received;
 }
 
+// The trusted key whose id a verified signature names.
+MinisignPublicKey signerOf(const QByteArray &signature, const QList<MinisignPublicKey> &trusted)
+{
+    const QByteArray raw = QByteArray::fromBase64(signature.split('\n').value(1).trimmed());
+    for (const MinisignPublicKey &key : trusted) {
+        if (raw.size() >= 10 && std::memcmp(key.keyId.data(), raw.constData() + 2, key.keyId.size()) == 0)
+            return key;
+    }
+    throw UpdateError(QStringLiteral("signature: no trusted key has its key id"));
+}
+
+// A build that names no update address, or does not trust the key that signed it, could never
+// update again: the kiosk would be stuck with it until someone drove there.
+void acceptUpdateSettings(const QString &tree, const QString &version, const MinisignPublicKey &signer)
+{
+    const QString file = tree + u'/' + QLatin1String(kUpdatesFile);
+    if (!QFileInfo::exists(file))
+        throw UpdateError(QStringLiteral("build %1 has no %2 file: it could not update again")
+                              .arg(version, QLatin1String(kUpdatesFile)));
+    const UpdateSettings settings = UpdateSettings::read(file);
+    const QUrl url(settings.url, QUrl::StrictMode);
+    if (settings.url.isEmpty() || !url.isValid() || !(url.scheme() == u"http" || url.scheme() == u"https"))
+        throw UpdateError(QStringLiteral("build %1 names no update address: it could not update again").arg(version));
+    for (const QString &text : settings.keys) {
+        try {
+            const MinisignPublicKey key = MinisignPublicKey::parse(text.toLatin1());
+            if (key.keyId == signer.keyId && key.key == signer.key)
+                return;
+        } catch (const UpdateError &) {
+            // not a key: it trusts nothing
+        }
+    }
+    throw UpdateError(QStringLiteral("build %1 does not trust the key that signed it (key id %2): it could not update "
+                                     "again")
+                          .arg(version, QString::fromLatin1(signer.keyIdHex())));
+}
+
 } // namespace
 
 SignedUpdater::SignedUpdater(SignedUpdaterSettings settings) : m_settings(std::move(settings)) {}
 
-SignedUpdater::~SignedUpdater() = default;
+SignedUpdater::~SignedUpdater() { unlockFolder(); }
 
 QString SignedUpdater::path(const char *relative) const
 {
@@ -127,14 +185,51 @@ QCoro::Task<QByteArray> SignedUpdater::fetchSmall(QUrl url, qint64 cap, QString 
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     QByteArray body;
-    co_await fetch(*m_network, url, cap, m_settings.transferTimeoutMs, what,
+    co_await fetch(*m_network, url, cap, m_settings.transferTimeoutMs, m_settings.wholeTransferBaseMs, what,
                    [&body](const QByteArray &chunk) { body += chunk; });
     co_return body;
+}
+
+// An exclusive lock on the kiosk's folder: two consoles (the unit's and one started by hand)
+// would share staging/ and could remove the build the other just switched to.
+bool SignedUpdater::lockFolder()
+{
+    if (m_lock >= 0)
+        return true;
+    QDir().mkpath(path(install_layout::kState));
+    m_lock = ::open(QFile::encodeName(path(kUpdateLock)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int error = errno;
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+    if (error == EWOULDBLOCK)
+        qDebug().noquote() << QStringLiteral("Another console is updating %1: this one skips its check")
+                                  .arg(m_settings.installRoot);
+    else
+        qWarning().noquote() << QStringLiteral("Cannot lock %1 (%2): skipping the check")
+                                    .arg(path(kUpdateLock), QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
+void SignedUpdater::unlockFolder()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 QCoro::Task<void> SignedUpdater::checkPublishedVersion()
 {
     m_found.reset();
+    if (!lockFolder())
+        co_return;
+    // Held on only while there is something to install.
+    auto release = qScopeGuard([this] {
+        if (!m_found && !m_placed)
+            unlockFolder();
+    });
     const QUrl descriptionUrl = m_settings.descriptionUrl;
     const QUrl signatureUrl(descriptionUrl.toString() + QStringLiteral(".minisig"));
     const QByteArray description
@@ -143,8 +238,12 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
         = co_await fetchSmall(signatureUrl, m_settings.maxSignatureBytes, QStringLiteral("signature"));
     // Nothing of the description is read before this line passes.
     verifyMinisign(description, signature, m_settings.trustedKeys);
+    const MinisignPublicKey signer = signerOf(signature, m_settings.trustedKeys);
     BuildDescription build = BuildDescription::parse(description, descriptionUrl);
-    acceptPublicationTime(build);
+    if (build.serial)
+        acceptSerial(build);
+    else
+        acceptPublicationTime(build);
 
     const MyAppVersion running = MyAppVersion::fromString(m_settings.runningVersion);
     if (badVersions().contains(build.version)) {
@@ -159,12 +258,46 @@ QCoro::Task<void> SignedUpdater::checkPublishedVersion()
     }
     qDebug().noquote() << QStringLiteral("Published build %1 found (running %2)").arg(build.version, m_settings.runningVersion);
     m_found = std::move(build);
+    m_signer = signer;
 }
 
-// An older description, however well signed, is a replay: it could bring back a build that a
+// A lower serial number is a replay; so is a description without one once this kiosk took one.
+// The publication time is not compared: a description signed on a computer whose clock ran fast
+// would otherwise hold back every later one until that time. Equal is fine, as every start reads
+// the same description again.
+void SignedUpdater::acceptSerial(const BuildDescription &build)
+{
+    const QString serialFile = path(kNewestSerial);
+    bool known = false;
+    const qint64 newest = readSmallFile(serialFile, 64, "serial number of the newest build description")
+                              .value_or(QByteArray())
+                              .trimmed()
+                              .toLongLong(&known);
+    if (known && *build.serial < newest)
+        throw UpdateError(QStringLiteral("build description serial %1 is lower than the %2 this kiosk accepted: "
+                                         "refused as a replay")
+                              .arg(*build.serial)
+                              .arg(newest));
+    const qint64 now = m_settings.clock().toSecsSinceEpoch();
+    if (now >= *build.expires)
+        throw UpdateError(QStringLiteral("build description serial %1 expired on %2: publish it again to renew it")
+                              .arg(*build.serial)
+                              .arg(utcText(*build.expires)));
+    if (!known || *build.serial > newest) {
+        QString error;
+        if (!QDir().mkpath(path(install_layout::kState))
+            || !writeFileAtomically(serialFile, QByteArray::number(*build.serial) + '\n', &error))
+            qWarning().noquote() << "Cannot remember the build description's serial number:" << error;
+    }
+}
+
+// Descriptions from before serial numbers. An older description, however well signed, is a replay: it could bring back a build that a
 // newer description replaced. Equal is fine, as every start reads the same description again.
 void SignedUpdater::acceptPublicationTime(const BuildDescription &build)
 {
+    if (QFileInfo::exists(path(kNewestSerial)))
+        throw UpdateError(QStringLiteral("build description has no serial number, and this kiosk took one: refused as "
+                                         "a replay"));
     const QString newestFile = path(kNewestDescription);
     bool known = false;
     // A number of seconds and a line end.
@@ -203,8 +336,10 @@ QCoro::Task<void> SignedUpdater::downloadPackage(const BuildDescription &build, 
         throw UpdateError(QStringLiteral("cannot write %1").arg(file));
     QCryptographicHash sha256(QCryptographicHash::Sha256);
     bool written = true;
+    const qint64 deadlineMs = m_settings.wholeTransferBaseMs + build.size * 1000 / m_settings.slowestBytesPerSecond;
     const qint64 received
-        = co_await fetch(*m_network, build.url, build.size, m_settings.transferTimeoutMs, QStringLiteral("package"),
+        = co_await fetch(*m_network, build.url, build.size, m_settings.transferTimeoutMs, deadlineMs,
+                         QStringLiteral("package"),
                          [&](const QByteArray &chunk) {
                              sha256.addData(chunk);
                              written = written && out.write(chunk) == chunk.size();
@@ -223,8 +358,12 @@ QCoro::Task<void> SignedUpdater::downloadPackage(const BuildDescription &build, 
 
 QCoro::Task<void> SignedUpdater::downloadUpdate()
 {
-    if (!m_found)
+    if (!m_found || m_lock < 0)
         throw UpdateError(QStringLiteral("no published build to download"));
+    auto release = qScopeGuard([this] {
+        if (!m_placed)
+            unlockFolder();
+    });
     const BuildDescription build = *m_found;
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
@@ -253,9 +392,12 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
         co_await downloadPackage(build, archive);
         // Unpacking and writing a build to disk takes seconds: off the thread the screens run on.
         QFuture<std::exception_ptr> placing
-            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits] {
+            = QtConcurrent::run([root = m_settings.installRoot, version = build.version, archive, limits,
+                                 signer = *m_signer] {
                   try {
-                      placeBuild(root, version, archive, limits);
+                      placeBuild(root, version, archive, limits, [&](const QString &tree) {
+                          acceptUpdateSettings(tree, version, signer);
+                      });
                       return std::exception_ptr();
                   } catch (...) {
                       return std::current_exception();
@@ -274,6 +416,7 @@ QCoro::Task<void> SignedUpdater::downloadUpdate()
 
 void SignedUpdater::switchToDownloaded()
 {
+    auto release = qScopeGuard([this] { unlockFolder(); });
     if (m_placed)
         switchCurrentTo(m_settings.installRoot, *m_placed);
     m_placed.reset();

@@ -57,24 +57,35 @@ public:
                     return false;
                 refuse(QStringLiteral("the archive ends inside an entry"));
             }
-            if (m_z.avail_in == 0) {
-                const qint64 got = m_input.read(m_in.data(), qint64(m_in.size()));
-                if (got < 0)
-                    refuse(QStringLiteral("cannot read the archive"));
-                m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
-                m_z.avail_in = uInt(got);
-                if (got == 0) {
-                    m_ended = true;
-                    continue;
-                }
-            }
-            const int status = inflate(&m_z, Z_NO_FLUSH);
-            if (status == Z_STREAM_END)
+            if (m_z.avail_in == 0 && !fill()) {
                 m_ended = true;
-            else if (status != Z_OK && status != Z_BUF_ERROR)
-                refuse(QStringLiteral("damaged compressed data"));
+                continue;
+            }
+            inflateChecked();
         }
         return true;
+    }
+
+    // After the tar end marker: the rest of the stream (the tar's padding) and gzip's trailer,
+    // whose CRC-32 and length cover every byte unpacked, and nothing after it. What was written
+    // is what was compressed, or the package is refused.
+    void finish()
+    {
+        std::array<char, 4096> sink{};
+        while (!m_streamEnd) {
+            if (m_left <= 0)
+                refuseSize();
+            m_z.next_out = reinterpret_cast<Bytef *>(sink.data());
+            m_z.avail_out = uInt(std::min<qint64>(qint64(sink.size()), m_left));
+            const uInt room = m_z.avail_out;
+            if (m_z.avail_in == 0 && !fill())
+                refuse(QStringLiteral("the archive ends before its gzip trailer"));
+            inflateChecked();
+            m_left -= qint64(room - m_z.avail_out);
+        }
+        char extra = 0;
+        if (m_z.avail_in > 0 || m_input.read(&extra, 1) > 0)
+            refuse(QStringLiteral("the archive has bytes after its compressed stream"));
     }
 
     // Refuses an entry that announces more than is left, before any byte of it is written.
@@ -85,6 +96,26 @@ public:
     }
 
 private:
+    // More compressed bytes; false at the end of the file.
+    bool fill()
+    {
+        const qint64 got = m_input.read(m_in.data(), qint64(m_in.size()));
+        if (got < 0)
+            refuse(QStringLiteral("cannot read the archive"));
+        m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
+        m_z.avail_in = uInt(got);
+        return got > 0;
+    }
+
+    void inflateChecked()
+    {
+        const int status = inflate(&m_z, Z_NO_FLUSH);
+        if (status == Z_STREAM_END)
+            m_ended = m_streamEnd = true;
+        else if (status != Z_OK && status != Z_BUF_ERROR)
+            refuse(QStringLiteral("damaged compressed data"));
+    }
+
     [[noreturn]] void refuseSize() const
     {
         refuse(QStringLiteral("the package unpacks to more bytes than its size allows"));
@@ -95,6 +126,7 @@ private:
     z_stream m_z{};
     std::array<char, 64 * 1024> m_in{};
     bool m_ended = false;
+    bool m_streamEnd = false; // the trailer was read and matched
 };
 
 std::string field(const char *header, int offset, int length)
@@ -212,8 +244,10 @@ public:
         int zeroBlocks = 0;
         while (m_gzip.read(header.data(), kBlock)) {
             if (std::all_of(header.begin(), header.end(), [](char c) { return c == 0; })) {
-                if (++zeroBlocks == 2)
+                if (++zeroBlocks == 2) {
+                    m_gzip.finish();
                     return syncFolders();
+                }
                 continue;
             }
             zeroBlocks = 0;

@@ -35,8 +35,11 @@ void UpdateProvider::setHealthyStart(std::unique_ptr<HealthyStart> healthyStart)
 QCoro::Task<void> UpdateProvider::checkForUpdates()
 {
     if (!m_healthyStart->isHealthy()) {
-        qDebug() << "Waiting for this build's healthy start before checking for updates";
+        qDebug() << "Waiting until this build is proven before checking for updates";
+        QPointer<UpdateProvider> guard(this);
         co_await m_healthyStart->untilHealthy();
+        if (!guard)
+            co_return;
     }
     qDebug() << "Checking for updates...";
     getLocalVersion();
