@@ -90,6 +90,8 @@ inline bool saveWithKeyboard(QQuickWindow *window, const QString &fieldName, con
     auto *field = shown->property("field").value<QQuickItem *>();
     if (!field)
         field = shown;
+    // Xvfb has no window manager to give the window the focus a tap would.
+    window->requestActivate();
     field->forceActiveFocus();
     QGuiApplication::inputMethod()->show();
     wait(1200);
