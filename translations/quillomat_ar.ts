@@ -171,6 +171,34 @@
         <source>Inactive</source>
         <translation>غير نشط</translation>
     </message>
+    <message id="keyboardDelete">
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message id="keyboardHide">
+        <source>Hide keyboard</source>
+        <translation>إخفاء لوحة المفاتيح</translation>
+    </message>
+    <message id="keyboardLanguage">
+        <source>Keyboard language</source>
+        <translation>لغة لوحة المفاتيح</translation>
+    </message>
+    <message id="keyboardLetters">
+        <source>Letters</source>
+        <translation>الحروف</translation>
+    </message>
+    <message id="keyboardShift">
+        <source>Shift</source>
+        <translation>الأحرف الكبيرة</translation>
+    </message>
+    <message id="keyboardSpace">
+        <source>Space</source>
+        <translation>مسافة</translation>
+    </message>
+    <message id="keyboardSymbols">
+        <source>Symbols</source>
+        <translation>الرموز</translation>
+    </message>
     <message id="language">
         <source>Language</source>
         <translation>اللغة</translation>

@@ -171,6 +171,34 @@
         <source>Inactive</source>
         <translation>Inactivo</translation>
     </message>
+    <message id="keyboardDelete">
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message id="keyboardHide">
+        <source>Hide keyboard</source>
+        <translation>Ocultar el teclado</translation>
+    </message>
+    <message id="keyboardLanguage">
+        <source>Keyboard language</source>
+        <translation>Idioma del teclado</translation>
+    </message>
+    <message id="keyboardLetters">
+        <source>Letters</source>
+        <translation>Letras</translation>
+    </message>
+    <message id="keyboardShift">
+        <source>Shift</source>
+        <translation>Mayúsculas</translation>
+    </message>
+    <message id="keyboardSpace">
+        <source>Space</source>
+        <translation>Espacio</translation>
+    </message>
+    <message id="keyboardSymbols">
+        <source>Symbols</source>
+        <translation>Símbolos</translation>
+    </message>
     <message id="language">
         <source>Language</source>
         <translation>Idioma</translation>

@@ -171,6 +171,34 @@
         <source>Inactive</source>
         <translation>Inactif</translation>
     </message>
+    <message id="keyboardDelete">
+        <source>Delete</source>
+        <translation>Effacer</translation>
+    </message>
+    <message id="keyboardHide">
+        <source>Hide keyboard</source>
+        <translation>Masquer le clavier</translation>
+    </message>
+    <message id="keyboardLanguage">
+        <source>Keyboard language</source>
+        <translation>Langue du clavier</translation>
+    </message>
+    <message id="keyboardLetters">
+        <source>Letters</source>
+        <translation>Lettres</translation>
+    </message>
+    <message id="keyboardShift">
+        <source>Shift</source>
+        <translation>Majuscule</translation>
+    </message>
+    <message id="keyboardSpace">
+        <source>Space</source>
+        <translation>Espace</translation>
+    </message>
+    <message id="keyboardSymbols">
+        <source>Symbols</source>
+        <translation>Symboles</translation>
+    </message>
     <message id="language">
         <source>Language</source>
         <translation>Langue</translation>

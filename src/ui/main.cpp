@@ -1,5 +1,6 @@
 #include "GuiClipboard.h"
 #include "MemoryUpkeep.h"
+#include "OnScreenKeyboard.h"
 #include "ScreensShown.h"
 #include "SoundEffects.h"
 #include "UiEngine.h"
@@ -43,6 +44,7 @@ QString portListForLog()
 
 int main(int argc, char *argv[])
 {
+    preferOwnKeyboard();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillomat"));
     QGuiApplication::setApplicationVersion(buildVersionText());

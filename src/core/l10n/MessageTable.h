@@ -49,6 +49,13 @@
     TEXT(inAppExcutionDescription, "This will launch the serial port with the selected mode from within the app") \
     TEXT(inAppExcutionUsage, "No need to be set up") \
     TEXT(inactive, "Inactive") \
+    TEXT(keyboardDelete, "Delete") \
+    TEXT(keyboardHide, "Hide keyboard") \
+    TEXT(keyboardLanguage, "Keyboard language") \
+    TEXT(keyboardLetters, "Letters") \
+    TEXT(keyboardShift, "Shift") \
+    TEXT(keyboardSpace, "Space") \
+    TEXT(keyboardSymbols, "Symbols") \
     TEXT(language, "Language") \
     TEXT(laucnhMachinesWith, "Laucnh Machines With") \
     TEXT(launchProcesss, "Launch Process") \

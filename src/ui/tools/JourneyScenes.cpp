@@ -153,6 +153,8 @@ bool JourneyScenes::render(QQuickWindow *window, Router &router, PageStates &pag
         return false;
     wait(800);
     shot("contact");
+    // The customer taps the name: the keyboard rises in the language's layout.
+    ok &= shots::saveWithKeyboard(window, QStringLiteral("fullNameField"), folder, QStringLiteral("contact-keyboard") + suffix);
 
     router.toCloseTheDoor();
     wait(1800);

@@ -23,6 +23,7 @@ namespace {
 using shots::findVisible;
 using shots::save;
 using shots::saveArea;
+using shots::saveWithKeyboard;
 using shots::wait;
 
 Json washer()
@@ -99,6 +100,8 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
     router.toSettings();
     wait(2500);
     ok &= save(window, folder, QStringLiteral("settings-locked"));
+    // The operator taps the code field: the digit pad, the field still empty.
+    ok &= saveWithKeyboard(window, QStringLiteral("accessCodeField"), folder, QStringLiteral("settings-locked-keyboard"));
 
     // The code goes straight to the lock holder: no code is ever typed into a picture.
     QCoro::waitFor(auth.authApp(QStringLiteral("demo")));

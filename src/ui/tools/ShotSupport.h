@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +76,29 @@ inline QQuickItem *findVisible(QQuickWindow *window, const QString &name)
     while (root->parentItem())
         root = root->parentItem();
     return findVisible(root, name);
+}
+
+// Takes a picture of the window with the on-screen keyboard up for the text field shown by that
+// name (a labelled field holds it as `field`), as a tap on it raises it, then puts it away.
+inline bool saveWithKeyboard(QQuickWindow *window, const QString &fieldName, const QString &folder, const QString &name)
+{
+    QQuickItem *shown = findVisible(window, fieldName);
+    if (!shown) {
+        qWarning().noquote() << "No field" << fieldName << "for" << name;
+        return false;
+    }
+    auto *field = shown->property("field").value<QQuickItem *>();
+    if (!field)
+        field = shown;
+    // Xvfb has no window manager to give the window the focus a tap would.
+    window->requestActivate();
+    field->forceActiveFocus();
+    QGuiApplication::inputMethod()->show();
+    wait(1200);
+    const bool ok = save(window, folder, name);
+    field->setFocus(false);
+    wait(600);
+    return ok;
 }
 
 } // namespace shots

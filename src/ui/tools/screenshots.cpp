@@ -3,6 +3,7 @@
 // large enough for 1920 pixels each way) so the pictures are what a customer sees. The customer
 // journey's screens come from JourneyScenes, the settings screen's from SettingsScreenshots.
 #include "JourneyScenes.h"
+#include "OnScreenKeyboard.h"
 #include "ShotSupport.h"
 #include "SettingsScreenshots.h"
 #include "UiEngine.h"
@@ -39,6 +40,7 @@ constexpr int kSettleMs = 3500;
 
 int main(int argc, char *argv[])
 {
+    preferOwnKeyboard();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationVersion(buildVersionText());
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -145,6 +145,7 @@ ShellScreen {
                     objectName: "phoneField"
                     Layout.fillWidth: true
                     label: Catalogue.text("phoneNumber")
+                    inputHints: Qt.ImhDialableCharactersOnly
                     initialValue: screen.startOrder ? screen.startOrder.phone : ""
                     onEdited: screen.forwardEdits()
                 }
@@ -161,6 +162,7 @@ ShellScreen {
                     objectName: "emailField"
                     Layout.fillWidth: true
                     label: Catalogue.text("email")
+                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     initialValue: screen.startOrder ? screen.startOrder.email : ""
                     onEdited: screen.forwardEdits()
                 }

@@ -25,6 +25,7 @@ Item {
             label: Catalogue.text("userNumber")
             initialValue: content.initialNumber
             fieldHeight: 50
+            inputHints: Qt.ImhDigitsOnly
             onEdited: text => content.canContinue = text !== ""
             onSubmitted: text => { if (content.canContinue) content.dialog.done(text) }
             Component.onCompleted: field.forceActiveFocus()

@@ -80,7 +80,9 @@ ColumnLayout {
             objectName: "accessCodeField"
             anchors.fill: parent
             echoMode: TextInput.Password
-            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            // The digit pad, with nothing kept, suggested or shown larger.
+            inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhHiddenText
+                              | Qt.ImhNoAutoUppercase
             color: Theme.fontcolor
             font.family: Theme.fontFamily
             font.pixelSize: Math.round(Theme.textField.hintSize * Styling.textScale)

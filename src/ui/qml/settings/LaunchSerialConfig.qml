@@ -80,6 +80,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     label: Catalogue.text("command")
+                    inputHints: Qt.ImhLatinOnly | Qt.ImhNoAutoUppercase
                     initialValue: launch.scriptLauncher
                     onEdited: text => launch.setCommand(text)
                 }
@@ -91,6 +92,7 @@ ColumnLayout {
                         objectName: "scriptPathInput"
                         Layout.fillWidth: true
                         label: Catalogue.text("path")
+                        inputHints: Qt.ImhLatinOnly | Qt.ImhNoAutoUppercase
                         readOnly: true
                         text: launch.textPath
                     }

@@ -48,6 +48,7 @@ Flickable {
             objectName: "machineBaudInput"
             Layout.fillWidth: true
             label: Catalogue.text("baudRate")
+            inputHints: Qt.ImhDigitsOnly
             initialValue: editorState.serialPortBudRate
             onEdited: text => editorState.serialPortBudRate = text
         }

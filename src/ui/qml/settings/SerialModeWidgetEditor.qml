@@ -60,6 +60,7 @@ ColumnLayout {
         objectName: "modeValueInput"
         Layout.fillWidth: true
         label: Catalogue.text("startingValue")
+        inputHints: Qt.ImhFormattedNumbersOnly
         // Set once: the field keeps what is typed, even text that is not a number.
         Component.onCompleted: valueInput.text = modeState.startingValueText
         onEdited: text => modeState.setStartingValueText(text)

@@ -24,6 +24,7 @@ RowLayout {
         objectName: "processInput"
         Layout.fillWidth: true
         label: Catalogue.text("launchProcesss")
+        inputHints: Qt.ImhLatinOnly | Qt.ImhNoAutoUppercase
         onSubmitted: text => processState.launch(text)
     }
     MiniLoadingWidget {

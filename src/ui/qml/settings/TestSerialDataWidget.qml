@@ -45,6 +45,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: Catalogue.text("data")
+                inputHints: Qt.ImhNoAutoUppercase
                 onEdited: text => testState.data = text
             }
             GlobalInput {
@@ -53,6 +54,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: Catalogue.text("baudRate")
+                inputHints: Qt.ImhDigitsOnly
                 // Set once: a text that is no number keeps the field, and sends at 9600.
                 Component.onCompleted: baudInput.text = String(testState.baud)
                 onEdited: text => testState.setBaudText(text)

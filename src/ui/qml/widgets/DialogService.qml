@@ -8,6 +8,9 @@ import QtQuick
 QtObject {
     // What the veil of a dialog blurs: the screens (the application object sets it).
     property Item backdrop: null
+    // Where the on-screen keyboard's top stands in the window while it is up (the window's height
+    // while it is down): a dialog keeps its fields above it.
+    property real keyboardTop: 0
     // Loaded on first use: a singleton that named the dialog type would load with the module.
     property Component dialogComponent: null
 

@@ -15,6 +15,10 @@ ColumnLayout {
     // Off where a control around the input already says the label.
     property bool labelAnnounced: true
     property real fieldHeight: 40
+    // What the field takes, for the on-screen keyboard's layout (Qt.ImhDigitsOnly: the digits,
+    // Qt.ImhDialableCharactersOnly: the dial pad, ...). No field ever gets word prediction: a
+    // public screen must not suggest what the last person typed.
+    property int inputHints: Qt.ImhNone
     readonly property alias field: field
 
     signal edited(string text)
@@ -35,6 +39,7 @@ ColumnLayout {
         Layout.preferredHeight: input.fieldHeight
         text: input.initialValue
         readOnly: input.readOnly
+        inputMethodHints: input.inputHints | Qt.ImhNoPredictiveText
         placeholderText: input.hint
         placeholderTextColor: Qt.rgba(0.03, 0, 0.05, 0.6)
         color: Theme.fontcolor

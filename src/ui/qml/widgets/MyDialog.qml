@@ -28,7 +28,8 @@ Popup {
 
     readonly property Item host: parent
     x: host ? host.width * 0.07 : 0
-    y: host ? (host.height - height) / 2 : 0
+    // Centred, or as high as it takes to keep the card above the on-screen keyboard.
+    y: host ? Math.max(0, Math.min((host.height - height) / 2, DialogService.keyboardTop - height - Theme.infoBoxPadding)) : 0
     width: host ? host.width * 0.86 : 0
     height: host ? Math.min(implicitHeight, host.height * 0.86) : 0
     padding: Theme.infoBoxPadding
