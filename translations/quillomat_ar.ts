@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>نشط</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>نشط %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
         <translation>هذا الجهاز غير مفعّل: فعّله في الخادم الخلفي بالمعرّف أعلاه</translation>
@@ -211,6 +215,10 @@
         <source>Machine</source>
         <translation>الآلة</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>الآلة: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
         <translation>لم تبدأ الآلة بالعمل</translation>
@@ -262,6 +270,10 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>رقم الطلب</translation>
+    </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>رقم الطلب: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -407,6 +419,10 @@
         <source>Sending Data To</source>
         <translation>إرسال البيانات إلى</translation>
     </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>إرسال البيانات إلى %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>لم تُسجَّل هذه الآلة في قاعدة البيانات</translation>
@@ -462,6 +478,10 @@
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>قيمة التشغيل</translation>
+    </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>قيمة التشغيل: %1</translation>
     </message>
     <message id="test">
         <source>Test</source>
@@ -526,6 +546,10 @@
     <message id="version">
         <source>Version</source>
         <translation>الإصدار</translation>
+    </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>الإصدار %1</translation>
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>

@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>Activo</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>Activo %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
         <translation>Este dispositivo no está activo: actívelo en el backend con el id de arriba</translation>
@@ -211,6 +215,10 @@
         <source>Machine</source>
         <translation>Máquina</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>Máquina: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
         <translation>La máquina no se ha puesto en marcha</translation>
@@ -262,6 +270,10 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>Número de pedido</translation>
+    </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>Número de pedido: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -407,6 +419,10 @@
         <source>Sending Data To</source>
         <translation>Enviando datos a</translation>
     </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>Enviando datos a %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>Esta máquina no está dada de alta en la base de datos</translation>
@@ -462,6 +478,10 @@
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>Valor de arranque</translation>
+    </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>Valor de arranque: %1</translation>
     </message>
     <message id="test">
         <source>Test</source>
@@ -526,6 +546,10 @@
     <message id="version">
         <source>Version</source>
         <translation>Versión</translation>
+    </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>

@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>Actif</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>Actif %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
         <translation>Cet appareil n’est pas actif : activez-le sur le backend avec l’identifiant ci-dessus</translation>
@@ -211,6 +215,10 @@
         <source>Machine</source>
         <translation>Machine</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>Machine&#xA0;: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
         <translation>La machine n'a pas démarré</translation>
@@ -262,6 +270,10 @@
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>Numéro de commande</translation>
+    </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>Numéro de commande&#xA0;: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -407,6 +419,10 @@
         <source>Sending Data To</source>
         <translation>Envoi des données vers</translation>
     </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>Envoi des données vers %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>Cette machine n'est pas enregistrée dans la base de données</translation>
@@ -462,6 +478,10 @@
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>Valeur de démarrage</translation>
+    </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>Valeur de démarrage&#xA0;: %1</translation>
     </message>
     <message id="test">
         <source>Test</source>
@@ -526,6 +546,10 @@
     <message id="version">
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -149,6 +150,35 @@ private slots:
         QCOMPARE(messages.size(), S::keys().size());
     }
 
+    // A value put into a line (a path, a number, a command line) keeps its characters' order
+    // and its place: in a language written right to left it stands in its own isolate, so a
+    // leading "/" or a trailing "=" cannot run to the other end of the line; in the others it
+    // is put in as it is.
+    void argumentsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("key");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            for (const QString &key : S::keys())
+                if (S::takesArgument(key))
+                    QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString() << QString();
+    }
+    void argumentsKeepTheirPlace()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QString, key);
+        if (localeName.isEmpty())
+            QSKIP("built without translations");
+        const QString argument = QStringLiteral("/dev/ttyUSB0 --mode=");
+        const QString text = TranslatedCatalogues::load(localeName)->lookup(key, {argument}).value();
+        const bool rightToLeft = QLocale(localeName).textDirection() == Qt::RightToLeft;
+        const QString placed = rightToLeft ? QChar(0x2068) + argument + QChar(0x2069) : argument;
+        QVERIFY2(text.contains(placed), qPrintable(text));
+        QCOMPARE(text.count(QChar(0x2068)), rightToLeft ? 1 : 0);
+    }
+
     // The language of the last load answers, whatever the form of the locale's name; English
     // answers again after it.
     void loadSwitchesTheTexts_data()
@@ -159,7 +189,7 @@ private slots:
         QTest::addColumn<QString>("usage");
         QTest::newRow("es") << "es" << "" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
         QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme de lavage" << "Un script sera exécuté pour démarrer la machine. Exemple : run.sh";
-        QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر برنامج الغسيل" << "سيُنفَّذ سكربت لتشغيل الآلة، مثال: run.sh";
+        QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر برنامج الغسيل" << "سيُنفَّذ سكربت لتشغيل الآلة، مثال: \u2068run.sh\u2069";
         QTest::newRow("es-mx finds es") << "es" << "mx" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
     }
     void loadSwitchesTheTexts()
@@ -175,7 +205,7 @@ private slots:
         QCOMPARE(S::current().selectYourLaunchingMode(), mode);
         QCOMPARE(S::current().scriptExecutionUsage(QStringLiteral("run.sh")), usage);
         // An argument that looks like a placeholder is shown as it is.
-        QVERIFY(S::current().scriptExecutionUsage(QStringLiteral("%1 %2")).endsWith(QLatin1String("%1 %2")));
+        QVERIFY(S::current().scriptExecutionUsage(QStringLiteral("%1 %2")).remove(QChar(0x2069)).endsWith(QLatin1String("%1 %2")));
 
         QCoro::waitFor(S::load(Locale(QStringLiteral("en"), QStringLiteral("US"))));
         QCOMPARE(S::current().selectYourLaunchingMode(), QStringLiteral("Select your launching mode"));

@@ -60,7 +60,7 @@ QVariantList SerialEditorState::modeTiles() const
             {QStringLiteral("named"), !mode.name.isEmpty()},
             {QStringLiteral("title"), mode.name.isEmpty() ? S::current().clickToEdit() : mode.name.first().name},
             {QStringLiteral("startingValueText"),
-             S::current().startingValue() + QStringLiteral(": ") + QString::number(mode.startingValue)},
+             S::current().startingValueLine(QString::number(mode.startingValue))},
         });
     }
     return tiles;

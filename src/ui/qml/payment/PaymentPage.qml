@@ -70,14 +70,13 @@ ShellScreen {
                         Layout.fillWidth: true
                         // Our own bold around the backend's number, which is escaped: it is text.
                         textFormat: Text.StyledText
-                        text: JourneyTexts.escaped(Catalogue.text("orderNumber")) + ": <b>"
-                              + JourneyTexts.escaped(screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
+                        text: Catalogue.styledLine("orderNumberLine",
+                                                   screen.paymentProvider ? screen.paymentProvider.orderNumber : "")
                     }
                     AppText {
                         objectName: "summaryMachine"
                         Layout.fillWidth: true
-                        text: Catalogue.text("machine") + ": "
-                              + (screen.orderProvider ? screen.orderProvider.serial.serialName : "")
+                        text: Catalogue.text("machineLine", screen.orderProvider ? screen.orderProvider.serial.serialName : "")
                     }
                     AppText {
                         objectName: "summaryMode"

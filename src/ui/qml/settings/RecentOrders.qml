@@ -115,7 +115,7 @@ ColumnLayout {
                 spacing: Theme.infoBoxPadding
                 AppText {
                     Layout.fillWidth: true
-                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber // qmllint disable unqualified
+                    text: Catalogue.text("orderNumberLine", section.confirmingNumber) // qmllint disable unqualified
                     textStyle: TextStyle { size: Theme.titleMedium.size; weight: Font.Bold }
                 }
                 AppText {
