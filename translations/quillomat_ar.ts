@@ -147,6 +147,14 @@
         <source>Enter</source>
         <translation>دخول</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>خطأ: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
         <translation>أكمل الإعداد</translation>
@@ -174,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>غير نشط</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>رقم غير صالح: %1</translation>
     </message>
     <message id="language">
         <source>Language</source>
@@ -226,6 +238,10 @@
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>الباب مغلق، ابدأ الآن</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>بدأ تشغيل الآلة، النتيجة: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -351,6 +367,10 @@
         <source>Phone Number</source>
         <translation>رقم الهاتف</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>مجانًا</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
         <translation>تعذّر علينا الحصول على السعر</translation>
@@ -358,6 +378,10 @@
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
         <translation>تجاوز الناتج 64 كيلوبايت؛ وقد اقتُطع الباقي</translation>
+    </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>معرّف العملية %1</translation>
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
@@ -423,6 +447,10 @@
         <source>Sending Data To: %1</source>
         <translation>إرسال البيانات إلى %1</translation>
     </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>نجح اختبار المنفذ التسلسلي، النتيجة: %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>لم تُسجَّل هذه الآلة في قاعدة البيانات</translation>
@@ -487,6 +515,10 @@
         <source>Test</source>
         <translation>اختبار</translation>
     </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>لم يُشغِّل الإرسال التجريبي شيئًا: لم يستقبل المنفذ البيانات أو أجاب السكربت بالرفض</translation>
+    </message>
     <message id="testMode">
         <source>Test Mode</source>
         <translation>وضع الاختبار</translation>
@@ -530,6 +562,10 @@
     <message id="tryAgain">
         <source>Try Again</source>
         <translation>إعادة المحاولة</translation>
+    </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>خطأ</translation>
     </message>
     <message id="userNumber">
         <source>User Number</source>

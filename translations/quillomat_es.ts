@@ -147,6 +147,14 @@
         <source>Enter</source>
         <translation>Entrar</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>Error: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
         <translation>Completa la configuración</translation>
@@ -174,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>Inactivo</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>Número no válido: %1</translation>
     </message>
     <message id="language">
         <source>Language</source>
@@ -226,6 +238,10 @@
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La puerta está cerrada, arrancar ahora</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>Máquina arrancada, resultado: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -351,6 +367,10 @@
         <source>Phone Number</source>
         <translation>Número de teléfono</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>GRATIS</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
         <translation>No pudimos obtener el precio</translation>
@@ -358,6 +378,10 @@
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
         <translation>La salida superaba los 64 KiB; se ha cortado el resto</translation>
+    </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>PID %1</translation>
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
@@ -423,6 +447,10 @@
         <source>Sending Data To: %1</source>
         <translation>Enviando datos a %1</translation>
     </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>Prueba del puerto serie correcta, resultado: %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>Esta máquina no está dada de alta en la base de datos</translation>
@@ -487,6 +515,10 @@
         <source>Test</source>
         <translation>Probar</translation>
     </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>El envío de prueba no arrancó nada: el puerto no aceptó los datos o el script respondió que no</translation>
+    </message>
     <message id="testMode">
         <source>Test Mode</source>
         <translation>Modo de prueba</translation>
@@ -530,6 +562,10 @@
     <message id="tryAgain">
         <source>Try Again</source>
         <translation>Reintentar</translation>
+    </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>ERROR</translation>
     </message>
     <message id="userNumber">
         <source>User Number</source>

@@ -147,6 +147,14 @@
         <source>Enter</source>
         <translation>Entrer</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>Erreur&#xA0;: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
         <translation>Terminez la configuration</translation>
@@ -174,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>Inactif</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>Nombre non valide&#xA0;: %1</translation>
     </message>
     <message id="language">
         <source>Language</source>
@@ -226,6 +238,10 @@
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La porte est fermée, démarrer maintenant</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>Machine démarrée, résultat&#xA0;: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -351,6 +367,10 @@
         <source>Phone Number</source>
         <translation>Numéro de téléphone</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>GRATUIT</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
         <translation>Nous n'avons pas pu obtenir le prix</translation>
@@ -358,6 +378,10 @@
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
         <translation>La sortie dépassait 64 Kio ; le reste a été coupé</translation>
+    </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>PID %1</translation>
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
@@ -423,6 +447,10 @@
         <source>Sending Data To: %1</source>
         <translation>Envoi des données vers %1</translation>
     </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>Test du port série réussi, résultat&#xA0;: %1</translation>
+    </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
         <translation>Cette machine n'est pas enregistrée dans la base de données</translation>
@@ -487,6 +515,10 @@
         <source>Test</source>
         <translation>Tester</translation>
     </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>L'envoi de test n'a rien démarré&#xA0;: le port n'a pris aucune donnée ou le script a répondu non</translation>
+    </message>
     <message id="testMode">
         <source>Test Mode</source>
         <translation>Mode test</translation>
@@ -530,6 +562,10 @@
     <message id="tryAgain">
         <source>Try Again</source>
         <translation>Réessayer</translation>
+    </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
     </message>
     <message id="userNumber">
         <source>User Number</source>

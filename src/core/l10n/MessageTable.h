@@ -45,6 +45,8 @@
     TEXT(done, "Done") \
     TEXT(email, "Email") \
     TEXT(enter, "Enter") \
+    TEXT(error, "Error") \
+    PARAM(errorWith, m8, "Error: ") \
     TEXT(finishTheSetup, "Finish The Setup") \
     TEXT(fullName, "Full Name") \
     TEXT(goToHomePage, "Go to Home Page") \
@@ -52,6 +54,7 @@
     TEXT(inAppExcutionDescription, "This will launch the serial port with the selected mode from within the app") \
     TEXT(inAppExcutionUsage, "No need to be set up") \
     TEXT(inactive, "Inactive") \
+    PARAM(invalidNumber, m9, "Invalid number: ") \
     TEXT(language, "Language") \
     TEXT(laucnhMachinesWith, "Laucnh Machines With") \
     TEXT(launchProcesss, "Launch Process") \
@@ -65,6 +68,7 @@
     PARAM(machineLine, m3, "Machine: ") \
     TEXT(machineDidNotStart, "The machine did not start") \
     TEXT(machineDoorIsClosedStartNow, "Machine door is closed, start now") \
+    PARAM(machineStartedWith, m10, "started passed with: ") \
     TEXT(machineWillStartAutomaticallyAfter, "Machine will start automatically after [[time]]") \
     TEXT(makeOrder, "make an order") \
     TEXT(mode, "Mode") \
@@ -96,8 +100,10 @@
     TEXT(paymentQrCode, "Payment QR code") \
     TEXT(paymentStatusNotChecked, "We could not check the payment") \
     TEXT(phoneNumber, "Phone Number") \
+    TEXT(priceFree, "FREE") \
     TEXT(priceNotLoaded, "We could not get the price") \
     TEXT(processOutputCut, "The output was longer than 64 KiB; the rest was cut") \
+    PARAM(processId, m11, "PID ") \
     TEXT(processTimedOut, "The process took too long and was stopped") \
     TEXT(recentOrders, "Recent Orders") \
     TEXT(refresh, "Refresh") \
@@ -113,6 +119,7 @@
     TEXT(selectedMachinePrice, "Selected Machine Price") \
     TEXT(send, "Send") \
     TEXT(sendingDataTo, "Sending Data To") \
+    PARAM(serialTestSucceeded, m12, "Searial test success with ") \
     PARAM(sendingDataToPort, m5, "Sending Data To: ") \
     TEXT(serialHasNotBeenSetOnDatabase, "Serial has not been set on Database") \
     TEXT(serialList, "Serial List") \
@@ -130,6 +137,7 @@
     TEXT(startingValue, "Starting Value") \
     PARAM(startingValueLine, m6, "Starting Value: ") \
     TEXT(test, "Test") \
+    TEXT(testSendStartedNothing, "The test send started nothing: the port took no data or the script answered no") \
     TEXT(testMode, "Test Mode") \
     TEXT(testModeMessage, "This will launch the serial port with the selected mode") \
     TEXT(testSerialData, "Test Serial Data") \
@@ -141,6 +149,7 @@
     PARAM(timeToStartYourOrder, m1, "Time to start your order ") \
     TEXT(toAccessThisPagePleaseEnterTheAccessCode, "To Access this page please enter the access code") \
     TEXT(tryAgain, "Try Again") \
+    TEXT(unknownError, "ERROR") \
     TEXT(userNumber, "User Number") \
     TEXT(userNumberDescription, "This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in") \
     TEXT(userNumberNotApplied, "We could not use this user number") \

@@ -104,7 +104,7 @@ QCoro::Task<void> SerialEditorState::startMachine(int index)
     const SerialLauncherConfig config = m_serials.launcherConfig();
     try {
         const int result = co_await launchSerial(config, mode, machine);
-        ToastTypeEx::showFromText(ToastType::success, QStringLiteral("started passed with: %1").arg(result));
+        ToastTypeEx::showFromText(ToastType::success, S::current().machineStartedWith(QString::number(result)));
     } catch (...) {
         logError(std::current_exception());
     }
