@@ -49,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>اختر أولاً غسالة وبرنامج غسيل</translation>
+        <translation>اختر الآلة والبرنامج أولًا</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -197,7 +197,7 @@
     </message>
     <message id="launchProcesss">
         <source>Launch Process</source>
-        <translation>تشغيل العملية</translation>
+        <translation>تشغيل عملية</translation>
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
@@ -237,7 +237,7 @@
     </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
-        <translation>الباب مغلق، ابدأ الآن</translation>
+        <translation>الباب مغلق، شغّل الآلة الآن</translation>
     </message>
     <message id="machineStartedWith">
         <source>started passed with: %1</source>
@@ -301,7 +301,7 @@
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
-        <translation>لم يبدأ</translation>
+        <translation>لم يبدأ التشغيل</translation>
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
@@ -353,7 +353,7 @@
     </message>
     <message id="payByTheMobileApp">
         <source>Pay by the Mobile App</source>
-        <translation>الدفع عبر تطبيق الجوال</translation>
+        <translation>الدفع عبر تطبيق الهاتف</translation>
     </message>
     <message id="paymentQrCode">
         <source>Payment QR code</source>
@@ -377,7 +377,7 @@
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
-        <translation>تجاوز الناتج 64 كيلوبايت؛ وقد اقتُطع الباقي</translation>
+        <translation>تجاوزت المخرجات 64 كيلوبايت؛ واقتُطع الباقي</translation>
     </message>
     <message id="processId">
         <source>PID %1</source>
@@ -421,7 +421,7 @@
     </message>
     <message id="scriptExecutionUsage">
         <source>It will excute a script to start the machine, Example: %1</source>
-        <translation>سيُنفَّذ سكربت لتشغيل الآلة، مثال: %1</translation>
+        <translation>سيُنفَّذ سكربت لتشغيل الآلة. مثال: %1</translation>
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>اختر برنامج الغسيل</translation>
+        <translation>اختر البرنامج</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -493,15 +493,15 @@
     </message>
     <message id="startNow">
         <source>Start now</source>
-        <translation>ابدأ الآن</translation>
+        <translation>شغّل الآن</translation>
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>هل تريد تشغيل غسالة هذا الطلب المدفوع الآن؟ تأكد من أن الغسالة لا تعمل وأن بابها مغلق.</translation>
+        <translation>هل تريد تشغيل الآلة الخاصة بهذا الطلب المدفوع الآن؟ تأكد من أن الآلة لا تعمل وأن بابها مغلق.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>برامج الغسيل</translation>
+        <translation>برامج التشغيل</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
@@ -529,7 +529,7 @@
     </message>
     <message id="testSerialData">
         <source>Test Serial Data</source>
-        <translation>اختبار بيانات المنفذ التسلسلي</translation>
+        <translation>اختبار المنفذ التسلسلي</translation>
     </message>
     <message id="textCopied">
         <source>Text Copied to Clipboard</source>
@@ -537,7 +537,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>شكرًا لشرائك، سيبدأ طلبك قريبًا، يرجى التأكد من إغلاق باب الآلة</translation>
+        <translation>شكرًا لشرائك! ستبدأ الآلة بالعمل قريبًا، يرجى التأكد من إغلاق بابها</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -549,11 +549,11 @@
     </message>
     <message id="thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest">
         <source>This setting is set by admin and it indicates wether the payment is live or test</source>
-        <translation>يضبط المسؤول هذا الإعداد، وهو يبيّن ما إذا كان الدفع فعليًا أو تجريبيًا</translation>
+        <translation>يضبط المسؤول هذا الإعداد، وهو يبيّن ما إذا كان الدفع فعليًا أم تجريبيًا</translation>
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>يبدأ طلبك خلال %1</translation>
+        <translation>ستبدأ الآلة خلال %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>

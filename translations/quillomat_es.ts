@@ -41,7 +41,7 @@
     </message>
     <message id="beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor">
         <source>Before you continue to payment please make sure you closed the machine door</source>
-        <translation>Antes de pasar al pago, asegúrate de haber cerrado la puerta de la máquina</translation>
+        <translation>Antes de pasar al pago, asegúrese de haber cerrado la puerta de la máquina</translation>
     </message>
     <message id="browser">
         <source>Browser</source>
@@ -49,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>Elige primero una máquina y un programa de lavado</translation>
+        <translation>Elija primero una máquina y un programa</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -57,7 +57,7 @@
     </message>
     <message id="clickToEdit">
         <source>Click to Edit</source>
-        <translation>Pulsa para editar</translation>
+        <translation>Pulse para editar</translation>
     </message>
     <message id="close">
         <source>Close</source>
@@ -69,7 +69,7 @@
     </message>
     <message id="closeTheDoor">
         <source>Close The Door</source>
-        <translation>Cierra la puerta</translation>
+        <translation>Cierre la puerta</translation>
     </message>
     <message id="command">
         <source>Command</source>
@@ -157,7 +157,7 @@
     </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
-        <translation>Completa la configuración</translation>
+        <translation>Complete la configuración</translation>
     </message>
     <message id="fullName">
         <source>Full Name</source>
@@ -201,7 +201,7 @@
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
-        <translation>No se pudo guardar el ajuste de arranque: se aplica hasta que se reinicie la consola</translation>
+        <translation>No se ha podido guardar el ajuste de arranque: solo se aplicará hasta que se reinicie el dispositivo</translation>
     </message>
     <message id="launchingMethodDescription">
         <source>This will launch the serial port with the selected mode, by using one of the methods</source>
@@ -233,7 +233,7 @@
     </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
-        <translation>La máquina no se ha puesto en marcha</translation>
+        <translation>La máquina no ha arrancado</translation>
     </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
-        <translation>Abre la cámara o la app Rinvale y escanea el código QR</translation>
+        <translation>Abra la cámara o la app Rinvale y escanee el código QR</translation>
     </message>
     <message id="optional">
         <source>Optional</source>
@@ -273,15 +273,15 @@
     </message>
     <message id="orderCreationFailed">
         <source>We could not create your order</source>
-        <translation>No pudimos crear tu pedido</translation>
+        <translation>No hemos podido crear su pedido</translation>
     </message>
     <message id="orderMachineMayBeRunning">
         <source>We cannot tell whether the machine started. Please check it and contact the administrator before paying again.</source>
-        <translation>No sabemos si la máquina se puso en marcha. Compruébela y avise al administrador antes de volver a pagar.</translation>
+        <translation>No sabemos si la máquina ha arrancado. Compruébela y avise al encargado antes de volver a pagar.</translation>
     </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
-        <translation>No hemos podido crear tu pedido. Inténtalo de nuevo.</translation>
+        <translation>No hemos podido crear su pedido. Inténtelo de nuevo.</translation>
     </message>
     <message id="orderNumber">
         <source>Order Number</source>
@@ -301,27 +301,27 @@
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
-        <translation>No iniciado</translation>
+        <translation>Sin arrancar</translation>
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
-        <translation>Fallo al iniciar</translation>
+        <translation>Fallo al arrancar</translation>
     </message>
     <message id="orderOutcomeStarted">
         <source>Started</source>
-        <translation>Iniciado</translation>
+        <translation>Arrancada</translation>
     </message>
     <message id="orderOutcomeStarting">
         <source>Starting</source>
-        <translation>Iniciando</translation>
+        <translation>Arrancando</translation>
     </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
-        <translation>Pagado</translation>
+        <translation>Fecha de pago</translation>
     </message>
     <message id="orderPaidBeforeRestart">
         <source>This order was paid. Is it yours? Close the machine door and start it.</source>
-        <translation>Este pedido está pagado. ¿Es suyo? Cierre la puerta de la máquina y póngala en marcha.</translation>
+        <translation>Este pedido está pagado. ¿Es suyo? Cierre la puerta de la máquina y arránquela.</translation>
     </message>
     <message id="otherPaidOrders">
         <source>Other paid orders</source>
@@ -337,7 +337,7 @@
     </message>
     <message id="paymentNotCompleted">
         <source>The payment is not complete</source>
-        <translation>El pago no está completo</translation>
+        <translation>El pago no se ha completado</translation>
     </message>
     <message id="pay">
         <source>Pay</source>
@@ -361,7 +361,7 @@
     </message>
     <message id="paymentStatusNotChecked">
         <source>We could not check the payment</source>
-        <translation>No pudimos comprobar el pago</translation>
+        <translation>No hemos podido comprobar el pago</translation>
     </message>
     <message id="phoneNumber">
         <source>Phone Number</source>
@@ -373,7 +373,7 @@
     </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
-        <translation>No pudimos obtener el precio</translation>
+        <translation>No hemos podido obtener el precio</translation>
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
@@ -385,7 +385,7 @@
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
-        <translation>El proceso tardó demasiado y se ha detenido</translation>
+        <translation>El proceso ha tardado demasiado y se ha detenido</translation>
     </message>
     <message id="recentOrders">
         <source>Recent Orders</source>
@@ -425,11 +425,11 @@
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
-        <translation>Elige cómo quieres pagar</translation>
+        <translation>Elija cómo quiere pagar</translation>
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>Elige tu programa de lavado</translation>
+        <translation>Elija el programa</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -493,15 +493,15 @@
     </message>
     <message id="startNow">
         <source>Start now</source>
-        <translation>Empezar ahora</translation>
+        <translation>Arrancar ahora</translation>
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>¿Iniciar ahora la máquina de este pedido pagado? Asegúrate de que la máquina no está en marcha y de que su puerta está cerrada.</translation>
+        <translation>¿Arrancar ahora la máquina de este pedido pagado? Asegúrese de que la máquina no está en marcha y de que su puerta está cerrada.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>Programas de lavado</translation>
+        <translation>Programas</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
@@ -517,7 +517,7 @@
     </message>
     <message id="testSendStartedNothing">
         <source>The test send started nothing: the port took no data or the script answered no</source>
-        <translation>El envío de prueba no arrancó nada: el puerto no aceptó los datos o el script respondió que no</translation>
+        <translation>El envío de prueba no ha arrancado nada: el puerto no ha aceptado los datos o el script ha respondido que no</translation>
     </message>
     <message id="testMode">
         <source>Test Mode</source>
@@ -529,7 +529,7 @@
     </message>
     <message id="testSerialData">
         <source>Test Serial Data</source>
-        <translation>Probar datos serie</translation>
+        <translation>Probar envío serie</translation>
     </message>
     <message id="textCopied">
         <source>Text Copied to Clipboard</source>
@@ -537,7 +537,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>Gracias por tu compra. Tu lavado empezará en breve; asegúrate de cerrar la puerta de la máquina</translation>
+        <translation>Gracias por su compra. La máquina arrancará en breve; asegúrese de haber cerrado su puerta</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -553,11 +553,11 @@
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>Tu lavado empieza en %1</translation>
+        <translation>La máquina arranca en %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>
-        <translation>Para entrar en esta página, introduce el código de acceso</translation>
+        <translation>Para entrar en esta página, introduzca el código de acceso</translation>
     </message>
     <message id="tryAgain">
         <source>Try Again</source>
@@ -573,11 +573,11 @@
     </message>
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
-        <translation>Este número aparece en tu app Rinvale y sirve para identificarte en el pedido. Escríbelo aquí; lo obtienes al instalar la app e iniciar sesión</translation>
+        <translation>Este número aparece en su app Rinvale y sirve para identificarle en el pedido. Escríbalo aquí; lo obtiene al instalar la app y acceder a su cuenta</translation>
     </message>
     <message id="userNumberNotApplied">
         <source>We could not use this user number</source>
-        <translation>No pudimos usar este número de usuario</translation>
+        <translation>No hemos podido usar este número de usuario</translation>
     </message>
     <message id="version">
         <source>Version</source>
@@ -589,7 +589,7 @@
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>
-        <translation>Lo sentimos, no hemos podido arrancar la máquina. Pide ayuda al encargado</translation>
+        <translation>Lo sentimos, no hemos podido arrancar la máquina. Pida ayuda al encargado</translation>
     </message>
     <message id="yesIHaveClosedTheDoor">
         <source>Yes, I Have Closed The Door</source>

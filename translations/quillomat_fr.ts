@@ -49,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>Choisissez d'abord une machine et un programme de lavage</translation>
+        <translation>Choisissez d'abord une machine et un programme</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -73,7 +73,7 @@
     </message>
     <message id="command">
         <source>Command</source>
-        <translation>Commande</translation>
+        <translation>Lanceur</translation>
     </message>
     <message id="config">
         <source>Config</source>
@@ -197,11 +197,11 @@
     </message>
     <message id="launchProcesss">
         <source>Launch Process</source>
-        <translation>Lancer le processus</translation>
+        <translation>Lancer un processus</translation>
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
-        <translation>Le réglage de démarrage n'a pas pu être enregistré : il s'applique jusqu'au redémarrage de la console</translation>
+        <translation>Le réglage de démarrage n'a pas pu être enregistré : il ne s'appliquera que jusqu'au redémarrage de l'appareil</translation>
     </message>
     <message id="launchingMethodDescription">
         <source>This will launch the serial port with the selected mode, by using one of the methods</source>
@@ -285,11 +285,11 @@
     </message>
     <message id="orderNumber">
         <source>Order Number</source>
-        <translation>Numéro de commande</translation>
+        <translation>N° de commande</translation>
     </message>
     <message id="orderNumberLine">
         <source>Order Number: %1</source>
-        <translation>Numéro de commande&#xA0;: %1</translation>
+        <translation>N° de commande : %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -305,7 +305,7 @@
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
-        <translation>Échec du démarrage</translation>
+        <translation>Échec</translation>
     </message>
     <message id="orderOutcomeStarted">
         <source>Started</source>
@@ -313,7 +313,7 @@
     </message>
     <message id="orderOutcomeStarting">
         <source>Starting</source>
-        <translation>Démarrage en cours</translation>
+        <translation>En cours</translation>
     </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
@@ -377,7 +377,7 @@
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
-        <translation>La sortie dépassait 64 Kio ; le reste a été coupé</translation>
+        <translation>La sortie dépassait 64 Kio ; le reste a été tronqué</translation>
     </message>
     <message id="processId">
         <source>PID %1</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>Choisissez votre programme de lavage</translation>
+        <translation>Choisissez votre programme</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -497,11 +497,11 @@
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>Démarrer maintenant la machine de cette commande payée ? Vérifiez que rien ne tourne sur la machine et que sa porte est fermée.</translation>
+        <translation>Démarrer maintenant la machine de cette commande payée ? Vérifiez qu'elle n'est pas déjà en marche et que sa porte est fermée.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>Programmes de lavage</translation>
+        <translation>Programmes</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
@@ -537,7 +537,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>Merci pour votre achat ! Votre lavage va bientôt démarrer, pensez à bien fermer la porte de la machine</translation>
+        <translation>Merci pour votre achat ! La machine va bientôt démarrer, pensez à bien fermer sa porte</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -553,7 +553,7 @@
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>Votre lavage démarre dans %1</translation>
+        <translation>La machine démarre dans %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -59,6 +60,43 @@ QList<std::pair<QString, TsMessage>> readTs(const QString &localeName, QString *
 QString englishSource(const QString &key)
 {
     return MessageLookup::english().lookup(key, {QStringLiteral("%1")}).value_or(QString());
+}
+
+// The words the glossary of translations/README.md replaces, by language: the "Not" column of
+// the table under each "### <code> (...)" heading, comma-separated.
+QHash<QString, QStringList> replacedWords()
+{
+    QFile file(qEnvironmentVariable("QUILLOMAT_SOURCE_DIR") + QStringLiteral("/translations/README.md"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QHash<QString, QStringList> words;
+    QString language;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("### "))) {
+            language = line.mid(4).section(QLatin1Char(' '), 0, 0);
+            continue;
+        }
+        const QStringList cells = line.split(QLatin1Char('|'));
+        // "| Thing | Word | Not |": five pieces around four bars; the header and rule rows left out.
+        if (language.isEmpty() || cells.size() != 5 || cells[1].trimmed() == QLatin1String("Thing") || cells[1].startsWith(QLatin1String("---")))
+            continue;
+        for (const QString &word : cells[3].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!word.trimmed().isEmpty())
+                words[language] << word.trimmed();
+    }
+    return words;
+}
+
+// Where `word` stands in `text`: a Latin word alone, an Arabic one also inside a longer word
+// (articles and prepositions join the word they precede).
+bool uses(const QString &text, const QString &word)
+{
+    const bool latin = word.front().script() == QChar::Script_Latin;
+    const QString pattern = latin ? QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word))
+                                  : QRegularExpression::escape(word);
+    const QRegularExpression found(pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return found.match(text).hasMatch();
 }
 
 const MessageLookup *fixedCatalogue(const QString &)
@@ -179,6 +217,34 @@ private slots:
         QCOMPARE(text.count(QChar(0x2068)), rightToLeft ? 1 : 0);
     }
 
+    // Every message holds to its language's glossary: one word for each thing, one form of
+    // address, nothing that names a wash on a machine that may be a dryer.
+    void glossaryHeld_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            QTest::newRow(qPrintable(localeName)) << localeName;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString();
+    }
+    void glossaryHeld()
+    {
+        QFETCH(QString, localeName);
+        if (localeName.isEmpty())
+            QSKIP("built without translations");
+        const QStringList replaced = replacedWords().value(localeName);
+        QVERIFY2(!replaced.isEmpty(), "translations/README.md has no glossary for this language");
+        const MessageLookup *catalogue = TranslatedCatalogues::load(localeName);
+        QStringList found;
+        for (const QString &key : S::keys()) {
+            const QString text = catalogue->lookup(key, {kArgument}).value_or(QString());
+            for (const QString &word : replaced)
+                if (uses(text, word))
+                    found << QStringLiteral("%1: \"%2\" in \"%3\"").arg(key, word, text);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // The language of the last load answers, whatever the form of the locale's name; English
     // answers again after it.
     void loadSwitchesTheTexts_data()
@@ -187,10 +253,10 @@ private slots:
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("usage");
-        QTest::newRow("es") << "es" << "" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
-        QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme de lavage" << "Un script sera exécuté pour démarrer la machine. Exemple : run.sh";
-        QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر برنامج الغسيل" << "سيُنفَّذ سكربت لتشغيل الآلة، مثال: \u2068run.sh\u2069";
-        QTest::newRow("es-mx finds es") << "es" << "mx" << "Elige tu programa de lavado" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
+        QTest::newRow("es") << "es" << "" << "Elija el programa" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
+        QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme" << "Un script sera exécuté pour démarrer la machine. Exemple : run.sh";
+        QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر البرنامج" << "سيُنفَّذ سكربت لتشغيل الآلة. مثال: \u2068run.sh\u2069";
+        QTest::newRow("es-mx finds es") << "es" << "mx" << "Elija el programa" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
     }
     void loadSwitchesTheTexts()
     {
