@@ -21,7 +21,7 @@
     </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
-        <translation>Cet appareil n’est pas actif : activez-le sur le backend avec l’identifiant ci-dessus</translation>
+        <translation>Cet appareil n’est pas actif&#xA0;: activez-le sur le backend avec l’identifiant ci-dessus</translation>
     </message>
     <message id="add">
         <source>Add</source>
@@ -201,7 +201,7 @@
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
-        <translation>Le réglage de démarrage n'a pas pu être enregistré : il ne s'appliquera que jusqu'au redémarrage de l'appareil</translation>
+        <translation>Le réglage de démarrage n'a pas pu être enregistré&#xA0;: il ne s'appliquera que jusqu'au redémarrage de l'appareil</translation>
     </message>
     <message id="launchingMethodDescription">
         <source>This will launch the serial port with the selected mode, by using one of the methods</source>
@@ -261,7 +261,7 @@
     </message>
     <message id="noRecentOrders">
         <source>No paid orders in the last 7 days</source>
-        <translation>Aucune commande payée ces 7 derniers jours</translation>
+        <translation>Aucune commande payée ces 7&#xA0;derniers jours</translation>
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
@@ -289,7 +289,7 @@
     </message>
     <message id="orderNumberLine">
         <source>Order Number: %1</source>
-        <translation>N° de commande : %1</translation>
+        <translation>N° de commande&#xA0;: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -297,7 +297,7 @@
     </message>
     <message id="orderOutcomeMayBeRunning">
         <source>Unknown: the machine may be running</source>
-        <translation>Inconnu : la machine tourne peut-être</translation>
+        <translation>Inconnu&#xA0;: la machine tourne peut-être</translation>
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
@@ -321,7 +321,7 @@
     </message>
     <message id="orderPaidBeforeRestart">
         <source>This order was paid. Is it yours? Close the machine door and start it.</source>
-        <translation>Cette commande est payée. Est-ce la vôtre ? Fermez la porte de la machine et démarrez-la.</translation>
+        <translation>Cette commande est payée. Est-ce la vôtre&#xA0;? Fermez la porte de la machine et démarrez-la.</translation>
     </message>
     <message id="otherPaidOrders">
         <source>Other paid orders</source>
@@ -377,7 +377,7 @@
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
-        <translation>La sortie dépassait 64 Kio ; le reste a été tronqué</translation>
+        <translation>La sortie dépassait 64&#xA0;Kio&#xA0;; le reste a été tronqué</translation>
     </message>
     <message id="processId">
         <source>PID %1</source>
@@ -421,7 +421,7 @@
     </message>
     <message id="scriptExecutionUsage">
         <source>It will excute a script to start the machine, Example: %1</source>
-        <translation>Un script sera exécuté pour démarrer la machine. Exemple : %1</translation>
+        <translation>Un script sera exécuté pour démarrer la machine. Exemple&#xA0;: %1</translation>
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
@@ -497,7 +497,7 @@
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>Démarrer maintenant la machine de cette commande payée ? Vérifiez qu'elle n'est pas déjà en marche et que sa porte est fermée.</translation>
+        <translation>Démarrer maintenant la machine de cette commande payée&#xA0;? Vérifiez qu'elle n'est pas déjà en marche et que sa porte est fermée.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
@@ -537,7 +537,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>Merci pour votre achat ! La machine va bientôt démarrer, pensez à bien fermer sa porte</translation>
+        <translation>Merci pour votre achat&#xA0;! La machine va bientôt démarrer, pensez à bien fermer sa porte</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -573,7 +573,7 @@
     </message>
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
-        <translation>Ce numéro figure dans votre application Rinvale et sert à vous identifier dans la commande. Saisissez-le ici ; vous l'obtenez en installant l'application et en vous connectant</translation>
+        <translation>Ce numéro figure dans votre application Rinvale et sert à vous identifier dans la commande. Saisissez-le ici&#xA0;; vous l'obtenez en installant l'application et en vous connectant</translation>
     </message>
     <message id="userNumberNotApplied">
         <source>We could not use this user number</source>

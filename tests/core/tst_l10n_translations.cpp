@@ -245,6 +245,28 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // French typography in every French text: a no-break space (U+00A0 or U+202F) before
+    // ":", ";", "!" and "?", and between a number and the word it counts, so a line never
+    // starts with the sign or leaves the number behind.
+    void frenchSpacing_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString &key : S::keys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+    void frenchSpacing()
+    {
+        QFETCH(QString, key);
+        if (!MessagesAll::translatedLocales().contains(QLatin1String("fr")))
+            QSKIP("built without translations");
+        const QString text = TranslatedCatalogues::load(QStringLiteral("fr"))->lookup(key, {kArgument}).value();
+        static const QRegularExpression signWithoutNoBreak(QStringLiteral("(^|[^\\x{00A0}\\x{202F}])[:;!?](\\s|$)"));
+        static const QRegularExpression numberWithoutNoBreak(QStringLiteral("\\d[ \\t\\n]+\\p{L}"),
+                                                             QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY2(!signWithoutNoBreak.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(!numberWithoutNoBreak.match(text).hasMatch(), qPrintable(text));
+    }
+
     // The language of the last load answers, whatever the form of the locale's name; English
     // answers again after it.
     void loadSwitchesTheTexts_data()
@@ -254,7 +276,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("usage");
         QTest::newRow("es") << "es" << "" << "Elija el programa" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
-        QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme" << "Un script sera exécuté pour démarrer la machine. Exemple : run.sh";
+        QTest::newRow("fr") << "fr" << "" << "Choisissez votre programme" << "Un script sera exécuté pour démarrer la machine. Exemple\u00A0: run.sh";
         QTest::newRow("ar_EG finds ar") << "ar" << "EG" << "اختر البرنامج" << "سيُنفَّذ سكربت لتشغيل الآلة. مثال: \u2068run.sh\u2069";
         QTest::newRow("es-mx finds es") << "es" << "mx" << "Elija el programa" << "Se ejecutará un script para arrancar la máquina. Ejemplo: run.sh";
     }
