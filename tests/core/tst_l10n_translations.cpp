@@ -110,6 +110,29 @@ const MessageLookup *fixedCatalogue(const QString &)
 class TestL10nTranslations : public QObject
 {
     Q_OBJECT
+
+    // One row for each compiled catalogue and key ("none" when the build has no catalogue).
+    static void localeAndKeyRows(const QStringList &keys)
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("key");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            for (const QString &key : keys)
+                QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString() << QString();
+    }
+
+    // One row for each compiled catalogue ("none" when the build has none).
+    static void translatedLocaleRows()
+    {
+        QTest::addColumn<QString>("localeName");
+        for (const QString &localeName : MessagesAll::translatedLocales())
+            QTest::newRow(qPrintable(localeName)) << localeName;
+        if (MessagesAll::translatedLocales().isEmpty())
+            QTest::newRow("none") << QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -130,16 +153,7 @@ private slots:
 
     // Every key the program knows reads in every compiled catalogue, and a parameterised one
     // keeps its argument (once); a fixed one shows no placeholder.
-    void everyKeyTranslated_data()
-    {
-        QTest::addColumn<QString>("localeName");
-        QTest::addColumn<QString>("key");
-        for (const QString &localeName : MessagesAll::translatedLocales())
-            for (const QString &key : S::keys())
-                QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
-        if (MessagesAll::translatedLocales().isEmpty())
-            QTest::newRow("none") << QString() << QString();
-    }
+    void everyKeyTranslated_data() { localeAndKeyRows(S::keys()); }
     void everyKeyTranslated()
     {
         QFETCH(QString, localeName);
@@ -159,14 +173,7 @@ private slots:
     // The translators' files themselves: no id the program does not know (its text could never
     // show), none twice, none left unfinished, and each source is the current English text, so
     // a changed English text is seen by the translator.
-    void filesHoldOnlyKnownKeys_data()
-    {
-        QTest::addColumn<QString>("localeName");
-        for (const QString &localeName : MessagesAll::translatedLocales())
-            QTest::newRow(qPrintable(localeName)) << localeName;
-        if (MessagesAll::translatedLocales().isEmpty())
-            QTest::newRow("none") << QString();
-    }
+    void filesHoldOnlyKnownKeys_data() { translatedLocaleRows(); }
     void filesHoldOnlyKnownKeys()
     {
         QFETCH(QString, localeName);
@@ -194,14 +201,9 @@ private slots:
     // is put in as it is.
     void argumentsKeepTheirPlace_data()
     {
-        QTest::addColumn<QString>("localeName");
-        QTest::addColumn<QString>("key");
-        for (const QString &localeName : MessagesAll::translatedLocales())
-            for (const QString &key : S::keys())
-                if (S::takesArgument(key))
-                    QTest::addRow("%s %s", qPrintable(localeName), qPrintable(key)) << localeName << key;
-        if (MessagesAll::translatedLocales().isEmpty())
-            QTest::newRow("none") << QString() << QString();
+        QStringList parameterised = S::keys();
+        parameterised.removeIf([](const QString &key) { return !S::takesArgument(key); });
+        localeAndKeyRows(parameterised);
     }
     void argumentsKeepTheirPlace()
     {
@@ -219,14 +221,7 @@ private slots:
 
     // Every message holds to its language's glossary: one word for each thing, one form of
     // address, nothing that names a wash on a machine that may be a dryer.
-    void glossaryHeld_data()
-    {
-        QTest::addColumn<QString>("localeName");
-        for (const QString &localeName : MessagesAll::translatedLocales())
-            QTest::newRow(qPrintable(localeName)) << localeName;
-        if (MessagesAll::translatedLocales().isEmpty())
-            QTest::newRow("none") << QString();
-    }
+    void glossaryHeld_data() { translatedLocaleRows(); }
     void glossaryHeld()
     {
         QFETCH(QString, localeName);

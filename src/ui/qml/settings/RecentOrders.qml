@@ -59,6 +59,10 @@ ColumnLayout {
                         required property string modelData
                         required property int index
                         Layout.preferredWidth: rows.width * section.columnWidths[index] // qmllint disable unqualified
+                        // One line: a heading too long for its column shows cut, which the fit
+                        // test sees, instead of standing taller than its neighbours. (An outcome
+                        // cell may wrap: "may be running" is a sentence in every language.)
+                        wrapMode: Text.NoWrap
                         elide: Text.ElideRight
                         text: Catalogue.text(modelData)
                         textStyle: section.headerStyle // qmllint disable unqualified
