@@ -188,28 +188,47 @@ private slots:
         delete box;
     }
 
-    // A screen under the frame, as a customer sees it: in Arabic its back button stands in the
-    // right half of the window and points right.
+    // The screens under the frame, as a customer sees them: in Arabic the back button stands in
+    // the right half of the window and points right.
     void arabicScreenIsMirrored_data()
     {
         QTest::addColumn<Languages>("language");
+        QTest::addColumn<bool>("throughModes"); // a machine chosen first
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("mirrored");
-        QTest::newRow("ar") << Languages::Arabic << true;
-        QTest::newRow("es") << Languages::Spanish << false;
+        for (const auto &[language, mirrored] : {std::pair{Languages::Arabic, true}, std::pair{Languages::Spanish, false}}) {
+            const QByteArray code = LanguagesEx::code(language).toLatin1();
+            QTest::addRow("%s machines", code.constData()) << language << false << "/machines" << "machinesPage" << mirrored;
+            QTest::addRow("%s modes", code.constData()) << language << true << "" << "startingModePage" << mirrored;
+            QTest::addRow("%s contact", code.constData()) << language << true << "/order-contact-page" << "contactPage" << mirrored;
+            QTest::addRow("%s door", code.constData()) << language << true << "/close-page" << "closeDoorPage" << mirrored;
+            QTest::addRow("%s payment", code.constData()) << language << true << "/payment-page" << "paymentPage" << mirrored;
+        }
     }
     void arabicScreenIsMirrored()
     {
         QFETCH(Languages, language);
+        QFETCH(bool, throughModes);
+        QFETCH(QString, location);
+        QFETCH(QString, page);
         QFETCH(bool, mirrored);
         QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language));
-        mainRouter().push(QStringLiteral("/machines"));
-        QTRY_VERIFY(ui->item(QStringLiteral("machinesPage")) && screentexts::seen(ui->item(QStringLiteral("machinesPage"))));
+        if (throughModes)
+            QVERIFY(mainRouter().toStartingModes(machineJson()));
+        if (!location.isEmpty())
+            mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page) && screentexts::seen(ui->item(page)));
         QVERIFY(ui->waitStill());
-        QQuickItem *back = ui->item(QStringLiteral("navigationBack"));
+        QQuickItem *back = nullptr;
+        for (QQuickItem *candidate : ui->items(QStringLiteral("navigationBack")))
+            if (screentexts::seen(candidate))
+                back = candidate;
         QVERIFY(back && back->isVisible());
         const QRectF onScreen = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
         QCOMPARE(onScreen.center().x() > ui->window()->width() / 2.0, mirrored);
-        QCOMPARE(back->rotation(), mirrored ? 180.0 : 0.0);
+        // Its arrow turns with it: a mirrored control draws its icon mirrored.
+        QCOMPARE(back->property("mirrored").toBool(), mirrored);
     }
 };
 

@@ -33,8 +33,6 @@ RowLayout {
         Accessible.name: Catalogue.text("back")
         Accessible.onPressAction: clicked()
         onClicked: Router.back()
-        // On a mirrored screen the button stands on the right and points that way.
-        rotation: LayoutMirroring.enabled ? 180 : 0
         transform: Translate { id: backShift }
     }
     AppText {
