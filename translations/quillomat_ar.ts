@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>نشط</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>نشط %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
         <translation>هذا الجهاز غير مفعّل: فعّله في الخادم الخلفي بالمعرّف أعلاه</translation>
@@ -45,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>اختر أولاً غسالة وبرنامج غسيل</translation>
+        <translation>اختر الآلة والبرنامج أولًا</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -143,6 +147,14 @@
         <source>Enter</source>
         <translation>دخول</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>خطأ: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
         <translation>أكمل الإعداد</translation>
@@ -170,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>غير نشط</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>رقم غير صالح: %1</translation>
     </message>
     <message id="keyboardDelete">
         <source>Delete</source>
@@ -209,7 +225,7 @@
     </message>
     <message id="launchProcesss">
         <source>Launch Process</source>
-        <translation>تشغيل العملية</translation>
+        <translation>تشغيل عملية</translation>
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
@@ -239,13 +255,21 @@
         <source>Machine</source>
         <translation>الآلة</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>الآلة: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
         <translation>لم تبدأ الآلة بالعمل</translation>
     </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
-        <translation>الباب مغلق، ابدأ الآن</translation>
+        <translation>الباب مغلق، شغّل الآلة الآن</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>بدأ تشغيل الآلة، النتيجة: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -291,6 +315,10 @@
         <source>Order Number</source>
         <translation>رقم الطلب</translation>
     </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>رقم الطلب: %1</translation>
+    </message>
     <message id="orderOutcome">
         <source>Outcome</source>
         <translation>النتيجة</translation>
@@ -301,7 +329,7 @@
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
-        <translation>لم يبدأ</translation>
+        <translation>لم يبدأ التشغيل</translation>
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
@@ -353,7 +381,7 @@
     </message>
     <message id="payByTheMobileApp">
         <source>Pay by the Mobile App</source>
-        <translation>الدفع عبر تطبيق الجوال</translation>
+        <translation>الدفع عبر تطبيق الهاتف</translation>
     </message>
     <message id="paymentQrCode">
         <source>Payment QR code</source>
@@ -367,13 +395,21 @@
         <source>Phone Number</source>
         <translation>رقم الهاتف</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>مجانًا</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
         <translation>تعذّر علينا الحصول على السعر</translation>
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
-        <translation>تجاوز الناتج 64 كيلوبايت؛ وقد اقتُطع الباقي</translation>
+        <translation>تجاوزت المخرجات 64 كيلوبايت؛ واقتُطع الباقي</translation>
+    </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>معرّف العملية %1</translation>
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
@@ -413,7 +449,7 @@
     </message>
     <message id="scriptExecutionUsage">
         <source>It will excute a script to start the machine, Example: %1</source>
-        <translation>سيُنفَّذ سكربت لتشغيل الآلة، مثال: %1</translation>
+        <translation>سيُنفَّذ سكربت لتشغيل الآلة. مثال: %1</translation>
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
@@ -421,7 +457,7 @@
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>اختر برنامج الغسيل</translation>
+        <translation>اختر البرنامج</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -434,6 +470,14 @@
     <message id="sendingDataTo">
         <source>Sending Data To</source>
         <translation>إرسال البيانات إلى</translation>
+    </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>إرسال البيانات إلى %1</translation>
+    </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>نجح اختبار المنفذ التسلسلي، النتيجة: %1</translation>
     </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
@@ -477,23 +521,31 @@
     </message>
     <message id="startNow">
         <source>Start now</source>
-        <translation>ابدأ الآن</translation>
+        <translation>شغّل الآن</translation>
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>هل تريد تشغيل غسالة هذا الطلب المدفوع الآن؟ تأكد من أن الغسالة لا تعمل وأن بابها مغلق.</translation>
+        <translation>هل تريد تشغيل الآلة الخاصة بهذا الطلب المدفوع الآن؟ تأكد من أن الآلة لا تعمل وأن بابها مغلق.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>برامج الغسيل</translation>
+        <translation>برامج التشغيل</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>قيمة التشغيل</translation>
     </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>قيمة التشغيل: %1</translation>
+    </message>
     <message id="test">
         <source>Test</source>
         <translation>اختبار</translation>
+    </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>لم يُشغِّل الإرسال التجريبي شيئًا: لم يستقبل المنفذ البيانات أو أجاب السكربت بالرفض</translation>
     </message>
     <message id="testMode">
         <source>Test Mode</source>
@@ -505,7 +557,7 @@
     </message>
     <message id="testSerialData">
         <source>Test Serial Data</source>
-        <translation>اختبار بيانات المنفذ التسلسلي</translation>
+        <translation>اختبار المنفذ التسلسلي</translation>
     </message>
     <message id="textCopied">
         <source>Text Copied to Clipboard</source>
@@ -513,7 +565,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>شكرًا لشرائك، سيبدأ طلبك قريبًا، يرجى التأكد من إغلاق باب الآلة</translation>
+        <translation>شكرًا لشرائك! ستبدأ الآلة بالعمل قريبًا، يرجى التأكد من إغلاق بابها</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -525,11 +577,11 @@
     </message>
     <message id="thisSettingIsSetByAdminAndItIndicatesWetherThePaymentIsLiveOrTest">
         <source>This setting is set by admin and it indicates wether the payment is live or test</source>
-        <translation>يضبط المسؤول هذا الإعداد، وهو يبيّن ما إذا كان الدفع فعليًا أو تجريبيًا</translation>
+        <translation>يضبط المسؤول هذا الإعداد، وهو يبيّن ما إذا كان الدفع فعليًا أم تجريبيًا</translation>
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>يبدأ طلبك خلال %1</translation>
+        <translation>ستبدأ الآلة خلال %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>
@@ -538,6 +590,10 @@
     <message id="tryAgain">
         <source>Try Again</source>
         <translation>إعادة المحاولة</translation>
+    </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>خطأ</translation>
     </message>
     <message id="userNumber">
         <source>User Number</source>
@@ -554,6 +610,10 @@
     <message id="version">
         <source>Version</source>
         <translation>الإصدار</translation>
+    </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>الإصدار %1</translation>
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>

@@ -15,6 +15,10 @@
         <source>Active</source>
         <translation>Activo</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>Activo %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
         <translation>Este dispositivo no está activo: actívelo en el backend con el id de arriba</translation>
@@ -37,7 +41,7 @@
     </message>
     <message id="beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor">
         <source>Before you continue to payment please make sure you closed the machine door</source>
-        <translation>Antes de pasar al pago, asegúrate de haber cerrado la puerta de la máquina</translation>
+        <translation>Antes de pasar al pago, asegúrese de haber cerrado la puerta de la máquina</translation>
     </message>
     <message id="browser">
         <source>Browser</source>
@@ -45,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>Elige primero una máquina y un programa de lavado</translation>
+        <translation>Elija primero una máquina y un programa</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -53,7 +57,7 @@
     </message>
     <message id="clickToEdit">
         <source>Click to Edit</source>
-        <translation>Pulsa para editar</translation>
+        <translation>Pulse para editar</translation>
     </message>
     <message id="close">
         <source>Close</source>
@@ -65,7 +69,7 @@
     </message>
     <message id="closeTheDoor">
         <source>Close The Door</source>
-        <translation>Cierra la puerta</translation>
+        <translation>Cierre la puerta</translation>
     </message>
     <message id="command">
         <source>Command</source>
@@ -143,9 +147,17 @@
         <source>Enter</source>
         <translation>Entrar</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>Error: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
-        <translation>Completa la configuración</translation>
+        <translation>Complete la configuración</translation>
     </message>
     <message id="fullName">
         <source>Full Name</source>
@@ -170,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>Inactivo</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>Número no válido: %1</translation>
     </message>
     <message id="keyboardDelete">
         <source>Delete</source>
@@ -213,7 +229,7 @@
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
-        <translation>No se pudo guardar el ajuste de arranque: se aplica hasta que se reinicie la consola</translation>
+        <translation>No se ha podido guardar el ajuste de arranque: solo se aplicará hasta que se reinicie el dispositivo</translation>
     </message>
     <message id="launchingMethodDescription">
         <source>This will launch the serial port with the selected mode, by using one of the methods</source>
@@ -239,13 +255,21 @@
         <source>Machine</source>
         <translation>Máquina</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>Máquina: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
-        <translation>La máquina no se ha puesto en marcha</translation>
+        <translation>La máquina no ha arrancado</translation>
     </message>
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La puerta está cerrada, arrancar ahora</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>Máquina arrancada, resultado: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -269,7 +293,7 @@
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
-        <translation>Abre la cámara o la app Rinvale y escanea el código QR</translation>
+        <translation>Abra la cámara o la app Rinvale y escanee el código QR</translation>
     </message>
     <message id="optional">
         <source>Optional</source>
@@ -277,19 +301,23 @@
     </message>
     <message id="orderCreationFailed">
         <source>We could not create your order</source>
-        <translation>No pudimos crear tu pedido</translation>
+        <translation>No hemos podido crear su pedido</translation>
     </message>
     <message id="orderMachineMayBeRunning">
         <source>We cannot tell whether the machine started. Please check it and contact the administrator before paying again.</source>
-        <translation>No sabemos si la máquina se puso en marcha. Compruébela y avise al administrador antes de volver a pagar.</translation>
+        <translation>No sabemos si la máquina ha arrancado. Compruébela y avise al encargado antes de volver a pagar.</translation>
     </message>
     <message id="orderNotCreated">
         <source>We could not create your order. Please try again.</source>
-        <translation>No hemos podido crear tu pedido. Inténtalo de nuevo.</translation>
+        <translation>No hemos podido crear su pedido. Inténtelo de nuevo.</translation>
     </message>
     <message id="orderNumber">
         <source>Order Number</source>
         <translation>Número de pedido</translation>
+    </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>Número de pedido: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -301,27 +329,27 @@
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
-        <translation>No iniciado</translation>
+        <translation>Sin arrancar</translation>
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
-        <translation>Fallo al iniciar</translation>
+        <translation>Fallo al arrancar</translation>
     </message>
     <message id="orderOutcomeStarted">
         <source>Started</source>
-        <translation>Iniciado</translation>
+        <translation>Arrancada</translation>
     </message>
     <message id="orderOutcomeStarting">
         <source>Starting</source>
-        <translation>Iniciando</translation>
+        <translation>Arrancando</translation>
     </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
-        <translation>Pagado</translation>
+        <translation>Fecha de pago</translation>
     </message>
     <message id="orderPaidBeforeRestart">
         <source>This order was paid. Is it yours? Close the machine door and start it.</source>
-        <translation>Este pedido está pagado. ¿Es suyo? Cierre la puerta de la máquina y póngala en marcha.</translation>
+        <translation>Este pedido está pagado. ¿Es suyo? Cierre la puerta de la máquina y arránquela.</translation>
     </message>
     <message id="otherPaidOrders">
         <source>Other paid orders</source>
@@ -337,7 +365,7 @@
     </message>
     <message id="paymentNotCompleted">
         <source>The payment is not complete</source>
-        <translation>El pago no está completo</translation>
+        <translation>El pago no se ha completado</translation>
     </message>
     <message id="pay">
         <source>Pay</source>
@@ -361,23 +389,31 @@
     </message>
     <message id="paymentStatusNotChecked">
         <source>We could not check the payment</source>
-        <translation>No pudimos comprobar el pago</translation>
+        <translation>No hemos podido comprobar el pago</translation>
     </message>
     <message id="phoneNumber">
         <source>Phone Number</source>
         <translation>Número de teléfono</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>GRATIS</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
-        <translation>No pudimos obtener el precio</translation>
+        <translation>No hemos podido obtener el precio</translation>
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
         <translation>La salida superaba los 64 KiB; se ha cortado el resto</translation>
     </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>PID %1</translation>
+    </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
-        <translation>El proceso tardó demasiado y se ha detenido</translation>
+        <translation>El proceso ha tardado demasiado y se ha detenido</translation>
     </message>
     <message id="recentOrders">
         <source>Recent Orders</source>
@@ -417,11 +453,11 @@
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
-        <translation>Elige cómo quieres pagar</translation>
+        <translation>Elija cómo quiere pagar</translation>
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>Elige tu programa de lavado</translation>
+        <translation>Elija el programa</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -434,6 +470,14 @@
     <message id="sendingDataTo">
         <source>Sending Data To</source>
         <translation>Enviando datos a</translation>
+    </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>Enviando datos a %1</translation>
+    </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>Prueba del puerto serie correcta, resultado: %1</translation>
     </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
@@ -477,23 +521,31 @@
     </message>
     <message id="startNow">
         <source>Start now</source>
-        <translation>Empezar ahora</translation>
+        <translation>Arrancar ahora</translation>
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>¿Iniciar ahora la máquina de este pedido pagado? Asegúrate de que la máquina no está en marcha y de que su puerta está cerrada.</translation>
+        <translation>¿Arrancar ahora la máquina de este pedido pagado? Asegúrese de que la máquina no está en marcha y de que su puerta está cerrada.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>Programas de lavado</translation>
+        <translation>Programas</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>Valor de arranque</translation>
     </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>Valor de arranque: %1</translation>
+    </message>
     <message id="test">
         <source>Test</source>
         <translation>Probar</translation>
+    </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>El envío de prueba no ha arrancado nada: el puerto no ha aceptado los datos o el script ha respondido que no</translation>
     </message>
     <message id="testMode">
         <source>Test Mode</source>
@@ -505,7 +557,7 @@
     </message>
     <message id="testSerialData">
         <source>Test Serial Data</source>
-        <translation>Probar datos serie</translation>
+        <translation>Probar envío serie</translation>
     </message>
     <message id="textCopied">
         <source>Text Copied to Clipboard</source>
@@ -513,7 +565,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>Gracias por tu compra. Tu lavado empezará en breve; asegúrate de cerrar la puerta de la máquina</translation>
+        <translation>Gracias por su compra. La máquina arrancará en breve; asegúrese de haber cerrado su puerta</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -529,15 +581,19 @@
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>Tu lavado empieza en %1</translation>
+        <translation>La máquina arranca en %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>
-        <translation>Para entrar en esta página, introduce el código de acceso</translation>
+        <translation>Para entrar en esta página, introduzca el código de acceso</translation>
     </message>
     <message id="tryAgain">
         <source>Try Again</source>
         <translation>Reintentar</translation>
+    </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>ERROR</translation>
     </message>
     <message id="userNumber">
         <source>User Number</source>
@@ -545,19 +601,23 @@
     </message>
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
-        <translation>Este número aparece en tu app Rinvale y sirve para identificarte en el pedido. Escríbelo aquí; lo obtienes al instalar la app e iniciar sesión</translation>
+        <translation>Este número aparece en su app Rinvale y sirve para identificarle en el pedido. Escríbalo aquí; lo obtiene al instalar la app y acceder a su cuenta</translation>
     </message>
     <message id="userNumberNotApplied">
         <source>We could not use this user number</source>
-        <translation>No pudimos usar este número de usuario</translation>
+        <translation>No hemos podido usar este número de usuario</translation>
     </message>
     <message id="version">
         <source>Version</source>
         <translation>Versión</translation>
     </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>
-        <translation>Lo sentimos, no hemos podido arrancar la máquina. Pide ayuda al encargado</translation>
+        <translation>Lo sentimos, no hemos podido arrancar la máquina. Pida ayuda al encargado</translation>
     </message>
     <message id="yesIHaveClosedTheDoor">
         <source>Yes, I Have Closed The Door</source>

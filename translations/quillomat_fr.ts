@@ -15,9 +15,13 @@
         <source>Active</source>
         <translation>Actif</translation>
     </message>
+    <message id="activePort">
+        <source>Active %1</source>
+        <translation>Actif %1</translation>
+    </message>
     <message id="activateDeviceAtTheBackend">
         <source>This device is not active: activate it at the backend with the id above</source>
-        <translation>Cet appareil n’est pas actif : activez-le sur le backend avec l’identifiant ci-dessus</translation>
+        <translation>Cet appareil n’est pas actif&#xA0;: activez-le sur le backend avec l’identifiant ci-dessus</translation>
     </message>
     <message id="add">
         <source>Add</source>
@@ -45,7 +49,7 @@
     </message>
     <message id="chooseStartingModeFirst">
         <source>Choose a machine and a starting mode first</source>
-        <translation>Choisissez d'abord une machine et un programme de lavage</translation>
+        <translation>Choisissez d'abord une machine et un programme</translation>
     </message>
     <message id="cancel">
         <source>Cancel</source>
@@ -69,7 +73,7 @@
     </message>
     <message id="command">
         <source>Command</source>
-        <translation>Commande</translation>
+        <translation>Lanceur</translation>
     </message>
     <message id="config">
         <source>Config</source>
@@ -143,6 +147,14 @@
         <source>Enter</source>
         <translation>Entrer</translation>
     </message>
+    <message id="error">
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message id="errorWith">
+        <source>Error: %1</source>
+        <translation>Erreur&#xA0;: %1</translation>
+    </message>
     <message id="finishTheSetup">
         <source>Finish The Setup</source>
         <translation>Terminez la configuration</translation>
@@ -170,6 +182,10 @@
     <message id="inactive">
         <source>Inactive</source>
         <translation>Inactif</translation>
+    </message>
+    <message id="invalidNumber">
+        <source>Invalid number: %1</source>
+        <translation>Nombre non valide&#xA0;: %1</translation>
     </message>
     <message id="keyboardDelete">
         <source>Delete</source>
@@ -209,11 +225,11 @@
     </message>
     <message id="launchProcesss">
         <source>Launch Process</source>
-        <translation>Lancer le processus</translation>
+        <translation>Lancer un processus</translation>
     </message>
     <message id="launchSettingNotStored">
         <source>The launch setting could not be stored: it applies until the console restarts</source>
-        <translation>Le réglage de démarrage n'a pas pu être enregistré : il s'applique jusqu'au redémarrage de la console</translation>
+        <translation>Le réglage de démarrage n'a pas pu être enregistré&#xA0;: il ne s'appliquera que jusqu'au redémarrage de l'appareil</translation>
     </message>
     <message id="launchingMethodDescription">
         <source>This will launch the serial port with the selected mode, by using one of the methods</source>
@@ -239,6 +255,10 @@
         <source>Machine</source>
         <translation>Machine</translation>
     </message>
+    <message id="machineLine">
+        <source>Machine: %1</source>
+        <translation>Machine&#xA0;: %1</translation>
+    </message>
     <message id="machineDidNotStart">
         <source>The machine did not start</source>
         <translation>La machine n'a pas démarré</translation>
@@ -246,6 +266,10 @@
     <message id="machineDoorIsClosedStartNow">
         <source>Machine door is closed, start now</source>
         <translation>La porte est fermée, démarrer maintenant</translation>
+    </message>
+    <message id="machineStartedWith">
+        <source>started passed with: %1</source>
+        <translation>Machine démarrée, résultat&#xA0;: %1</translation>
     </message>
     <message id="machineWillStartAutomaticallyAfter">
         <source>Machine will start automatically after [[time]]</source>
@@ -265,7 +289,7 @@
     </message>
     <message id="noRecentOrders">
         <source>No paid orders in the last 7 days</source>
-        <translation>Aucune commande payée ces 7 derniers jours</translation>
+        <translation>Aucune commande payée ces 7&#xA0;derniers jours</translation>
     </message>
     <message id="openYourCameraOrRinvaleAppAndScanTheQRCode">
         <source>Open your camera or Rinvale app and scan the QR Code</source>
@@ -289,7 +313,11 @@
     </message>
     <message id="orderNumber">
         <source>Order Number</source>
-        <translation>Numéro de commande</translation>
+        <translation>N° de commande</translation>
+    </message>
+    <message id="orderNumberLine">
+        <source>Order Number: %1</source>
+        <translation>N° de commande&#xA0;: %1</translation>
     </message>
     <message id="orderOutcome">
         <source>Outcome</source>
@@ -297,7 +325,7 @@
     </message>
     <message id="orderOutcomeMayBeRunning">
         <source>Unknown: the machine may be running</source>
-        <translation>Inconnu : la machine tourne peut-être</translation>
+        <translation>Inconnu&#xA0;: la machine tourne peut-être</translation>
     </message>
     <message id="orderOutcomeNotStarted">
         <source>Not started</source>
@@ -305,7 +333,7 @@
     </message>
     <message id="orderOutcomeStartFailed">
         <source>Start failed</source>
-        <translation>Échec du démarrage</translation>
+        <translation>Échec</translation>
     </message>
     <message id="orderOutcomeStarted">
         <source>Started</source>
@@ -313,7 +341,7 @@
     </message>
     <message id="orderOutcomeStarting">
         <source>Starting</source>
-        <translation>Démarrage en cours</translation>
+        <translation>En cours</translation>
     </message>
     <message id="orderPaidAt">
         <source>Paid at</source>
@@ -321,7 +349,7 @@
     </message>
     <message id="orderPaidBeforeRestart">
         <source>This order was paid. Is it yours? Close the machine door and start it.</source>
-        <translation>Cette commande est payée. Est-ce la vôtre ? Fermez la porte de la machine et démarrez-la.</translation>
+        <translation>Cette commande est payée. Est-ce la vôtre&#xA0;? Fermez la porte de la machine et démarrez-la.</translation>
     </message>
     <message id="otherPaidOrders">
         <source>Other paid orders</source>
@@ -367,13 +395,21 @@
         <source>Phone Number</source>
         <translation>Numéro de téléphone</translation>
     </message>
+    <message id="priceFree">
+        <source>FREE</source>
+        <translation>GRATUIT</translation>
+    </message>
     <message id="priceNotLoaded">
         <source>We could not get the price</source>
         <translation>Nous n'avons pas pu obtenir le prix</translation>
     </message>
     <message id="processOutputCut">
         <source>The output was longer than 64 KiB; the rest was cut</source>
-        <translation>La sortie dépassait 64 Kio ; le reste a été coupé</translation>
+        <translation>La sortie dépassait 64&#xA0;Kio&#xA0;; le reste a été tronqué</translation>
+    </message>
+    <message id="processId">
+        <source>PID %1</source>
+        <translation>PID %1</translation>
     </message>
     <message id="processTimedOut">
         <source>The process took too long and was stopped</source>
@@ -413,7 +449,7 @@
     </message>
     <message id="scriptExecutionUsage">
         <source>It will excute a script to start the machine, Example: %1</source>
-        <translation>Un script sera exécuté pour démarrer la machine. Exemple : %1</translation>
+        <translation>Un script sera exécuté pour démarrer la machine. Exemple&#xA0;: %1</translation>
     </message>
     <message id="selectHowYouWannaPay">
         <source>Select how you wanna pay</source>
@@ -421,7 +457,7 @@
     </message>
     <message id="selectYourLaunchingMode">
         <source>Select your launching mode</source>
-        <translation>Choisissez votre programme de lavage</translation>
+        <translation>Choisissez votre programme</translation>
     </message>
     <message id="selectedMachinePrice">
         <source>Selected Machine Price</source>
@@ -434,6 +470,14 @@
     <message id="sendingDataTo">
         <source>Sending Data To</source>
         <translation>Envoi des données vers</translation>
+    </message>
+    <message id="sendingDataToPort">
+        <source>Sending Data To: %1</source>
+        <translation>Envoi des données vers %1</translation>
+    </message>
+    <message id="serialTestSucceeded">
+        <source>Searial test success with %1</source>
+        <translation>Test du port série réussi, résultat&#xA0;: %1</translation>
     </message>
     <message id="serialHasNotBeenSetOnDatabase">
         <source>Serial has not been set on Database</source>
@@ -481,19 +525,27 @@
     </message>
     <message id="startPaidOrderQuestion">
         <source>Start the machine of this paid order now? Make sure nothing runs on the machine and its door is closed.</source>
-        <translation>Démarrer maintenant la machine de cette commande payée ? Vérifiez que rien ne tourne sur la machine et que sa porte est fermée.</translation>
+        <translation>Démarrer maintenant la machine de cette commande payée&#xA0;? Vérifiez qu'elle n'est pas déjà en marche et que sa porte est fermée.</translation>
     </message>
     <message id="startingModes">
         <source>Starting Modes</source>
-        <translation>Programmes de lavage</translation>
+        <translation>Programmes</translation>
     </message>
     <message id="startingValue">
         <source>Starting Value</source>
         <translation>Valeur de démarrage</translation>
     </message>
+    <message id="startingValueLine">
+        <source>Starting Value: %1</source>
+        <translation>Valeur de démarrage&#xA0;: %1</translation>
+    </message>
     <message id="test">
         <source>Test</source>
         <translation>Tester</translation>
+    </message>
+    <message id="testSendStartedNothing">
+        <source>The test send started nothing: the port took no data or the script answered no</source>
+        <translation>L'envoi de test n'a rien démarré&#xA0;: le port n'a pris aucune donnée ou le script a répondu non</translation>
     </message>
     <message id="testMode">
         <source>Test Mode</source>
@@ -513,7 +565,7 @@
     </message>
     <message id="thankYouForYourPurchaseMessage">
         <source>Thank you for your purchase, your order will start rolling in shortly, please make sure to close the machine door</source>
-        <translation>Merci pour votre achat ! Votre lavage va bientôt démarrer, pensez à bien fermer la porte de la machine</translation>
+        <translation>Merci pour votre achat&#xA0;! La machine va bientôt démarrer, pensez à bien fermer sa porte</translation>
     </message>
     <message id="thisDeviceIsConnectedToLivePayment">
         <source>This device is connected to live payment</source>
@@ -529,7 +581,7 @@
     </message>
     <message id="timeToStartYourOrder">
         <source>Time to start your order %1</source>
-        <translation>Votre lavage démarre dans %1</translation>
+        <translation>La machine démarre dans %1</translation>
     </message>
     <message id="toAccessThisPagePleaseEnterTheAccessCode">
         <source>To Access this page please enter the access code</source>
@@ -539,13 +591,17 @@
         <source>Try Again</source>
         <translation>Réessayer</translation>
     </message>
+    <message id="unknownError">
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
     <message id="userNumber">
         <source>User Number</source>
         <translation>Numéro d'utilisateur</translation>
     </message>
     <message id="userNumberDescription">
         <source>This number is on your Rinvale app, it will be used to identify you in the order, just type it here, you can get it by installing the app and logging in</source>
-        <translation>Ce numéro figure dans votre application Rinvale et sert à vous identifier dans la commande. Saisissez-le ici ; vous l'obtenez en installant l'application et en vous connectant</translation>
+        <translation>Ce numéro figure dans votre application Rinvale et sert à vous identifier dans la commande. Saisissez-le ici&#xA0;; vous l'obtenez en installant l'application et en vous connectant</translation>
     </message>
     <message id="userNumberNotApplied">
         <source>We could not use this user number</source>
@@ -554,6 +610,10 @@
     <message id="version">
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message id="versionLine">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message id="weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance">
         <source>We are sorry but we could not start the machine, please contact the administrator for assistance</source>

@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 133); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure, the orders offered after a restart and the inactive device added
+        QCOMPARE(keys.size(), 148); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure, the orders offered after a restart, the inactive device, the lines that show a value after its label and the test tools' toasts and the free price added
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));
@@ -99,6 +99,13 @@ private slots:
                 "It will excute a script to start the machine, Example: run.sh");
             row("scriptExecutionUsage", "", "It will excute a script to start the machine, Example: ");
             row("timeToStartYourOrder", "0:10", "Time to start your order 0:10");
+            // A value after its label is one text, the English as the screens always showed it.
+            row("orderNumberLine", "1042", "Order Number: 1042");
+            row("machineLine", "Washer 3", "Machine: Washer 3");
+            row("sendingDataToPort", "/dev/ttyUSB0", "Sending Data To: /dev/ttyUSB0");
+            row("startingValueLine", "3", "Starting Value: 3");
+            row("activePort", "/dev/ttyUSB0", "Active /dev/ttyUSB0");
+            row("versionLine", "2.7.1+41", "Version 2.7.1+41");
             // A fixed message ignores an argument.
             row("save", "ignored", "Save");
         }
@@ -115,7 +122,8 @@ private slots:
         QCoro::waitFor(S::load(separator < 0 ? Locale(localeName)
                                              : Locale(localeName.left(separator), localeName.mid(separator + 1))));
         QCOMPARE(S::current().message(key, argument), text);
-        QCOMPARE(S::takesArgument(key), key == QLatin1String("scriptExecutionUsage") || key == QLatin1String("timeToStartYourOrder"));
+        // A key takes an argument exactly when its text shows it.
+        QCOMPARE(S::takesArgument(key), S::current().message(key, QStringLiteral("<probe>")).contains(QLatin1String("<probe>")));
     }
 
     void accessorsReadTheirKeys()

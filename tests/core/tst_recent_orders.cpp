@@ -2,6 +2,7 @@
 // start from it through the one-payment-one-start guard, with the backend down, writing to a
 // real pseudo-terminal.
 #include "JourneyFixtures.h"
+#include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "orders/IdleReports.h"
 #include "orders/PaidOrders.h"
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -120,7 +122,35 @@ private slots:
         QVERIFY(!waitForTask(recent.startOrder(QStringLiteral("o1"))));
         QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
         QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStartFailed start"});
-        QCOMPARE(recent.orders().first().toMap()["mode"].toString(), QStringLiteral("99"));
+        QCOMPARE(recent.orders().first().toMap()["mode"].toString(), S::current().startingValueLine(QStringLiteral("99")));
+    }
+
+    // A mode reads as the customer screens name it, in the screens' language: its name there,
+    // another of its names when it has none there, its starting value once it left the machine.
+    void modeNamedInTheScreensLanguage_data()
+    {
+        QTest::addColumn<Languages>("language");
+        QTest::addColumn<qint64>("startingValue");
+        QTest::addColumn<QString>("name"); // empty: the starting value's line
+        QTest::newRow("es") << Languages::Spanish << qint64(12) << "Fría";
+        QTest::newRow("en") << Languages::English << qint64(12) << "Cold";
+        QTest::newRow("fr, no French name") << Languages::French << qint64(12) << "Cold";
+        QTest::newRow("es, mode gone") << Languages::Spanish << qint64(99) << "";
+    }
+    void modeNamedInTheScreensLanguage()
+    {
+        QFETCH(Languages, language);
+        QFETCH(qint64, startingValue);
+        QFETCH(QString, name);
+        LanguageProvider languages;
+        QCoro::waitFor(languages.setLanguage(language));
+        const auto english = qScopeGuard([] { QCoro::waitFor(S::load(Locale(QStringLiteral("en")))); });
+        OrderObject order = paidOrder();
+        order.startingModeValue = startingValue;
+        resumeWith({PaidOrderEntry{order, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::notStarted}});
+        RecentOrdersState recent(PaidOrders::current(), console.provider, &languages);
+        const QString expected = name.isEmpty() ? S::current().startingValueLine(QString::number(startingValue)) : name;
+        QCOMPARE(recent.orders().first().toMap()["mode"].toString(), expected);
     }
 
     // The holder keeps its orders in their journal form; what it writes after a start is the

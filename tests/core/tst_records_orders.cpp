@@ -127,6 +127,28 @@ private slots:
         QTest::newRow("negative grouped") << -1234.5 << QStringLiteral("-MAD1,234.50");
         QTest::newRow("rounds to nothing") << -0.001 << QStringLiteral("MAD0.00");
     }
+    // The customer's language writes the amount as its readers do; a language without its own
+    // convention here reads it as above.
+    void formatPriceFollowsTheCustomersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en" << 1234.5 << QStringLiteral("MAD1,234.50");
+        QTest::newRow("es") << "es" << 25.0 << QStringLiteral("25,00\u00A0MAD");
+        QTest::newRow("es grouped") << "es" << 12345.5 << QStringLiteral("12.345,50\u00A0MAD");
+        QTest::newRow("fr") << "fr" << 1234.5 << QStringLiteral("1\u202F234,50\u00A0MAD");
+        QTest::newRow("ar, Moroccan") << "ar" << 1234.5 << QStringLiteral("\u062F.\u0645.\u200F1.234,50");
+        QTest::newRow("other") << "de" << 25.0 << QStringLiteral("MAD25.00");
+    }
+    void formatPriceFollowsTheCustomersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(formatPrice(amount, language), text);
+    }
+
     void formatPriceIsTheSameInEveryLanguage()
     {
         QFETCH(double, amount);

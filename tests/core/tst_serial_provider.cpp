@@ -2,6 +2,7 @@
 // a pseudo-terminal for the test sends.
 #include "base/PreferenceStore.h"
 #include "http/HttpManager.h"
+#include "l10n/MessageCatalogues.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"
 #include "machines/SerialProvider.h"
@@ -391,6 +392,52 @@ private slots:
         QCOMPARE(toasts[0].description, description);
         QCOMPARE(access->writtenTo.isEmpty(), !port.startsWith("/dev/quillomat")); // no port opened for bad data
     }
+    // A test send that starts nothing says so in the operator's words: the customer's apology,
+    // which sends its reader to the administrator, is not for the administrator.
+    void testSendThatStartsNothingSaysSo()
+    {
+        // A script that answers 0 started nothing.
+        waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, "/bin/true", ""}));
+        Notifier::instance().takePending();
+        waitForTask(provider->testSerialWithData(QStringLiteral("7"), QStringLiteral("/dev/null")));
+        const QList<Toast> toasts = Notifier::instance().takePending();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0].type, ToastType::error);
+        QCOMPARE(toasts[0].description, S::current().errorWith(S::current().testSendStartedNothing()));
+        QVERIFY(!toasts[0].description.contains(
+            S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance()));
+    }
+
+    // The test send's toasts read in the language of the screens, like every other text.
+    void testSendToastsReadInTheScreensLanguage_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("written") << "7" << true;
+        QTest::newRow("not a number") << "7a" << false;
+    }
+    void testSendToastsReadInTheScreensLanguage()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, succeeds);
+        if (!MessagesAll::translatedLocales().contains(QLatin1String("fr")))
+            QSKIP("built without translations");
+        QCoro::waitFor(S::load(Locale(QStringLiteral("fr"))));
+        const auto english = qScopeGuard([] { QCoro::waitFor(S::load(Locale(QStringLiteral("en")))); });
+        PtyPair pty;
+        waitForTask(provider->testSerialWithData(data, pty.terminalPath()));
+        const QList<Toast> toasts = Notifier::instance().takePending();
+        QCOMPARE(toasts.size(), 1);
+        if (succeeds) {
+            QCOMPARE(toasts[0].title, S::current().serialTestSucceeded(QStringLiteral("1")));
+            QVERIFY(!toasts[0].title.startsWith(QLatin1String("Searial")));
+        } else {
+            QCOMPARE(toasts[0].title, S::current().error());
+            QCOMPARE(toasts[0].description, S::current().errorWith(S::current().invalidNumber(data)));
+            QVERIFY(toasts[0].title != QLatin1String("Error"));
+        }
+    }
+
     // A machine the console started, or may have, reads running and is not offered to the
     // customers, whatever a reload says, until the backend has taken its "idle": while its
     // "running" is still owed (the backend answers the list but not the report), after its

@@ -1,6 +1,7 @@
 // The customer's language on screen: a language change switches every text and accessible name
-// of the screen shown; Arabic letters come from the bundled font and Arabic paragraphs align to
-// the right inside their boxes, while the layout itself stays left to right.
+// of the screen shown; Arabic letters come from the bundled font, and an Arabic screen is
+// mirrored: rows start on the right, the back button stands there, and every paragraph reads
+// from the right edge of its box.
 #include "Fonts.h"
 #include "ScreenTexts.h"
 #include "UiFixture.h"
@@ -153,24 +154,81 @@ private slots:
         QVERIFY(glyphFamilies(QStringLiteral("غسيل سريع"), fieldFont).contains(arabicFamily));
     }
 
-    // The layout keeps its left-to-right order in Arabic; a paragraph of Arabic reads from the
-    // right edge of its box, one of English from the left.
-    void arabicParagraphsAlignRight()
+    // A row of the screen starts on the right in Arabic and on the left otherwise; a paragraph
+    // reads from that same edge of its box, a Latin name (a machine, a price) among Arabic
+    // lines too.
+    void rowsAndParagraphsStartOnTheReadingSide_data()
     {
-        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(Languages::Arabic));
+        QTest::addColumn<Languages>("language");
+        QTest::addColumn<bool>("fromTheRight");
+        QTest::newRow("ar") << Languages::Arabic << true;
+        QTest::newRow("fr") << Languages::French << false;
+        QTest::newRow("en") << Languages::English << false;
+    }
+    void rowsAndParagraphsStartOnTheReadingSide()
+    {
+        QFETCH(Languages, language);
+        QFETCH(bool, fromTheRight);
+        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language));
         QTRY_COMPARE(ui->window()->property("title").toString(), S::current().appName());
+        // The application's own direction stays: the mirroring is the window's layout alone.
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QQuickItem *box = ui->create("Row { width: 600\n"
-                                     "  AppText { objectName: \"arabic\"; width: 200; text: Catalogue.text(\"beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor\") }\n"
+                                     "  AppText { objectName: \"words\"; width: 200; text: Catalogue.text(\"beforeYouContinueToPaymentPleaseMakeSureYouClosedTheMachineDoor\") }\n"
                                      "  AppText { objectName: \"latin\"; width: 300; text: \"Washer 3\" } }",
                                      ui->window()->contentItem());
         QVERIFY(box);
-        QQuickItem *arabic = ui->item(QStringLiteral("arabic"));
+        QQuickItem *words = ui->item(QStringLiteral("words"));
         QQuickItem *latin = ui->item(QStringLiteral("latin"));
-        QTRY_VERIFY(arabic->x() < latin->x());
-        QCOMPARE(QQmlProperty::read(arabic, QStringLiteral("effectiveHorizontalAlignment")).toInt(), int(Qt::AlignRight));
-        QCOMPARE(QQmlProperty::read(latin, QStringLiteral("effectiveHorizontalAlignment")).toInt(), int(Qt::AlignLeft));
-        QVERIFY(QQmlProperty::read(arabic, QStringLiteral("lineCount")).toInt() > 1);
+        QTRY_COMPARE(words->x() > latin->x(), fromTheRight);
+        const int edge = fromTheRight ? Qt::AlignRight : Qt::AlignLeft;
+        QCOMPARE(QQmlProperty::read(words, QStringLiteral("effectiveHorizontalAlignment")).toInt(), edge);
+        QCOMPARE(QQmlProperty::read(latin, QStringLiteral("effectiveHorizontalAlignment")).toInt(), edge);
+        QVERIFY(QQmlProperty::read(words, QStringLiteral("lineCount")).toInt() > 1);
+        delete box;
+    }
+
+    // The screens under the frame, as a customer sees them: in Arabic the back button stands in
+    // the right half of the window and points right.
+    void arabicScreenIsMirrored_data()
+    {
+        QTest::addColumn<Languages>("language");
+        QTest::addColumn<bool>("throughModes"); // a machine chosen first
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("mirrored");
+        for (const auto &[language, mirrored] : {std::pair{Languages::Arabic, true}, std::pair{Languages::Spanish, false}}) {
+            const QByteArray code = LanguagesEx::code(language).toLatin1();
+            QTest::addRow("%s machines", code.constData()) << language << false << "/machines" << "machinesPage" << mirrored;
+            QTest::addRow("%s modes", code.constData()) << language << true << "" << "startingModePage" << mirrored;
+            QTest::addRow("%s contact", code.constData()) << language << true << "/order-contact-page" << "contactPage" << mirrored;
+            QTest::addRow("%s door", code.constData()) << language << true << "/close-page" << "closeDoorPage" << mirrored;
+            QTest::addRow("%s payment", code.constData()) << language << true << "/payment-page" << "paymentPage" << mirrored;
+        }
+    }
+    void arabicScreenIsMirrored()
+    {
+        QFETCH(Languages, language);
+        QFETCH(bool, throughModes);
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        QFETCH(bool, mirrored);
+        QCoro::waitFor(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language));
+        if (throughModes)
+            QVERIFY(mainRouter().toStartingModes(machineJson()));
+        if (!location.isEmpty())
+            mainRouter().push(location);
+        QTRY_VERIFY(ui->item(page) && screentexts::seen(ui->item(page)));
+        QVERIFY(ui->waitStill());
+        QQuickItem *back = nullptr;
+        for (QQuickItem *candidate : ui->items(QStringLiteral("navigationBack")))
+            if (screentexts::seen(candidate))
+                back = candidate;
+        QVERIFY(back && back->isVisible());
+        const QRectF onScreen = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+        QCOMPARE(onScreen.center().x() > ui->window()->width() / 2.0, mirrored);
+        // Its arrow turns with it: a mirrored control draws its icon mirrored.
+        QCOMPARE(back->property("mirrored").toBool(), mirrored);
     }
 };
 

@@ -4,15 +4,21 @@
 #include "ScreenTexts.h"
 #include "UiFixture.h"
 
+#include "../core/JourneyFixtures.h"
 #include "../core/PtySerialPortAccess.h"
 
 #include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialProvider.h"
+#include "notify/Notifier.h"
+#include "orders/PaidOrderJournal.h"
+#include "orders/PaidOrders.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include <functional>
@@ -26,6 +32,28 @@ QString orderJson()
     order.serialName = QStringLiteral("Washer 3");
     order.orderNumber = QStringLiteral("1042");
     return order.toJson();
+}
+
+// The operator's table holds one paid order of each outcome it can show after a restart,
+// paid two days ago: long enough for none to be offered again to a customer.
+void keepPaidOrdersOfEveryOutcome()
+{
+    const qint64 twoDaysAgo = QDateTime::currentMSecsSinceEpoch() - 2 * 24 * 60 * 60 * 1000;
+    QList<PaidOrderEntry> entries;
+    int number = 1001;
+    for (const PaidOrderOutcome outcome : {PaidOrderOutcome::started, PaidOrderOutcome::notStarted,
+                                           PaidOrderOutcome::startFailed, PaidOrderOutcome::unknown}) {
+        OrderObject order;
+        order.id = QStringLiteral("o-%1").arg(number);
+        order.orderNumber = QString::number(number++);
+        order.serialId = QStringLiteral("m-1");
+        order.serialName = QStringLiteral("Washer 3");
+        order.startingModeValue = 3;
+        order.paymentStatus = QStringLiteral("paid");
+        entries.append(PaidOrderEntry{order, twoDaysAgo, outcome});
+    }
+    paidOrderJournalBesidePreferences().save(entries);
+    PaidOrders::current().resume();
 }
 
 // What does not fit, one line each ("text: why").
@@ -122,6 +150,7 @@ private slots:
     {
         ui.reset();
         setSerialPortAccess(nullptr);
+        JourneyTimings::current() = JourneyTimings{};
     }
 
     // The operator's side: the sections with a machine's port, the machine editor over them and
@@ -153,6 +182,87 @@ private slots:
         QTRY_VERIFY(shownItem(QStringLiteral("modeTile")));
         QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, S::current().clickToEdit())));
         check(QStringLiteral("modeEditor"));
+    }
+
+    // What opens over the screens: the operator's table with its rows and the start
+    // confirmation over it, the test send, the customer's user-number and QR dialogs, toasts,
+    // and the completion screen after a failed start.
+    void dialogsToastsAndFailuresFit_data() { languagesAndSizes(); }
+    void dialogsToastsAndFailuresFit()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, size);
+        useShortJourneyTimings(); // the apology follows a failed start at once
+        JourneyTimings::current().autoStartMs = 60 * 60 * 1000; // started by the test's press alone
+        start(language, size);
+        if (QTest::currentTestFailed())
+            return;
+        keepPaidOrdersOfEveryOutcome(); // beside the window's own preferences
+        QCoro::waitFor(ServiceRegistry::instance().get<SerialProvider>().loadConnecedDevices());
+        Router &router = mainRouter();
+        const auto closeDialog = [this] {
+            QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, S::current().close())));
+            QTRY_VERIFY(!shownItem(QStringLiteral("dialogContent")));
+        };
+        const auto open = [this](const char *page, const char *opener) {
+            QTRY_VERIFY(shownItem(QString::fromLatin1(page)));
+            QVERIFY(QMetaObject::invokeMethod(shownItem(QString::fromLatin1(page)), opener));
+        };
+
+        const QList<std::pair<QString, std::function<void()>>> steps{
+            {"recentOrders", [&] {
+                 router.toSettings();
+                 QVERIFY(ui->openSettingsUnlocked());
+                 QTRY_VERIFY(shownItem(QStringLiteral("recentOrder_1004")));
+             }},
+            {"dialogContent", [&] { // the start confirmation
+                 QVERIFY(QMetaObject::invokeMethod(shownItem(QStringLiteral("startOrderButton")), "clicked"));
+             }},
+            {"testSerialData", [&] {
+                 QVERIFY(QMetaObject::invokeMethod(shownItem(QStringLiteral("cancelStartButton")), "clicked"));
+                 QTRY_VERIFY(!shownItem(QStringLiteral("dialogContent")));
+                 QVERIFY(UiFixture::press(ui->accessible(QAccessible::Button, S::current().test()).value(0)));
+             }},
+            {"toast_error", [&] {
+                 closeDialog();
+                 ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), S::current().orderNumberLine(QStringLiteral("1042")));
+                 ToastTypeEx::showFromText(ToastType::success, S::current().serialTestSucceeded(QStringLiteral("1")));
+             }},
+            {"userNumberField", [&] {
+                 router.reset();
+                 QVERIFY(router.toStartingModes(machineJson(2)));
+                 router.push(QStringLiteral("/order-contact-page"));
+                 open("contactPage", "askUserNumber");
+             }},
+            {"paymentQrCode", [&] {
+                 closeDialog();
+                 router.toCloseTheDoor();
+                 router.toPayment();
+                 open("paymentPage", "showPaymentQrCode");
+             }},
+            {"startFailedText", [&] {
+                 closeDialog();
+                 // Registered, with a list that lacks the order's machine: the start fails at once.
+                 QCoro::waitFor(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
+                 OrderObject order = paidOrder();
+                 order.serialId = QStringLiteral("m-1");
+                 order.orderNumber = QStringLiteral("1042");
+                 QVERIFY(router.toOrderComplete(order.toJson()));
+                 QTRY_VERIFY(shownItem(QStringLiteral("paymentCompletePage")));
+                 QObject *holder = QQmlProperty::read(shownItem(QStringLiteral("paymentCompletePage")),
+                                                      QStringLiteral("completeProvider")).value<QObject *>();
+                 QVERIFY(holder);
+                 QVERIFY(QMetaObject::invokeMethod(holder, "startNow"));
+             }},
+        };
+        for (const auto &[shown, reach] : steps) {
+            reach();
+            if (QTest::currentTestFailed())
+                return;
+            check(shown);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void everyScreenFits_data() { languagesAndSizes(); }

@@ -2,6 +2,8 @@
 
 #include "l10n/S.h"
 
+#include <QLocale>
+
 namespace {
 Locale initialLocale()
 {
@@ -50,4 +52,9 @@ void LanguageProvider::setLanguageValue(Languages language)
         return;
     m_language = language;
     emit languageChanged(language);
+}
+
+bool LanguageProvider::rightToLeft() const
+{
+    return QLocale(languageCode()).textDirection() == Qt::RightToLeft;
 }

@@ -16,6 +16,8 @@ class LanguageProvider : public QObject
     Q_PROPERTY(LanguagesNs::Languages language READ language NOTIFY languageChanged)
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
+    // The language is written from right to left: the window mirrors its layout.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed)
 
 public:
     explicit LanguageProvider(QObject *parent = nullptr);
@@ -25,6 +27,7 @@ public:
     // The locale's language code after deprecated-code replacement ("he" for "iw").
     QString languageCode() const { return m_locale.languageCode(); }
     QString localeName() const { return m_locale.toString(); }
+    bool rightToLeft() const;
     // One locale per language, in declaration order, without country.
     const QList<Locale> &supportedLocales() const { return m_supportedLocales; }
 

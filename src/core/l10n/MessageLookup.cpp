@@ -1,5 +1,7 @@
 #include "l10n/MessageLookup.h"
 
+#include <QLocale>
+
 
 // ---- The English catalogue ----
 
@@ -29,13 +31,17 @@ const MessageLookup &MessageLookup::english()
 
 std::unique_ptr<const MessageLookup> MessageLookup::fromTexts(QString localeName, const QHash<QString, QString> &texts)
 {
+    const bool isolate = QLocale(localeName).textDirection() == Qt::RightToLeft;
     QHash<QString, MessageFunction> messages;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const QString text = it.value();
-        messages.insert(it.key(), [text](const QStringList &args) {
+        messages.insert(it.key(), [text, isolate](const QStringList &args) {
+            if (args.isEmpty())
+                return text;
+            const QString argument = isolate ? QChar(0x2068) + args.first() + QChar(0x2069) : args.first();
             // Not QString::arg: an argument that itself holds "%1" must stay as it is.
             QString result = text;
-            return args.isEmpty() ? result : result.replace(QStringLiteral("%1"), args.first());
+            return result.replace(QStringLiteral("%1"), argument);
         });
     }
     return std::make_unique<const MessageLookup>(std::move(localeName), std::move(messages));

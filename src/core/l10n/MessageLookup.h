@@ -22,7 +22,10 @@ public:
     // Every key of the program, in the catalogue's order.
     static const QStringList &keys();
     // A catalogue of translated texts by key. A parameterised text carries "%1" where its
-    // argument goes (a translator may need it elsewhere than at the end).
+    // argument goes (a translator may need it elsewhere than at the end). In a language written
+    // right to left the argument is set inside a first-strong isolate (U+2068 ... U+2069): a
+    // path, a number or a command line then keeps its own order and its place in the sentence,
+    // where its leading "/" or trailing "=" would otherwise run to the wrong end of the line.
     static std::unique_ptr<const MessageLookup> fromTexts(QString localeName, const QHash<QString, QString> &texts);
 
     QString localeName() const { return m_localeName; }
@@ -30,8 +33,9 @@ public:
     // The key's text for the arguments; none when this catalogue lacks the key.
     std::optional<QString> lookup(const QString &key, const QStringList &args) const;
 
-    // The parameterised messages (m0: scriptExecutionUsage, m1: timeToStartYourOrder): the
-    // fixed text directly followed by the argument.
+    // The parameterised messages (m0: scriptExecutionUsage, m1: timeToStartYourOrder, and one
+    // for each line that shows a value after its label): the fixed text directly followed by the
+    // argument.
 #define QUILLOMAT_SKIP_TEXT(key, text)
 #define QUILLOMAT_DECLARE_FUNCTION(key, function, text) static QString function(const QString &argument);
     QUILLOMAT_MESSAGES(QUILLOMAT_SKIP_TEXT, QUILLOMAT_DECLARE_FUNCTION)

@@ -284,15 +284,14 @@ QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
         bool isNumber = false;
         const qint64 value = data.trimmed().toLongLong(&isNumber, 10);
         if (!isNumber)
-            throw std::invalid_argument(("Invalid number: " + data).toStdString());
+            throw std::invalid_argument(S::current().invalidNumber(data).toStdString());
         const int result = co_await launchSerial(m_launcherConfig, SerialStartingMode{{}, value}, machine);
         if (result == 0) // the launch's own "not started": a failed write or a script that said no
-            throw std::runtime_error(
-                S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance().toStdString());
-        ToastTypeEx::showFromText(ToastType::success, QStringLiteral("Searial test success with %1").arg(result));
+            // The operator's own words: the customer's apology sends them to themselves.
+            throw std::runtime_error(S::current().testSendStartedNothing().toStdString());
+        ToastTypeEx::showFromText(ToastType::success, S::current().serialTestSucceeded(QString::number(result)));
     } catch (...) {
-        ToastTypeEx::show(ToastType::error, QStringLiteral("Error"),
-                          QStringLiteral("Error: ") + describeError(std::current_exception()));
+        ToastTypeEx::show(ToastType::error, S::current().error(), S::current().errorWith(describeError(std::current_exception())));
     }
 }
 

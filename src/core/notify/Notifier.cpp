@@ -129,7 +129,7 @@ QString httpErrorText(const HttpError &error, bool firstToast = true)
         return QString::fromUtf8(response->raw);
     if (!error.message().isEmpty())
         return error.message();
-    return QStringLiteral("ERROR");
+    return S::current().unknownError();
 }
 
 } // namespace
@@ -151,7 +151,7 @@ void logError(std::exception_ptr error)
     } catch (const std::exception &e) {
         logError(e);
     } catch (...) {
-        logError(QStringLiteral("ERROR"));
+        logError(S::current().unknownError());
     }
 }
 
@@ -164,7 +164,7 @@ QString errorCause(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("ERROR");
+        return S::current().unknownError();
     }
 }
 

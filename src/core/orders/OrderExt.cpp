@@ -40,7 +40,7 @@ QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
 namespace OrderExt {
 QString orderNumberLine(const QString &orderId)
 {
-    return S::current().orderNumber() + QStringLiteral(": ") + orderId;
+    return S::current().orderNumberLine(orderId);
 }
 
 QString qrCodeData(const OrderObject &order)

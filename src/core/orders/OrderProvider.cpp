@@ -93,7 +93,7 @@ QString OrderProvider::startingModeTitle() const
 
 QString OrderProvider::priceText() const
 {
-    return m_priceCategory ? formatPrice(m_priceCategory->price) : QStringLiteral("FREE");
+    return m_priceCategory ? formatPrice(m_priceCategory->price, languageCode()) : S::current().priceFree();
 }
 
 QString OrderProvider::qrCodeData() const

@@ -41,7 +41,8 @@ class OrderProvider : public QObject
     // the chosen language (see startingModeTitle).
     Q_PROPERTY(QVariantList modeTiles READ modeTiles NOTIFY modeTilesChanged)
     Q_PROPERTY(QString startingModeTitle READ startingModeTitle NOTIFY startingModeTitleChanged)
-    // formatPrice of the category's price, or "FREE" without a category.
+    // The category's price as the customer's language writes an amount, or the catalogue's
+    // "FREE" without a category.
     Q_PROPERTY(QString priceText READ priceText NOTIFY priceCategoryChanged)
     // What the payment QR code encodes; empty without an order.
     Q_PROPERTY(QString qrCodeData READ qrCodeData NOTIFY orderChanged)

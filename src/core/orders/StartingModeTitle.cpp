@@ -11,6 +11,6 @@ QString startingModeTitle(const SerialStartingMode &mode, const QString &languag
     } catch (const NoSuchElementError &) {
         // A mode saved before anyone named it still gets a tile a customer can read.
         // QString::number ignores the default locale: the digits stay Western in Arabic too.
-        return S::current().startingValue() + QStringLiteral(": ") + QString::number(mode.startingValue);
+        return S::current().startingValueLine(QString::number(mode.startingValue));
     }
 }

@@ -2,12 +2,14 @@
 
 #include "base/Async.h"
 #include "base/ServiceRegistry.h"
+#include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/OrderExt.h"
 #include "orders/PaidOrders.h"
+#include "orders/StartingModeTitle.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -34,16 +36,20 @@ const char *outcomeKey(const PaidOrderEntry &entry, bool launchingNow)
 } // namespace
 
 RecentOrdersState::RecentOrdersState(QObject *parent)
-    : RecentOrdersState(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(), parent)
+    : RecentOrdersState(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(),
+                        ServiceRegistry::instance().find<LanguageProvider>(), parent)
 {
 }
 
-RecentOrdersState::RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, QObject *parent)
-    : QObject(parent), m_paidOrders(paidOrders), m_serials(serials)
+RecentOrdersState::RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, LanguageProvider *language,
+                                     QObject *parent)
+    : QObject(parent), m_paidOrders(paidOrders), m_serials(serials), m_language(language)
 {
     connect(&m_paidOrders, &PaidOrders::entriesChanged, this, &RecentOrdersState::refresh);
     if (m_serials) // mode names follow the machine list
         connect(m_serials, &SerialProvider::serialsChanged, this, &RecentOrdersState::refresh);
+    if (m_language) // and the language of the screens
+        connect(m_language, &LanguageProvider::changed, this, &RecentOrdersState::refresh);
     refresh();
 }
 
@@ -74,19 +80,17 @@ QVariantMap RecentOrdersState::row(const PaidOrderEntry &entry) const
 
 QString RecentOrdersState::modeName(const QString &serialId, qint64 startingValue) const
 {
-    // The machine may have left the list or changed its modes since: the starting value then.
+    // Named as the customer screens name it: in the screens' language, another name when the
+    // mode has none there, its starting value when it has no name at all or has left the
+    // machine since.
+    const QString languageCode = m_language ? m_language->languageCode() : QStringLiteral("en");
+    SerialStartingMode mode{{}, startingValue};
     try {
-        if (m_serials) {
-            const SerialStartingMode mode =
-                DeviceSerialExt::getSerialByStartingMode(m_serials->getSerialById(serialId), startingValue);
-            // The operator reads the settings in English; another name when the mode has none.
-            const QString name = ConsoleSerialExt::getBasedOnTheSelectedLanguage(mode, QStringLiteral("en")).name;
-            if (!name.isEmpty())
-                return name;
-        }
+        if (m_serials)
+            mode = DeviceSerialExt::getSerialByStartingMode(m_serials->getSerialById(serialId), startingValue);
     } catch (const std::exception &) {
     }
-    return QString::number(startingValue);
+    return startingModeTitle(mode, languageCode);
 }
 
 QCoro::Task<bool> RecentOrdersState::startOrder(QString orderId)

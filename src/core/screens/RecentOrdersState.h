@@ -13,6 +13,7 @@ struct PaidOrderEntry;
 // with its time, number, machine, mode and what became of its start; a paid order that has not
 // started can be started from here, through the same one-payment-one-start guard as the
 // completion screen. Works from the console's own journal, also while the backend is down.
+class LanguageProvider;
 class RecentOrdersState : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,9 @@ class RecentOrdersState : public QObject
 
 public:
     explicit RecentOrdersState(QObject *parent = nullptr);
-    RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, QObject *parent = nullptr);
+    // Mode names read in `language`'s language (English without one).
+    RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, LanguageProvider *language,
+                      QObject *parent = nullptr);
 
     QVariantList orders() const { return m_orders; }
 
@@ -41,5 +44,6 @@ private:
 
     PaidOrders &m_paidOrders;
     SerialProvider *m_serials;
+    LanguageProvider *m_language;
     QVariantList m_orders;
 };

@@ -60,7 +60,7 @@ QVariantList SerialEditorState::modeTiles() const
             {QStringLiteral("named"), !mode.name.isEmpty()},
             {QStringLiteral("title"), mode.name.isEmpty() ? S::current().clickToEdit() : mode.name.first().name},
             {QStringLiteral("startingValueText"),
-             S::current().startingValue() + QStringLiteral(": ") + QString::number(mode.startingValue)},
+             S::current().startingValueLine(QString::number(mode.startingValue))},
         });
     }
     return tiles;
@@ -104,7 +104,7 @@ QCoro::Task<void> SerialEditorState::startMachine(int index)
     const SerialLauncherConfig config = m_serials.launcherConfig();
     try {
         const int result = co_await launchSerial(config, mode, machine);
-        ToastTypeEx::showFromText(ToastType::success, QStringLiteral("started passed with: %1").arg(result));
+        ToastTypeEx::showFromText(ToastType::success, S::current().machineStartedWith(QString::number(result)));
     } catch (...) {
         logError(std::current_exception());
     }

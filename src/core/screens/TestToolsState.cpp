@@ -53,7 +53,7 @@ QCoro::Task<void> TestProcessState::launchProcess(QString command)
     // Built before the co_await: g++ 12 destroys temporaries of a co_await operand twice.
     const ShellCommand shell{std::move(command), timeoutMs, kKeptOutputBytes};
     const ShellRun run = co_await runShell(shell);
-    const QString heading = QStringLiteral("PID %1").arg(run.pid);
+    const QString heading = S::current().processId(QString::number(run.pid));
     if (run.timedOut) {
         ToastTypeEx::show(ToastType::error, heading, S::current().processTimedOut());
         co_return;

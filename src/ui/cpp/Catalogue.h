@@ -18,6 +18,9 @@ public:
 
     Q_INVOKABLE QString text(const QString &key) const;
     Q_INVOKABLE QString text(const QString &key, const QString &argument) const;
+    // The key's line as styled text with its argument in bold: the catalogue's words and the
+    // argument (text from outside) both escaped, so neither can become markup.
+    Q_INVOKABLE QString styledLine(const QString &key, const QString &argument) const;
 
     // The language buttons of the home screen, top to bottom (reverse declaration order), as
     // Languages values.

@@ -16,6 +16,10 @@ ApplicationWindow {
     color: Theme.backgroundColor
     title: { LanguageProvider.localeName; return Catalogue.text("appName") }
     font.family: Theme.fontFamily
+    // Arabic reads from the right: every screen, row and table starts there, dialogs and toasts
+    // too. Pictures and the QR code are placed, never drawn mirrored.
+    LayoutMirroring.enabled: LanguageProvider.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // A tap that no control takes removes the focus from a text field, and so does every move to
     // another screen: the on-screen keyboard goes with the focus.

@@ -7,6 +7,7 @@
 #include "auth/MyAppAuthProvider.h"
 #include "device/DeviceProvider.h"
 #include "http/HttpManager.h"
+#include "l10n/LanguageProvider.h"
 #include "machines/SerialProvider.h"
 #include "orders/PaidOrders.h"
 
@@ -60,7 +61,8 @@ void holdRecentOrders(const QString &journalPath)
 }
 } // namespace
 
-bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
+bool shootSettings(QQuickWindow *window, Router &router, const QString &folder, LanguageProvider &languages,
+                   const QList<std::pair<Languages, QString>> &passes)
 {
     FakeHttpServer backend;
     backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
@@ -85,79 +87,88 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder)
     QTemporaryDir journalFolder;
     holdRecentOrders(journalFolder.filePath(QString::fromLatin1(PaidOrderJournal::kFileName)));
 
-    bool ok = true;
-    // A device the backend calls inactive: who it is, above the same code form.
-    backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
-        "localName":"Rue Haute 12","localId":"l-3","active":false})")));
-    router.toSettings();
-    wait(2500);
-    ok &= save(window, folder, QStringLiteral("settings-inactive"));
-    router.back();
-    wait(800);
-    backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
-        "localName":"Rue Haute 12","localId":"l-3","active":true})")));
-
-    router.toSettings();
-    wait(2500);
-    ok &= save(window, folder, QStringLiteral("settings-locked"));
-    // The operator taps the code field: the digit pad, the field still empty.
-    ok &= saveWithKeyboard(window, QStringLiteral("accessCodeField"), folder, QStringLiteral("settings-locked-keyboard"));
-
-    // The code goes straight to the lock holder: no code is ever typed into a picture.
-    QCoro::waitFor(auth.authApp(QStringLiteral("demo")));
-    wait(2000);
-    QQuickItem *sections = findVisible(window, QStringLiteral("settingsSections"));
-    if (!sections)
-        return false;
-    // The device section from the top of the screen; each later one scrolled into view and cut
-    // out: the list is barely taller than the window, so whole windows would all look alike.
-    for (const char *section : {"device", "launch", "serials", "process"}) {
-        const QString name = QString::fromLatin1(section);
-        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, name));
-        wait(600);
-        if (name == QLatin1String("device")) {
-            ok &= save(window, folder, QStringLiteral("settings-device"));
-            continue;
-        }
-        if (name == QLatin1String("process")) {
-            if (QQuickItem *command = findVisible(window, QStringLiteral("processInput")))
-                command->setProperty("text", QStringLiteral("echo hello"));
-            wait(100);
-        }
-        QVariant area;
-        QMetaObject::invokeMethod(sections, "sectionArea", Q_RETURN_ARG(QVariant, area), Q_ARG(QString, name));
-        ok &= saveArea(window, area.toRectF(), folder, QStringLiteral("settings-") + name);
-    }
-
-    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("orders")));
-    wait(600);
-    ok &= save(window, folder, QStringLiteral("settings-orders"));
-
-    QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
-    QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
-    if (!edit)
-        return false;
-    QMetaObject::invokeMethod(edit, "clicked");
-    wait(1200);
-    ok &= save(window, folder, QStringLiteral("settings-machine-editor"));
-
-    QQuickItem *tile = findVisible(window, QStringLiteral("modeTile"));
-    if (!tile)
-        return false;
-    QMetaObject::invokeMethod(tile, "openEditor");
-    wait(1200);
-    ok &= save(window, folder, QStringLiteral("settings-mode-dialog"));
-
-    router.back();
-    wait(800);
-
-    // After a restart: the paid order that had not started waits for its customer's press.
-    if (const QList<OrderObject> unstarted = PaidOrders::current().ordersToOfferAgain(); !unstarted.isEmpty()) {
-        router.toPaidOrderAgain(unstarted.first());
+    const auto shootIn = [&](const QString &suffix) {
+        bool ok = true;
+        // A device the backend calls inactive: who it is, above the same code form.
+        backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
+            "localName":"Rue Haute 12","localId":"l-3","active":false})")));
+        router.toSettings();
         wait(2500);
-        ok &= save(window, folder, QStringLiteral("completion-after-restart"));
-        router.home();
+        ok &= save(window, folder, QStringLiteral("settings-inactive") + suffix);
+        router.back();
         wait(800);
+        backend.script("POST", "/devices/register", ScriptedAnswer::json(200, Json::parse(R"({"id":"dev-1","name":"Laundry front",
+            "localName":"Rue Haute 12","localId":"l-3","active":true})")));
+
+        router.toSettings();
+        wait(2500);
+        ok &= save(window, folder, QStringLiteral("settings-locked") + suffix);
+        // The operator taps the code field: the digit pad, the field still empty.
+        ok &= saveWithKeyboard(window, QStringLiteral("accessCodeField"), folder, QStringLiteral("settings-locked-keyboard") + suffix);
+
+        // The code goes straight to the lock holder: no code is ever typed into a picture.
+        QCoro::waitFor(auth.authApp(QStringLiteral("demo")));
+        wait(2000);
+        QQuickItem *sections = findVisible(window, QStringLiteral("settingsSections"));
+        if (!sections)
+            return false;
+        // The device section from the top of the screen; each later one scrolled into view and cut
+        // out: the list is barely taller than the window, so whole windows would all look alike.
+        for (const char *section : {"device", "launch", "serials", "process"}) {
+            const QString name = QString::fromLatin1(section);
+            QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, name));
+            wait(600);
+            if (name == QLatin1String("device")) {
+                ok &= save(window, folder, QStringLiteral("settings-device") + suffix);
+                continue;
+            }
+            if (name == QLatin1String("process")) {
+                if (QQuickItem *command = findVisible(window, QStringLiteral("processInput")))
+                    command->setProperty("text", QStringLiteral("echo hello"));
+                wait(100);
+            }
+            QVariant area;
+            QMetaObject::invokeMethod(sections, "sectionArea", Q_RETURN_ARG(QVariant, area), Q_ARG(QString, name));
+            ok &= saveArea(window, area.toRectF(), folder, QStringLiteral("settings-") + name + suffix);
+        }
+
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("orders")));
+        wait(600);
+        ok &= save(window, folder, QStringLiteral("settings-orders") + suffix);
+
+        QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("serials")));
+        QQuickItem *edit = findVisible(window, QStringLiteral("editMachine"));
+        if (!edit)
+            return false;
+        QMetaObject::invokeMethod(edit, "clicked");
+        wait(1200);
+        ok &= save(window, folder, QStringLiteral("settings-machine-editor") + suffix);
+
+        QQuickItem *tile = findVisible(window, QStringLiteral("modeTile"));
+        if (!tile)
+            return false;
+        QMetaObject::invokeMethod(tile, "openEditor");
+        wait(1200);
+        ok &= save(window, folder, QStringLiteral("settings-mode-dialog") + suffix);
+
+        router.back();
+        wait(800);
+
+        // After a restart: the paid order that had not started waits for its customer's press.
+        if (const QList<OrderObject> unstarted = PaidOrders::current().ordersToOfferAgain(); !unstarted.isEmpty()) {
+            router.toPaidOrderAgain(unstarted.first());
+            wait(2500);
+            ok &= save(window, folder, QStringLiteral("completion-after-restart") + suffix);
+            router.home();
+            wait(800);
+        }
+        return ok;
+    };
+    bool ok = true;
+    for (const auto &[language, suffix] : passes) {
+        QCoro::waitFor(languages.setLanguage(language));
+        wait(2000);
+        ok &= shootIn(suffix);
     }
     setSerialPortAccess(nullptr);
     return ok;

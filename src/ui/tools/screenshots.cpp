@@ -117,9 +117,8 @@ int main(int argc, char *argv[])
         ok &= journey.render(window, router, pageStates(), folder, int(language), suffix);
     }
     wait(6500);
-    // The operator's pictures in English, the README's language.
-    QCoro::waitFor(languages.setLanguage(Languages::English));
-    wait(kSettleMs);
-    ok &= shootSettings(window, router, folder);
+    // The operator's pictures in English, the README's language, and in Arabic (suffix -ar),
+    // whose mirrored screens are the ones most easily wrong.
+    ok &= shootSettings(window, router, folder, languages, {{Languages::English, QString()}, {Languages::Arabic, QStringLiteral("-ar")}});
     return ok ? 0 : 1;
 }

@@ -99,8 +99,7 @@ ShellScreen {
                 Layout.fillWidth: true
                 visible: screen.notStarted || screen.resumedAfterRestart
                 textFormat: Text.PlainText
-                text: Catalogue.text("orderNumber") + ": "
-                      + (screen.completeProvider ? screen.completeProvider.order.orderNumber : "")
+                text: Catalogue.text("orderNumberLine", screen.completeProvider ? screen.completeProvider.order.orderNumber : "")
                 textStyle: Theme.headlineMedium
                 horizontalAlignment: Text.AlignHCenter
             }

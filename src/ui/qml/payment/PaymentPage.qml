@@ -29,7 +29,11 @@ ShellScreen {
 
     NavigationTitle {
         id: title
-        x: Theme.infoBoxPadding * 2
+        // Anchored, not placed by x: a mirrored screen puts it on the right.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: Theme.infoBoxPadding * 2
+        anchors.rightMargin: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("selectYourLaunchingMode")
     }
@@ -70,14 +74,13 @@ ShellScreen {
                         Layout.fillWidth: true
                         // Our own bold around the backend's number, which is escaped: it is text.
                         textFormat: Text.StyledText
-                        text: JourneyTexts.escaped(Catalogue.text("orderNumber")) + ": <b>"
-                              + JourneyTexts.escaped(screen.paymentProvider ? screen.paymentProvider.orderNumber : "") + "</b>"
+                        text: Catalogue.styledLine("orderNumberLine",
+                                                   screen.paymentProvider ? screen.paymentProvider.orderNumber : "")
                     }
                     AppText {
                         objectName: "summaryMachine"
                         Layout.fillWidth: true
-                        text: Catalogue.text("machine") + ": "
-                              + (screen.orderProvider ? screen.orderProvider.serial.serialName : "")
+                        text: Catalogue.text("machineLine", screen.orderProvider ? screen.orderProvider.serial.serialName : "")
                     }
                     AppText {
                         objectName: "summaryMode"

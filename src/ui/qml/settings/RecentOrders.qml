@@ -59,6 +59,10 @@ ColumnLayout {
                         required property string modelData
                         required property int index
                         Layout.preferredWidth: rows.width * section.columnWidths[index] // qmllint disable unqualified
+                        // One line: a heading too long for its column shows cut, which the fit
+                        // test sees, instead of standing taller than its neighbours. (An outcome
+                        // cell may wrap: "may be running" is a sentence in every language.)
+                        wrapMode: Text.NoWrap
                         elide: Text.ElideRight
                         text: Catalogue.text(modelData)
                         textStyle: section.headerStyle // qmllint disable unqualified
@@ -115,7 +119,7 @@ ColumnLayout {
                 spacing: Theme.infoBoxPadding
                 AppText {
                     Layout.fillWidth: true
-                    text: Catalogue.text("orderNumber") + ": " + section.confirmingNumber // qmllint disable unqualified
+                    text: Catalogue.text("orderNumberLine", section.confirmingNumber) // qmllint disable unqualified
                     textStyle: TextStyle { size: Theme.titleMedium.size; weight: Font.Bold }
                 }
                 AppText {

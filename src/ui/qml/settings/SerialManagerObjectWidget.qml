@@ -62,7 +62,7 @@ RowLayout {
         enabled: row.isSet
         checked: row.isSet && row.active
         Accessible.role: Accessible.CheckBox
-        Accessible.name: Catalogue.text("active") + " " + row.port
+        Accessible.name: Catalogue.text("activePort", row.port)
         onToggled: row.activeToggled(checked)
     }
 

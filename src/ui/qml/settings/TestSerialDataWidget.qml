@@ -30,7 +30,7 @@ Item {
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
-            text: Catalogue.text("sendingDataTo") + ": " + testView.port
+            text: Catalogue.text("sendingDataToPort", testView.port)
             color: Theme.fontcolor
             font.family: Theme.fontFamily
             font.pixelSize: Math.round(Theme.titleMedium.size * Styling.textScale)

@@ -10,7 +10,11 @@ Item {
 
     NavigationTitle {
         id: title
-        x: Theme.infoBoxPadding * 2
+        // Anchored, not placed by x: a mirrored screen puts it on the right.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: Theme.infoBoxPadding * 2
+        anchors.rightMargin: Theme.infoBoxPadding * 2
         y: Theme.infoBoxPadding * 2
         title: Catalogue.text("selectYourLaunchingMode")
     }

@@ -24,4 +24,7 @@ Text {
     color: textStyle.color
     wrapMode: Text.WordWrap
     textFormat: Text.PlainText
+    // Said rather than left to the text's own letters, so that mirroring turns it: a Latin name
+    // or a price on an Arabic screen lines up with the Arabic lines around it.
+    horizontalAlignment: Text.AlignLeft
 }

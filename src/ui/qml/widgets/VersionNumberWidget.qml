@@ -11,7 +11,7 @@ AppText {
     wrapMode: Text.NoWrap
     opacity: 0
     Accessible.role: Accessible.StaticText
-    Accessible.name: Catalogue.text("version") + " " + text
+    Accessible.name: Catalogue.text("versionLine", text)
     NumberAnimation {
         target: version
         property: "opacity"
