@@ -123,7 +123,7 @@ QCoro::Task<void> order(int machineIndex, int modeIndex)
 
 QCoro::Task<void> operatorStart(QString orderId)
 {
-    RecentOrdersState recent(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>());
+    RecentOrdersState recent(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(), nullptr);
     const bool started = co_await recent.startOrder(orderId);
     say("operator-start " + orderId.toUtf8() + (started ? " 1" : " 0"));
 }
