@@ -19,7 +19,7 @@ private slots:
     void catalogueHoldsEveryKeyOnce()
     {
         const QStringList &keys = S::keys();
-        QCOMPARE(keys.size(), 148); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure, the orders offered after a restart, the inactive device, the lines that show a value after its label and the test tools' toasts and the free price added
+        QCOMPARE(keys.size(), 155); // the 93 of the screens and those the journey, the settings screen, the shell, the launch settings, the order steps, the recent orders, the process test, the start failure, the orders offered after a restart, the inactive device, the lines that show a value after its label and the test tools' toasts, the free price and the on-screen keyboard's keys added
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QCOMPARE(keys.first(), QStringLiteral("MachineServicePrice"));
         QCOMPARE(keys.last(), QStringLiteral("yesIHaveClosedTheDoor"));

@@ -219,7 +219,7 @@ private slots:
         reachPayment();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(rig->item(QStringLiteral("summaryPrice"))->property("text").toString(), formatPrice(JourneyRig::kPrice));
+        QCOMPARE(rig->item(QStringLiteral("summaryPrice"))->property("text").toString(), formatPrice(JourneyRig::kPrice, QStringLiteral("es")));
         QCOMPARE(rig->requests("PUT", QStringLiteral("/orders/")).size(), 1);
 
         const QString url = payWithPhone();

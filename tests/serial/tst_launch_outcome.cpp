@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, QStringLiteral("Error"));
-        QCOMPARE(toasts[0].description,
-                 "Error: " + S::current().weAreSorryButWeCouldNotStartTheMachinePleaseContactTheAdministratorForAssistance());
+        // The operator is told what happened, not the customer's apology.
+        QCOMPARE(toasts[0].description, "Error: " + S::current().testSendStartedNothing());
     }
 };
 

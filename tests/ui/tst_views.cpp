@@ -129,9 +129,10 @@ private slots:
     {
         QFETCH(QString, location);
         QFETCH(bool, dialog);
-        // Beside the catalogue, what the backend gave: the fixture device's identifier, read as shown.
+        // Beside the catalogue, what the backend gave: the fixture device's identifier and name (the
+        // locked settings of an inactive device show both), read as shown.
         QSet<QString> known{QStringLiteral("Version ") + QString::fromLatin1(UiFixture::kVersion),
-                            QString::fromLatin1(UiFixture::kVersion), QStringLiteral("dev-1")};
+                            QString::fromLatin1(UiFixture::kVersion), QStringLiteral("dev-1"), QStringLiteral("Front")};
         for (const QString &key : S::keys())
             known << S::current().message(key);
         for (Languages language : LanguagesEx::values())
