@@ -125,7 +125,7 @@ private slots:
         ui->backend().clearRequests();
         QTest::keyClick(ui->window(), Qt::Key_Return); // the Enter key sends nothing
 
-        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QVERIFY(UiFixture::press(QAccessible::queryAccessibleInterface(ui->item(QStringLiteral("accessCodeEnter")))));
         QVERIFY(ui->backend().waitForRequests(1));
         QCOMPARE(ui->backend().lastRequest().queryValue(QStringLiteral("code")), QStringLiteral("4711"));
         QCOMPARE(field->property("text").toString(), QString()); // gone with the press, answer or not
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(field->property("text").toString(), QString());
         ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
         typeInto(field, QStringLiteral("4712"));
-        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QVERIFY(UiFixture::press(QAccessible::queryAccessibleInterface(ui->item(QStringLiteral("accessCodeEnter")))));
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
         QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-1"));
         QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Active"));
@@ -181,7 +181,7 @@ private slots:
         ui->backend().script("GET", kAuth, ScriptedAnswer::text(200, "tok-1"));
         openSettings();
         QTRY_VERIFY(visibleItem(QStringLiteral("accessCodeForm")));
-        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QVERIFY(UiFixture::press(QAccessible::queryAccessibleInterface(ui->item(QStringLiteral("accessCodeEnter")))));
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
         const auto chipQueries = [this] {
             QList<QByteArray> tokens;
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(code);
         QCOMPARE(code->property("text").toString(), QStringLiteral("47"));
 
-        QVERIFY(UiFixture::press(ui->accessibleOne(QAccessible::Button, QStringLiteral("Enter"))));
+        QVERIFY(UiFixture::press(QAccessible::queryAccessibleInterface(ui->item(QStringLiteral("accessCodeEnter")))));
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
         QPointer<QQuickItem> sections = visibleItem(QStringLiteral("settingsSections"));
         QMetaObject::invokeMethod(sections, "scrollToSection", Q_ARG(QString, QStringLiteral("process")));

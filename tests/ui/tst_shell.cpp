@@ -263,7 +263,8 @@ private slots:
         QTest::mouseClick(ui->window(), Qt::LeftButton, {}, field->mapToScene({10, 10}).toPoint());
         UiFixture::runPending();
         QVERIFY(field->hasActiveFocus());
-        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(ui->window()->width() / 2, ui->window()->height() - 20));
+        // Above the on-screen keyboard the field raised: a tap on the keyboard keeps the focus.
+        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(ui->window()->width() / 2, 20));
         QTRY_VERIFY(!field->hasActiveFocus());
         delete input;
     }
