@@ -184,14 +184,15 @@ int main(int argc, char *argv[])
     printf("throughput_answers_per_s=%.1f\nthroughput_failures=%d\n", flat.answersPerSecond, flat.failures);
 
     // Part 2: one poll through the console's client, against curl on the same endpoint.
-    HttpManager::instance().setBaseUrl(QUrl(base));
+    HttpManager http;
+    http.setBaseUrl(QUrl(base));
     const QString path = "/orders/" + orderIds[0] + "/payment-status";
-    QCoro::waitFor(HttpManager::instance().get(path)); // opens the connection the later polls reuse
+    QCoro::waitFor(http.get(path)); // opens the connection the later polls reuse
     std::vector<double> console;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(HttpManager::instance().get(path));
+        QCoro::waitFor(http.get(path));
         console.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const double consoleMedian = percentile(console, 50);

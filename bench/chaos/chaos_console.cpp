@@ -27,6 +27,8 @@
 #include "screens/PageStates.h"
 #include "screens/RecentOrdersState.h"
 #include "update/BuildSettings.h"
+#include "notify/Notifier.h"
+#include "orders/JourneyTimings.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -123,7 +125,9 @@ QCoro::Task<void> order(int machineIndex, int modeIndex)
 
 QCoro::Task<void> operatorStart(QString orderId)
 {
-    RecentOrdersState recent(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(), nullptr);
+    ServiceRegistry &services = ServiceRegistry::instance();
+    RecentOrdersState recent(PaidOrders::in(services, JourneyTimings::current()), services.find<SerialProvider>(), nullptr,
+                             services.findOrMake<Notifier>());
     const bool started = co_await recent.startOrder(orderId);
     say("operator-start " + orderId.toUtf8() + (started ? " 1" : " 0"));
 }
@@ -162,8 +166,9 @@ int main(int argc, char *argv[])
     setPreferences(std::make_unique<SettingsPreferenceStore>(QDir(args[1]).filePath(QStringLiteral("prefs.ini"))));
     setPlatformDeviceInfo(std::make_unique<ChaosGuid>());
     setSerialPortAccess(std::make_unique<WatchedPortAccess>());
-    HttpManager::instance().setBaseHostUrl(QUrl(args[2]));
-    HttpManager::instance().setTransferTimeout(args[3].toInt());
+    HttpManager &http = ServiceRegistry::instance().findOrMake<HttpManager>();
+    http.setBaseHostUrl(QUrl(args[2]));
+    http.setTransferTimeout(args[3].toInt());
     SoakRig::shortenIntervals();
 
     QObject::connect(&mainRouter(), &Router::stackAboutToChange, &app, [] {

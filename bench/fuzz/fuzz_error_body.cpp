@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray &contentType = kContentTypes[data[0] % std::size(kContentTypes)];
     const QByteArray body = fuzzBytes(data + 1, size - 1);
 
-    Notifier &notifier = Notifier::instance();
+    static Notifier notifier;
     notifier.takePending();
-    logError(HttpError(decodeHttpResponse(400 + data[0] % 200, contentType, body), QStringLiteral("failed")));
+    notifier.logError(HttpError(decodeHttpResponse(400 + data[0] % 200, contentType, body), QStringLiteral("failed")));
     // One toast, or two for a JSON error body sent as text (its message first); each with a title.
     const QList<Toast> shown = notifier.takePending();
     FUZZ_CHECK(shown.size() == 1 || shown.size() == 2);

@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); // the poll lines would swamp the figures
 
     FakeHttpServer server;
-    HttpManager::instance().setBaseUrl(server.baseUrl());
+    ServiceRegistry registry;
+    registry.findOrMake<HttpManager>().setBaseUrl(server.baseUrl());
     bool paid = false;
     server.setFallback([&](const RecordedRequest &request) {
         if (request.method == "POST")
@@ -66,14 +67,14 @@ int main(int argc, char **argv)
     });
 
     Router router;
-    PageStates states(router, ServiceRegistry::instance(), timings);
+    PageStates states(router, registry, timings);
     std::vector<double> delays;
     for (int run = 0; run < runs; ++run) {
         paid = false;
         router.reset();
         router.push(locationWithJson(Routes::MachineStartingMode, kDeviceSerialParameter, machine().toJson(),
                                      QueryEncoding::component));
-        OrderProvider &provider = ServiceRegistry::instance().get<OrderProvider>();
+        OrderProvider &provider = registry.get<OrderProvider>();
         provider.chooseMode(0);
         QEventLoop created;
         QObject::connect(&provider, &OrderProvider::orderChanged, &created, &QEventLoop::quit);

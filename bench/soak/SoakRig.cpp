@@ -202,13 +202,14 @@ bool SoakRig::start()
     // The poll and request lines of a thousand journeys would drown what the run prints.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCoreApplication::setApplicationVersion(buildVersionText()); // as main() does: the update check compares it
-    HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
+    ServiceRegistry::instance().findOrMake<HttpManager>().setBaseHostUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
     shortenIntervals();
     pageStates(); // follows the router from the first page on, as the window's views do
 
     // The toast overlay's part: take each toast as it is raised, counting the errors.
-    QObject::connect(&Notifier::instance(), &Notifier::toastRaised, &m_backend, [this] {
-        for (const Toast &toast : Notifier::instance().takePending()) {
+    Notifier &notifier = ServiceRegistry::instance().findOrMake<Notifier>();
+    QObject::connect(&notifier, &Notifier::toastRaised, &m_backend, [this, &notifier] {
+        for (const Toast &toast : notifier.takePending()) {
             if (toast.type != ToastType::error)
                 continue;
             ++m_errorToasts;
@@ -325,7 +326,7 @@ QCoro::Task<void> SoakRig::settingsOpening()
     router.home();
     router.toSettings();
     {
-        SettingsPageState settings;
+        SettingsPageState settings(ServiceRegistry::instance());
         settings.open();
         // Open: registration, the machine reload, then the lock.
         if (!co_await until([&] { return !settings.busy() && settings.isLocked(); })) {

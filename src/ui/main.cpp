@@ -52,15 +52,18 @@ int main(int argc, char *argv[])
 
     SoundEffects sounds;
     GuiClipboard clipboard;
-    Notifier::instance().setSoundPlayer(&sounds);
-    Notifier::instance().setClipboard(&clipboard);
+    ServiceRegistry &services = ServiceRegistry::instance();
+    // Registered before the start-up, which tells what it could not do through it.
+    Notifier &notifier = services.registerSingleton(std::make_unique<Notifier>());
+    notifier.setSoundPlayer(&sounds);
+    notifier.setClipboard(&clipboard);
     setSerialPortAccess(std::make_unique<FlSerialPortAccess>());
 
     QCoro::waitFor(setupApp());
     // A customer who walked away half-way through an order leaves the console at home.
     InactivityReturn inactivityReturn(mainRouter());
     // An operator who walked away leaves the settings locked, and the console at home.
-    inactivityReturn.watchSettings(&ServiceRegistry::instance().get<MyAppAuthProvider>());
+    inactivityReturn.watchSettings(&services.get<MyAppAuthProvider>());
     qDebug().noquote() << QStringLiteral("All Avaliable Ports:\n ") + portListForLog();
 
     QQmlApplicationEngine engine;
@@ -78,7 +81,7 @@ int main(int argc, char *argv[])
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         window->showFullScreen();
         auto *screens = new ScreensShown(window);
-        HealthyStart &healthyStart = ServiceRegistry::instance().get<AppProvider>().updateProvider().healthyStart();
+        HealthyStart &healthyStart = services.get<AppProvider>().updateProvider().healthyStart();
         QObject::connect(screens, &ScreensShown::shown, &healthyStart, &HealthyStart::report);
         QObject::connect(screens, &ScreensShown::shown, &serviceManager, &SystemdNotifier::notifyReady);
     }

@@ -77,22 +77,22 @@ inline int countRequests(const FakeHttpServer &server, const QByteArray &method,
     return count;
 }
 
-// The titles of the error toasts raised so far, taken from the queue.
-inline QStringList takeErrorToasts()
+// The titles of the error toasts the notifier raised so far, taken from its queue.
+inline QStringList takeErrorToasts(Notifier &notifier)
 {
     QStringList titles;
-    for (const Toast &toast : Notifier::instance().takePending()) {
+    for (const Toast &toast : notifier.takePending()) {
         if (toast.type == ToastType::error)
             titles.append(toast.title);
     }
     return titles;
 }
 
-// The error toasts raised so far as "title: description", taken from the queue.
-inline QStringList takeErrorToastsWithCause()
+// The error toasts the notifier raised so far as "title: description", taken from its queue.
+inline QStringList takeErrorToastsWithCause(Notifier &notifier)
 {
     QStringList texts;
-    for (const Toast &toast : Notifier::instance().takePending()) {
+    for (const Toast &toast : notifier.takePending()) {
         if (toast.type == ToastType::error)
             texts.append(toast.title + QStringLiteral(": ") + toast.description);
     }

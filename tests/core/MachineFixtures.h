@@ -50,11 +50,13 @@ public:
     std::optional<QString> systemGuid() const override { return QStringLiteral("GUID-1"); }
 };
 
-// Registers a device provider holding the device "d-42", as start-up leaves it.
-inline DeviceProvider &registerHeldDevice(FakeHttpServer &server)
+// Registers in the registry a device provider holding the device "d-42", as start-up leaves it,
+// talking through the registry's client and notifier.
+inline DeviceProvider &registerHeldDevice(ServiceRegistry &registry, FakeHttpServer &server)
 {
     setPlatformDeviceInfo(std::make_unique<FixedGuidInfo>());
-    auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+    auto &devices = registry.registerSingleton(
+        std::make_unique<DeviceProvider>(registry.findOrMake<HttpManager>(), registry.findOrMake<Notifier>()));
     Device device;
     device.id = QStringLiteral("d-42");
     server.scriptOnce("POST", "/devices/register", ScriptedAnswer::json(200, device.toMap()));
@@ -64,11 +66,15 @@ inline DeviceProvider &registerHeldDevice(FakeHttpServer &server)
 }
 
 // A console as start-up leaves it: a backend on 127.0.0.1 holding device "d-42", a fresh
-// preference file, ports reached through pseudo-terminals and a registered machine holder.
+// preference file, ports reached through pseudo-terminals and a registered machine holder, all
+// in a registry of the test's own with its own client and notifier.
 struct ConsoleFixture
 {
     std::unique_ptr<FakeHttpServer> server;
     QTemporaryDir dir;
+    std::unique_ptr<ServiceRegistry> registry;
+    HttpManager *http = nullptr;
+    Notifier *notifier = nullptr;
     SerialProvider *provider = nullptr;
     DeviceProvider *devices = nullptr;
     PtySerialPortAccess *access = nullptr;
@@ -77,22 +83,26 @@ struct ConsoleFixture
     void setUp()
     {
         server = std::make_unique<FakeHttpServer>();
-        HttpManager::instance().setBaseUrl(server->baseUrl());
+        registry = std::make_unique<ServiceRegistry>();
+        notifier = &registry->findOrMake<Notifier>(); // first: it outlives the client's cancelled requests
+        http = &registry->findOrMake<HttpManager>();
+        http->setBaseUrl(server->baseUrl());
         setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath(QStringLiteral("p%1.ini").arg(++storeNumber))));
         auto ptyAccess = std::make_unique<PtySerialPortAccess>();
         access = ptyAccess.get();
         setSerialPortAccess(std::move(ptyAccess));
-        devices = &registerHeldDevice(*server);
-        provider = &ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
-        Notifier::instance().takePending();
+        devices = &registerHeldDevice(*registry, *server);
+        provider = &registry->registerSingleton(std::make_unique<SerialProvider>(*http, *notifier, devices));
+        notifier->takePending();
     }
 
     void tearDown()
     {
-        ServiceRegistry::instance().clear();
+        registry.reset();
+        http = nullptr;
+        notifier = nullptr;
         setSerialPortAccess(nullptr);
         setPlatformDeviceInfo(nullptr);
         server.reset();
-        Notifier::instance().takePending();
     }
 };

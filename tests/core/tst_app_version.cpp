@@ -17,11 +17,14 @@ namespace {
 class RecordingUpdater : public SelfUpdater
 {
 public:
-    explicit RecordingUpdater(std::optional<QString> published) : m_published(std::move(published)) {}
+    RecordingUpdater(std::optional<QString> published, const HttpManager &http)
+        : m_published(std::move(published)), m_http(http)
+    {
+    }
     QCoro::Task<void> checkPublishedVersion() override
     {
         calls << "check";
-        baseUrlAtCheck = HttpManager::instance().baseUrl();
+        baseUrlAtCheck = m_http.baseUrl();
         if (holdCheck)
             co_await release; // not qCoro(&release, &QTimer::timeout): UBSan rejects awaiting a private signal
         calls << "checked";
@@ -41,6 +44,7 @@ public:
 
 private:
     std::optional<QString> m_published;
+    const HttpManager &m_http;
 };
 
 // A shop the test makes busy or quiet; counts how often it was asked.
@@ -60,6 +64,10 @@ public:
 class TestAppVersion : public QObject
 {
     Q_OBJECT
+
+    // The test's own client.
+    HttpManager http;
+
 private slots:
     void parsesAndPrints_data()
     {
@@ -121,7 +129,8 @@ private slots:
         QFETCH(QStringList, calls);
         QCoreApplication::setApplicationVersion(running);
         auto updater = std::make_unique<RecordingUpdater>(published.isEmpty() ? std::nullopt
-                                                                              : std::optional<QString>(published));
+                                                                              : std::optional<QString>(published),
+                                                          http);
         auto *recorder = updater.get();
         UpdateProvider provider(std::move(updater));
         QCoro::waitFor(provider.checkForUpdates());
@@ -134,7 +143,7 @@ private slots:
     void restartWaitsForAQuietShop()
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"));
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"), http);
         auto *recorder = updater.get();
         UpdateProvider provider(std::move(updater));
         auto shop = std::make_unique<ScriptedShop>();
@@ -161,14 +170,14 @@ private slots:
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         const QUrl backend(QStringLiteral("http://127.0.0.1:9/"));
-        HttpManager::instance().setBaseHostUrl(backend);
-        HttpManager::instance().setBaseUrl(QUrl());
-        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"));
+        http.setBaseHostUrl(backend);
+        http.setBaseUrl(QUrl());
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0"), http);
         auto *recorder = updater.get();
         recorder->holdCheck = true;
         recorder->release.setSingleShot(true);
         recorder->release.start(60 * 1000); // running, so the check waits on it; restarted below
-        AppProvider app(std::make_unique<UpdateProvider>(std::move(updater)));
+        AppProvider app(http, std::make_unique<UpdateProvider>(std::move(updater)));
         QCoro::Task<void> init = app.init();
         QCOMPARE(recorder->baseUrlAtCheck, backend);
         QCOMPARE(recorder->calls, QStringList{"check"});
@@ -211,7 +220,7 @@ private slots:
         const QString tries = root.filePath(QStringLiteral("state/tries/1.0.0+0"));
         if (onProbation)
             QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("state/tries"))) && QFile(tries).open(QIODevice::WriteOnly));
-        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0+0"));
+        auto updater = std::make_unique<RecordingUpdater>(QStringLiteral("1.1.0+0"), http);
         auto *recorder = updater.get();
         UpdateProvider provider(std::move(updater));
         provider.setHealthyStart(std::make_unique<HealthyStart>(marker, tries));

@@ -13,16 +13,19 @@ class TestAuthProvider : public QObject
 {
     Q_OBJECT
 
+    // The test's own toasts and client; the client goes first, cancelling what it still sends.
+    Notifier notifier;
+    HttpManager http;
+
     FakeHttpServer m_server;
     QTemporaryDir m_dir;
     std::unique_ptr<DeviceProvider> m_devices;
-    HttpManager &m_http = HttpManager::instance(); // the client whose bearer header the lock sets
 
     DeviceProvider &registerDevice(bool active)
     {
         m_server.script("POST", "/devices/register",
                         ScriptedAnswer::json(200, Json{{"name", "Front"}, {"active", active}, {"id", "dev 1/x"}}));
-        m_devices = std::make_unique<DeviceProvider>();
+        m_devices = std::make_unique<DeviceProvider>(http, notifier);
         QCoro::waitFor(m_devices->registerDevice());
         return *m_devices;
     }
@@ -32,14 +35,14 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath("prefs.ini")));
-        m_http.setBaseUrl(m_server.baseUrl());
+        http.setBaseUrl(m_server.baseUrl());
     }
 
     void cleanup()
     {
         m_devices.reset();
-        m_http.updateAuthHeader();
-        Notifier::instance().takePending();
+        http.updateAuthHeader();
+        notifier.takePending();
         m_server.clearScripts();
         m_server.clearRequests();
     }
@@ -61,13 +64,13 @@ private slots:
         if (registered)
             registerDevice(active);
         else
-            m_devices = std::make_unique<DeviceProvider>();
-        m_http.updateAuthHeader("earlier");
-        MyAppAuthProvider auth(*m_devices, m_http);
+            m_devices = std::make_unique<DeviceProvider>(http, notifier);
+        http.updateAuthHeader("earlier");
+        MyAppAuthProvider auth(*m_devices, http);
         auth.lockDevice();
         QVERIFY(auth.isLocked());
         // The token never outlives a lock.
-        QVERIFY(!m_http.authHeader());
+        QVERIFY(!http.authHeader());
     }
 
     void codeCheckUnlocksOnlyWithAToken_data()
@@ -88,17 +91,17 @@ private slots:
         m_server.script("GET", "/devices/dev%201%2Fx/auth",
                         status == 200 ? ScriptedAnswer::text(200, body)
                                       : ScriptedAnswer::text(status, body, "application/json"));
-        MyAppAuthProvider auth(*m_devices, m_http);
+        MyAppAuthProvider auth(*m_devices, http);
         auth.lockDevice();
         QCoro::waitFor(auth.authApp("12 & 34"));
 
         QCOMPARE(m_server.lastRequest().queryValue("code"), QString("12 & 34"));
         QCOMPARE(auth.isLocked(), !unlocked);
         QVERIFY(!auth.isLoading());
-        QCOMPARE(m_http.authHeader(),
+        QCOMPARE(http.authHeader(),
                  unlocked ? std::optional<QByteArray>("Bearer tok-123") : std::nullopt);
         // A refused code is not announced on the customer's screen.
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 
     // An answer that comes after the settings were locked again (the screen closed meanwhile)
@@ -113,7 +116,7 @@ private slots:
     {
         QFETCH(bool, turnsInactive);
         auto &devices = registerDevice(true);
-        MyAppAuthProvider auth(*m_devices, m_http);
+        MyAppAuthProvider auth(*m_devices, http);
         auth.lockDevice();
         if (turnsInactive) {
             m_server.script("POST", "/devices/register",
@@ -129,14 +132,14 @@ private slots:
         QCOMPARE(m_server.lastRequest().queryValue("code"), QString("1234"));
         QVERIFY(auth.isLocked());
         QVERIFY(!auth.isLoading());
-        QVERIFY(!m_http.authHeader());
+        QVERIFY(!http.authHeader());
     }
 
     // The dropped answer must not end the busy state of a check typed after the lock either.
     void lateAnswerLeavesTheNextCheckBusy()
     {
         registerDevice(true);
-        MyAppAuthProvider auth(*m_devices, m_http);
+        MyAppAuthProvider auth(*m_devices, http);
         auth.lockDevice();
         m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::text(200, "tok-late"));
         m_server.scriptOnce("GET", "/devices/dev%201%2Fx/auth", ScriptedAnswer::noAnswer());
@@ -150,13 +153,13 @@ private slots:
         m_server.dropConnections(); // the held answer fails: the form is free again
         QCoro::waitFor(std::move(next));
         QVERIFY(!auth.isLoading());
-        QVERIFY(!m_http.authHeader());
+        QVERIFY(!http.authHeader());
     }
 
     void codeCheckWithoutDeviceSendsNothing()
     {
-        m_devices = std::make_unique<DeviceProvider>();
-        MyAppAuthProvider auth(*m_devices, m_http);
+        m_devices = std::make_unique<DeviceProvider>(http, notifier);
+        MyAppAuthProvider auth(*m_devices, http);
         auth.lockDevice();
         QCoro::waitFor(auth.authApp("1234"));
         QCOMPARE(m_server.requestCount(), 0);

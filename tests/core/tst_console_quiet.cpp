@@ -66,7 +66,7 @@ private slots:
         console.setUp();
         const auto tearDown = qScopeGuard([&] { console.tearDown(); });
         Router router;
-        auto pages = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
+        auto pages = std::make_unique<PageStates>(router, *console.registry, timings);
         ConsoleQuiet shop(router, *pages, LaunchActivity::instance());
         console.server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
         console.server->script("GET", statusPath("o1"), statusAnswer("pending"));

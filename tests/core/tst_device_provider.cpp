@@ -89,6 +89,10 @@ class TestDeviceProvider : public QObject
 {
     Q_OBJECT
 
+    // The test's own toasts and client; the client goes first, cancelling what it still sends.
+    Notifier notifier;
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
     QTemporaryDir dir;
     QString iniPath() const { return dir.filePath("quillomat.ini"); }
@@ -119,23 +123,23 @@ private slots:
         QFile::remove(iniPath());
         server = std::make_unique<FakeHttpServer>();
         QVERIFY(server->isListening());
-        HttpManager::instance().setBaseUrl(server->baseUrl());
-        HttpManager::instance().updateAuthHeader();
+        http.setBaseUrl(server->baseUrl());
+        http.updateAuthHeader();
         setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
         setPlatformDeviceInfo(std::make_unique<NoGuid>());
-        Notifier::instance().takePending();
+        notifier.takePending();
     }
     void cleanup()
     {
         server.reset();
         setPlatformDeviceInfo(nullptr);
         setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
-        Notifier::instance().takePending();
+        notifier.takePending();
     }
 
     void startsEmpty()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         QVERIFY(!provider.isLivePayment());
         QVERIFY(!provider.hasDevice());
         QVERIFY(!provider.device());
@@ -148,13 +152,13 @@ private slots:
     void storesOneUuidAndReusesItAfterARestart()
     {
         {
-            DeviceProvider provider;
+            DeviceProvider provider(http, notifier);
             registerWith(provider);
             registerWith(provider); // the settings screen registers again on each opening
         }
         // A restart: a new store on the same file, a new provider.
         setPreferences(std::make_unique<SettingsPreferenceStore>(iniPath()));
-        DeviceProvider restarted;
+        DeviceProvider restarted(http, notifier);
         registerWith(restarted);
 
         const QList<RecordedRequest> sent = requestsTo("POST");
@@ -177,7 +181,7 @@ private slots:
     void keepsAnIdentifierAlreadyStored()
     {
         preferences().setString("device_id", "kept-from-before");
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         registerWith(provider);
         QCOMPARE(server->lastRequest().queryValue("mac"), QStringLiteral("kept-from-before"));
         QCOMPARE(preferences().getString("device_id"), std::optional<QString>("kept-from-before"));
@@ -198,7 +202,7 @@ private slots:
         const QString first = waitForTask(getDeviceID());
         QCOMPARE(QUuid(first).version(), QUuid::Random);
         QCOMPARE(waitForTask(getDeviceID()), first);
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         registerWith(provider);
         QCOMPARE(server->lastRequest().queryValue("mac"), first);
         QVERIFY(store->values.isEmpty());
@@ -215,7 +219,7 @@ private slots:
         CountingStore *store = counting.get();
         setPreferences(std::move(counting));
 
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         registerWith(provider);
         QCOMPARE(server->lastRequest().queryValue("mac"), QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
         QCOMPARE(store->reads, 0);
@@ -224,7 +228,7 @@ private slots:
 
     void keepsTheRecordAsReceived()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
         Device partial;
         partial.id = "d-1";
@@ -237,12 +241,12 @@ private slots:
         QCOMPARE(deviceChanged.count(), 1);
         QCOMPARE(provider.property("device").value<Device>(), partial);
         QVERIFY(provider.property("hasDevice").toBool());
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 
     void isLoadingWhileTheRegistrationIsInFlight()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         QSignalSpy loadingChanged(&provider, &DeviceProvider::isLoadingChanged);
         server->script("POST", "/devices/register", ScriptedAnswer::json(200, registered().toMap()).after(150));
         auto task = provider.registerDevice();
@@ -276,30 +280,30 @@ private slots:
         QFETCH(QString, toast);
 
         for (const bool heldBefore : {false, true}) {
-            DeviceProvider provider;
+            DeviceProvider provider(http, notifier);
             if (heldBefore)
                 registerWith(provider);
             const std::optional<Device> before = provider.device();
             QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
             QSignalSpy loadingChanged(&provider, &DeviceProvider::isLoadingChanged);
-            Notifier::instance().takePending();
+            notifier.takePending();
 
             if (status == 0) {
                 QTcpServer probe;
                 QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-                HttpManager::instance().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort())));
+                http.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort())));
                 probe.close();
             } else {
                 server->scriptOnce("POST", "/devices/register", ScriptedAnswer::text(status, body, contentType));
             }
             waitForTask(provider.registerDevice()); // completes normally
-            HttpManager::instance().setBaseUrl(server->baseUrl());
+            http.setBaseUrl(server->baseUrl());
 
             QCOMPARE(provider.device(), before);
             QCOMPARE(deviceChanged.count(), 0);
             QVERIFY(!provider.isLoading());
             QCOMPARE(loadingChanged.count(), 2);
-            const QList<Toast> toasts = Notifier::instance().takePending();
+            const QList<Toast> toasts = notifier.takePending();
             QCOMPARE(toasts.size(), 1);
             QCOMPARE(toasts[0].type, ToastType::error);
             if (toast.isEmpty())
@@ -313,7 +317,7 @@ private slots:
     // passed, and nothing more.
     void quickChangesSendOneRenameWithTheLastName()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         constexpr int delay = 400;
         provider.setNameUpdateDelay(delay);
         registerWith(provider);
@@ -346,12 +350,12 @@ private slots:
                               "'active':true,'accessKey':'ak-77','createdDate':'2024-01-01T08:00:00.000Z',"
                               "'id':'d-42','updatedDate':'2024-01-02T08:00:00.000Z'}"));
         QCOMPARE(*provider.device(), answer);
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 
     void failedRenameKeepsTheNameForTheNextOne()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         provider.setNameUpdateDelay(20);
         registerWith(provider);
         QSignalSpy deviceChanged(&provider, &DeviceProvider::deviceChanged);
@@ -359,8 +363,8 @@ private slots:
         server->scriptOnce("PUT", "/devices/d-42/update", ScriptedAnswer::json(409, Json{{"message", "Name taken"}}));
         provider.updateDeviceName("Taken");
         QTRY_COMPARE(requestsTo("PUT").size(), 1);
-        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
-        QCOMPARE(titles(Notifier::instance().takePending()), QStringList{"Name taken"});
+        QTRY_COMPARE(notifier.pending().size(), 1);
+        QCOMPARE(titles(notifier.takePending()), QStringList{"Name taken"});
         QCOMPARE(provider.device()->name, QStringLiteral("Taken"));
         QCOMPARE(deviceChanged.count(), 0);
         QVERIFY(!provider.isNameUpdatePending());
@@ -376,12 +380,12 @@ private slots:
         expected.name = "Free";
         QCOMPARE(requestsTo("PUT")[1].body, QByteArray::fromStdString(expected.toMap().dump()));
         QTRY_COMPARE(*provider.device(), answer);
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 
     void renameWithoutADeviceSendsNothing()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         provider.setNameUpdateDelay(10);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no device is registered to rename"));
         provider.updateDeviceName("Nobody");
@@ -393,7 +397,7 @@ private slots:
 
     void liveFlagFollowsTheQuery()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         QVERIFY(waitForError<std::logic_error>(provider.checkIfSetOnProduction()));
         QCOMPARE(server->requestCount(), 0);
 
@@ -412,7 +416,7 @@ private slots:
         QVERIFY(waitForError<DecodeError>(provider.checkIfSetOnProduction()));
         QVERIFY(provider.isLivePayment());
         QCOMPARE(liveChanged.count(), 1);
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
 
         server->scriptOnce("GET", "/devices/d-42/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", false}}));
         QCOMPARE(waitForTask(provider.checkIfSetOnProduction()), false);
@@ -422,7 +426,7 @@ private slots:
 
     void overlappingRegistrationsKeepTheLastAnswer()
     {
-        DeviceProvider provider;
+        DeviceProvider provider(http, notifier);
         Device slow = registered();
         slow.name = "slow";
         Device fast = registered();
@@ -443,7 +447,7 @@ private slots:
 
     void providerMayGoWhileARequestIsInFlight()
     {
-        auto provider = std::make_unique<DeviceProvider>();
+        auto provider = std::make_unique<DeviceProvider>(http, notifier);
         provider->setNameUpdateDelay(10);
         registerWith(*provider);
         server->script("POST", "/devices/register", ScriptedAnswer::json(200, registered().toMap()).after(100));
@@ -454,7 +458,7 @@ private slots:
         provider.reset();
         QVERIFY(tasksEnded()); // both answers came to nothing
         QCOMPARE(server->requestCount(), 3);
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 };
 

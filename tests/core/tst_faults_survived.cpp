@@ -8,6 +8,7 @@
 // completion screen then tells the customer and retries without a second start
 // (tst_payment_complete, failedStarts and failureThenASuccessfulRetry); a backend that is down,
 // answers 500 or 503 at start-up (tst_setup).
+#include "ConsoleServices.h"
 #include "FaultGenerations.h"
 #include "JourneyFixtures.h"
 #include "app/Setup.h"
@@ -124,7 +125,7 @@ class TestFaultsSurvived : public QObject
     void startConsole()
     {
         setPreferences(std::make_unique<SettingsPreferenceStore>(preferencePath()));
-        HttpManager::instance().setBaseHostUrl(server->baseUrl());
+        consoleHttp().setBaseHostUrl(server->baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
     }
 
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(dir->isValid());
         server = std::make_unique<FakeHttpServer>();
         scriptHealthyBackend(*server);
-        Notifier::instance().takePending();
+        consoleNotifier().takePending();
     }
     void cleanup()
     {
@@ -145,10 +146,7 @@ private slots:
         ServiceRegistry::instance().clear();
         QVERIFY(tasksEnded());
         server.reset();
-        dir.reset();
-        HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
-        HttpManager::instance().setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
-        Notifier::instance().takePending();
+        dir.reset(); // the client and the toasts went with the registry
     }
 
     // Killed at random moments of its writes, again and again: the preference file and the
@@ -197,7 +195,7 @@ private slots:
 
         const QList<PendingIdleReport> owedReports = IdleReportJournal(journalPath()).load().reports;
         startConsole();
-        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::current().pending().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::in(ServiceRegistry::instance()).pending().isEmpty(), 5000);
         for (const PendingIdleReport &report : owedReports)
             QCOMPARE(idleReportsFor(*server, report.orderId), 1);
         QCOMPARE(IdleReportJournal(journalPath()).load().reports, QList<PendingIdleReport>());
@@ -212,7 +210,7 @@ private slots:
     {
         startConsole();
         QVERIFY(preferences().setString(QString::fromLatin1(kProbeKey), QStringLiteral("before")));
-        IdleReports &reports = IdleReports::current();
+        IdleReports &reports = IdleReports::in(ServiceRegistry::instance());
         reports.setMaxRetryInterval(4 * kRetryMs); // tried again soon once the backend is back
         server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(500, Json{{"message", "busy"}}));
         reports.add(owed("o1", 0)); // stays owed while the backend refuses
@@ -277,17 +275,17 @@ private slots:
             server->scriptOnce(method, path, ScriptedAnswer::json(200, method == "GET" ? Json{{"items", 1}} : Json::array({1, 2})));
         else
             server->scriptOnce(method, path, ScriptedAnswer::text(200, "{\"id\": \"d1\", <html>", "application/json"));
-        HttpManager::instance().setTransferTimeout(300);
+        consoleHttp().setTransferTimeout(300);
         QVERIFY(IdleReportJournal(journalPath()).save({owed("o9", 0)}));
 
         startConsole();
         QTRY_COMPARE_WITH_TIMEOUT(ServiceRegistry::instance().get<SerialProvider>().serials().size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::current().pending().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::in(ServiceRegistry::instance()).pending().isEmpty(), 5000);
         QCOMPARE(countRequests(*server, method, path), fault == "late" || method != "PATCH" ? 2 : 1);
         // A report whose answer is unreadable was still taken: the answer is not read.
         QCOMPARE(idleReportsFor(*server, QStringLiteral("o9")), method == "PATCH" && fault == "late" ? 2 : 1);
         QCOMPARE(countRequests(*server, "POST", "/devices/register"), method == "POST" ? 2 : 1);
-        const QStringList toasts = takeErrorToasts();
+        const QStringList toasts = takeErrorToasts(consoleNotifier());
         QCOMPARE(toasts.size(), method == "POST" ? 1 : 0);
         QVERIFY(ServiceRegistry::instance().get<SerialProvider>().isStatusWatchActive());
     }

@@ -15,8 +15,10 @@ class TestHttpClient : public QObject
 {
     Q_OBJECT
 
+    // The test's own client.
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
-    HttpManager &http = HttpManager::instance();
 
     static quint16 closedPort()
     {
@@ -80,7 +82,7 @@ private slots:
         http.setBaseUrl(withUser);
         OrderObject order;
         order.id = QStringLiteral("o-7");
-        const QString shown = OrderExt::qrCodeData(order);
+        const QString shown = OrderExt::qrCodeData(http.baseUrl(), order);
         QCOMPARE(shown, server->baseUrl().toString() + QStringLiteral("/client-orders/o-7"));
         QVERIFY(!http.baseUrl().toString().contains(QStringLiteral("s3cret")));
     }
@@ -371,6 +373,20 @@ private slots:
             QVERIFY(error->response()->body.is_array());
             QCOMPARE(error->response()->raw, body);
         }
+    }
+
+    // A client that goes (a cleared registry, the console stopping) ends what it still sends:
+    // whoever awaits an answer hears that none comes, rather than waiting for ever.
+    void requestsInFlightEndWithTheirClient()
+    {
+        server->script("GET", "/slow", ScriptedAnswer::text(200, "late").after(5000));
+        auto client = std::make_unique<HttpManager>();
+        client->setBaseUrl(server->baseUrl());
+        QCoro::Task<HttpResponse> pending = client->get(QStringLiteral("/slow"));
+        QTRY_COMPARE(server->requestCount(), 1);
+        client.reset();
+        QVERIFY(pending.isReady());
+        QVERIFY(waitForError<HttpError>(std::move(pending)));
     }
 
     void requestsInFlightTogetherAllComplete()

@@ -73,66 +73,69 @@ class TestHttpEndpoints : public QObject
 {
     Q_OBJECT
 
+    // The test's own client.
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
 
-    static std::vector<Endpoint> catalogue()
+    std::vector<Endpoint> catalogue()
     {
         using L = QStringList;
         return {
             {"DeviceManagmentRepo.registerDevice", "POST", [](const QString &) { return L{"devices", "register"}; },
              "mac",
-             [](const QString &value) {
+             [this](const QString &value) {
                  setPlatformDeviceInfo(std::make_unique<FixedDeviceInfo>(value));
-                 return discard(DeviceManagmentRepo().registerDevice());
+                 return discard(DeviceManagmentRepo(http).registerDevice());
              }},
             {"DeviceManagmentRepo.updateDevice", "PUT", [](const QString &v) { return L{"devices", v, "update"}; }, {},
-             [](const QString &value) {
+             [this](const QString &value) {
                  Device device;
                  device.id = value;
-                 return discard(DeviceManagmentRepo().updateDevice(device));
+                 return discard(DeviceManagmentRepo(http).updateDevice(device));
              }},
             {"DeviceManagmentRepo.getIfDeviceSetOnProduction", "GET",
              [](const QString &v) { return L{"devices", v, "is-live-payment"}; }, {},
-             [](const QString &value) { return discard(DeviceManagmentRepo().getIfDeviceSetOnProduction(value)); }},
+             [this](const QString &value) { return discard(DeviceManagmentRepo(http).getIfDeviceSetOnProduction(value)); }},
             {"AuthRepo.authApp (device id)", "GET", [](const QString &v) { return L{"devices", v, "auth"}; }, "code",
-             [](const QString &value) { return discard(AuthRepo().authApp(value, value)); }},
+             [this](const QString &value) { return discard(AuthRepo(http).authApp(value, value)); }},
             {"SerialRepo.loadFromDBConnectedDevices", "GET", [](const QString &v) { return L{"devices", v, "serials"}; },
-             {}, [](const QString &value) { return discard(SerialRepo().loadFromDBConnectedDevices(value)); }},
+             {}, [this](const QString &value) { return discard(SerialRepo(http).loadFromDBConnectedDevices(value)); }},
             {"SerialRepo.saveSerial", "PUT", [](const QString &v) { return L{"devices", v, "serials"}; }, {},
-             [](const QString &value) {
+             [this](const QString &value) {
                  DeviceSerial serial = DeviceSerial::generateFromSerialPort(QStringLiteral("/dev/ttyUSB0"));
                  serial.deviceId = value;
-                 return discard(SerialRepo().saveSerial(serial));
+                 return discard(SerialRepo(http).saveSerial(serial));
              }},
             {"OrderRepo.getPriceCategory", "GET",
              [](const QString &v) { return L{"devices", "D " + v, "get-price", v}; }, {},
-             [](const QString &value) { return discard(OrderRepo().getPriceCategory(value, "D " + value)); }},
+             [this](const QString &value) { return discard(OrderRepo(http).getPriceCategory(value, "D " + value)); }},
             {"OrderRepo.createOrder", "POST", [](const QString &v) { return L{"devices", v, "orders"}; }, {},
-             [](const QString &value) {
+             [this](const QString &value) {
                  DeviceSerial serial;
                  serial.deviceId = value;
                  serial.id = QStringLiteral("s-1");
-                 return discard(OrderRepo().createOrder(serial, SerialStartingMode{}));
+                 return discard(OrderRepo(http).createOrder(serial, SerialStartingMode{}));
              }},
             {"OrderRepo.updateContactInfo", "PUT",
              [](const QString &v) { return L{"devices", "D " + v, "orders", v}; }, {},
-             [](const QString &value) {
+             [this](const QString &value) {
                  OrderObject order;
                  order.deviceId = "D " + value;
                  order.id = value;
-                 return OrderRepo().updateContactInfo(order);
+                 return OrderRepo(http).updateContactInfo(order);
              }},
             {"OrderRepo.setUserContactByUserNumber", "PUT",
              [](const QString &v) { return L{"devices", "D " + v, "orders", "O " + v, "setuser", v}; }, {},
-             [](const QString &value) {
-                 return discard(OrderRepo().setUserContactByUserNumber("D " + value, "O " + value, value));
+             [this](const QString &value) {
+                 return discard(OrderRepo(http).setUserContactByUserNumber("D " + value, "O " + value, value));
              }},
             {"OrderPaymentRepo.getPaymentStatus", "GET", [](const QString &v) { return L{"orders", v, "payment-status"}; },
-             {}, [](const QString &value) { return discard(OrderPaymentRepo().getPaymentStatus(value)); }},
+             {}, [this](const QString &value) { return discard(OrderPaymentRepo(http).getPaymentStatus(value)); }},
             {"OrderMachineRepo.setDeviceSerialStatus", "PATCH",
              [](const QString &v) { return L{"orders", v, "machine-status"}; }, {},
-             [](const QString &value) {
-                 return OrderMachineRepo().setDeviceSerialStatus(value, SerialMachineStatus::running);
+             [this](const QString &value) {
+                 return OrderMachineRepo(http).setDeviceSerialStatus(value, SerialMachineStatus::running);
              }},
         };
     }
@@ -151,8 +154,8 @@ private slots:
             return ScriptedAnswer::json(
                 200, Json{{"id", "d1"}, {"livePayment", true}, {"status", "paid"}, {"modes", Json::array()}});
         });
-        HttpManager::instance().setBaseUrl(server->baseUrl());
-        HttpManager::instance().updateAuthHeader();
+        http.setBaseUrl(server->baseUrl());
+        http.updateAuthHeader();
     }
     void cleanup()
     {
@@ -233,14 +236,14 @@ private slots:
             const int before = server->requestCount();
             QVERIFY2(waitForError<std::invalid_argument>(endpoint.send(value)), endpoint.name);
             // A request sent after it arrives alone.
-            QVERIFY(!waitForAnyError(HttpManager::instance().get("/probe")));
+            QVERIFY(!waitForAnyError(http.get("/probe")));
             QVERIFY2(server->requestCount() == before + 1 && server->lastRequest().path == "/probe", endpoint.name);
         }
     }
 
     void accessCodeGoesInTheQueryAndTheDeviceIdInThePath()
     {
-        waitForTask(AuthRepo().authApp(QStringLiteral("dev/1"), QStringLiteral("12 & #34")));
+        waitForTask(AuthRepo(http).authApp(QStringLiteral("dev/1"), QStringLiteral("12 & #34")));
         const RecordedRequest &request = server->lastRequest();
         QCOMPARE(request.segments(), (QStringList{"devices", "dev/1", "auth"}));
         QCOMPARE(request.queryValue("code"), QStringLiteral("12 & #34"));
@@ -249,10 +252,10 @@ private slots:
 
     void emptyQueryValuesStillSendTheirName()
     {
-        waitForTask(AuthRepo().authApp(QStringLiteral("d"), QString()));
+        waitForTask(AuthRepo(http).authApp(QStringLiteral("d"), QString()));
         QCOMPARE(server->lastRequest().target, QByteArray("/devices/d/auth?code="));
         setPlatformDeviceInfo(std::make_unique<FixedDeviceInfo>(QStringLiteral("GUID-1")));
-        waitForTask(DeviceManagmentRepo().registerDevice());
+        waitForTask(DeviceManagmentRepo(http).registerDevice());
         QCOMPARE(server->lastRequest().target, QByteArray("/devices/register?mac=GUID-1"));
     }
 };

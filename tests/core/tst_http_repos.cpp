@@ -25,6 +25,9 @@ class TestHttpRepos : public QObject
 {
     Q_OBJECT
 
+    // The test's own client.
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
 
 private slots:
@@ -32,8 +35,8 @@ private slots:
     {
         server = std::make_unique<FakeHttpServer>();
         QVERIFY(server->isListening());
-        HttpManager::instance().setBaseUrl(server->baseUrl());
-        HttpManager::instance().updateAuthHeader();
+        http.setBaseUrl(server->baseUrl());
+        http.updateAuthHeader();
         setPlatformDeviceInfo(std::make_unique<FixedGuid>());
     }
     void cleanup()
@@ -63,7 +66,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, token);
         server->script("GET", "/devices/d1/auth", ScriptedAnswer::text(200, body, contentType));
-        QCOMPARE(waitForTask(AuthRepo().authApp(QStringLiteral("d1"), QStringLiteral("0000"))), token);
+        QCOMPARE(waitForTask(AuthRepo(http).authApp(QStringLiteral("d1"), QStringLiteral("0000"))), token);
         QCOMPARE(server->lastRequest().method, QByteArray("GET"));
         QCOMPARE(server->lastRequest().target, QByteArray("/devices/d1/auth?code=0000"));
         QVERIFY(server->lastRequest().body.isEmpty());
@@ -82,13 +85,13 @@ private slots:
     {
         QFETCH(QByteArray, body);
         server->script("GET", "/devices/d1/auth", ScriptedAnswer::text(200, body, "application/json"));
-        QVERIFY(waitForError<DecodeError>(AuthRepo().authApp(QStringLiteral("d1"), QStringLiteral("1"))));
+        QVERIFY(waitForError<DecodeError>(AuthRepo(http).authApp(QStringLiteral("d1"), QStringLiteral("1"))));
     }
 
     void authAppLetsARefusalThrough()
     {
         server->script("GET", "/devices/d1/auth", ScriptedAnswer::json(401, Json{{"message", "Wrong code"}}));
-        auto error = waitForError<HttpError>(AuthRepo().authApp(QStringLiteral("d1"), QStringLiteral("1")));
+        auto error = waitForError<HttpError>(AuthRepo(http).authApp(QStringLiteral("d1"), QStringLiteral("1")));
         QVERIFY(error && error->response());
         QCOMPARE(error->response()->status, 401);
     }
@@ -106,7 +109,7 @@ private slots:
         QFETCH(QString, status);
         server->script("GET", "/orders/o-1/payment-status",
                        ScriptedAnswer::json(200, Json{{"orderId", "o-1"}, {"status", status.toStdString()}}));
-        QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(QStringLiteral("o-1"))), status);
+        QCOMPARE(waitForTask(OrderPaymentRepo(http).getPaymentStatus(QStringLiteral("o-1"))), status);
         QCOMPARE(server->lastRequest().method, QByteArray("GET"));
         QVERIFY(server->lastRequest().body.isEmpty());
     }
@@ -128,7 +131,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         server->script("GET", "/orders/o-1/payment-status", ScriptedAnswer::text(200, body, contentType));
-        QVERIFY(waitForError<DecodeError>(OrderPaymentRepo().getPaymentStatus(QStringLiteral("o-1"))));
+        QVERIFY(waitForError<DecodeError>(OrderPaymentRepo(http).getPaymentStatus(QStringLiteral("o-1"))));
     }
 
     // ---- OrderMachineRepo.setDeviceSerialStatus ----
@@ -145,7 +148,7 @@ private slots:
         QFETCH(SerialMachineStatus, status);
         QFETCH(QByteArray, body);
         server->script("PATCH", "/orders/o-2/machine-status", ScriptedAnswer::empty(204));
-        waitForTask(OrderMachineRepo().setDeviceSerialStatus(QStringLiteral("o-2"), status));
+        waitForTask(OrderMachineRepo(http).setDeviceSerialStatus(QStringLiteral("o-2"), status));
         const RecordedRequest &request = server->lastRequest();
         QCOMPARE(request.method, QByteArray("PATCH"));
         QCOMPARE(request.target, QByteArray("/orders/o-2/machine-status"));
@@ -156,12 +159,12 @@ private slots:
     void machineStatusDoesNotReadTheAnswer()
     {
         server->script("PATCH", "/orders/o-2/machine-status", ScriptedAnswer::text(200, "<html>whatever</html>", "text/html"));
-        waitForTask(OrderMachineRepo().setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle));
+        waitForTask(OrderMachineRepo(http).setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle));
         server->script("PATCH", "/orders/o-2/machine-status", ScriptedAnswer::json(200, Json::array()));
-        waitForTask(OrderMachineRepo().setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle));
+        waitForTask(OrderMachineRepo(http).setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle));
         server->script("PATCH", "/orders/o-2/machine-status", ScriptedAnswer::json(500, Json{{"message", "x"}}));
         QVERIFY(waitForError<HttpError>(
-            OrderMachineRepo().setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle)));
+            OrderMachineRepo(http).setDeviceSerialStatus(QStringLiteral("o-2"), SerialMachineStatus::idle)));
     }
 
     // ---- DeviceManagmentRepo ----
@@ -170,7 +173,7 @@ private slots:
     {
         server->script("POST", "/devices/register",
                        ScriptedAnswer::json(201, Json{{"id", "d-9"}, {"name", "Front"}, {"active", true}, {"extra", 1}}));
-        const Device device = waitForTask(DeviceManagmentRepo().registerDevice());
+        const Device device = waitForTask(DeviceManagmentRepo(http).registerDevice());
         QCOMPARE(device.id, QStringLiteral("d-9"));
         QCOMPARE(device.name, QStringLiteral("Front"));
         QVERIFY(device.active);
@@ -195,7 +198,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         server->script("POST", "/devices/register", ScriptedAnswer::text(200, body, contentType));
-        QVERIFY(waitForError<DecodeError>(DeviceManagmentRepo().registerDevice()));
+        QVERIFY(waitForError<DecodeError>(DeviceManagmentRepo(http).registerDevice()));
     }
 
     void updateSendsAllNineMembersInOrder()
@@ -214,7 +217,7 @@ private slots:
         answer.updatedDate = "2024-03-01T00:00:00.000Z";
         server->script("PUT", "/devices/d-9/update", ScriptedAnswer::json(200, answer.toMap()));
 
-        QCOMPARE(waitForTask(DeviceManagmentRepo().updateDevice(device)), answer);
+        QCOMPARE(waitForTask(DeviceManagmentRepo(http).updateDevice(device)), answer);
         const RecordedRequest &request = server->lastRequest();
         QCOMPARE(request.method, QByteArray("PUT"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
@@ -244,10 +247,10 @@ private slots:
         QFETCH(bool, live);
         server->script("GET", "/devices/d-9/is-live-payment", ScriptedAnswer::text(200, body, "application/json"));
         if (ok) {
-            QCOMPARE(waitForTask(DeviceManagmentRepo().getIfDeviceSetOnProduction(QStringLiteral("d-9"))), live);
+            QCOMPARE(waitForTask(DeviceManagmentRepo(http).getIfDeviceSetOnProduction(QStringLiteral("d-9"))), live);
         } else {
             QVERIFY(waitForError<DecodeError>(
-                DeviceManagmentRepo().getIfDeviceSetOnProduction(QStringLiteral("d-9"))));
+                DeviceManagmentRepo(http).getIfDeviceSetOnProduction(QStringLiteral("d-9"))));
         }
         QCOMPARE(server->lastRequest().method, QByteArray("GET"));
     }
@@ -256,7 +259,7 @@ private slots:
     {
         server->script("GET", "/devices/d-9/is-live-payment",
                        ScriptedAnswer::json(404, Json{{"message", "Device not found"}}));
-        auto error = waitForError<HttpError>(DeviceManagmentRepo().getIfDeviceSetOnProduction(QStringLiteral("d-9")));
+        auto error = waitForError<HttpError>(DeviceManagmentRepo(http).getIfDeviceSetOnProduction(QStringLiteral("d-9")));
         QVERIFY(error && error->response());
         QCOMPARE(error->response()->status, 404);
         QCOMPARE(error->response()->body["message"].get<std::string>(), std::string("Device not found"));

@@ -2,6 +2,7 @@
 // against a real server on 127.0.0.1: what is due at start is sent, what is not yet due
 // waits, failures are tried again, a damaged journal does not stop the console, and "idle"
 // never goes before the backend has taken "running".
+#include "ConsoleServices.h"
 #include "JourneyFixtures.h"
 #include "ManualClock.h"
 #include "app/Setup.h"
@@ -104,7 +105,7 @@ class TestIdleReports : public QObject
     // A holder as start-up makes it: the journal beside the preference file.
     IdleReports &startedHolder()
     {
-        IdleReports &reports = IdleReports::current();
+        IdleReports &reports = IdleReports::in(ServiceRegistry::instance());
         reports.setRetryInterval(kRetryMs);
         reports.resume();
         return reports;
@@ -121,7 +122,7 @@ private slots:
             return request.method == "PATCH" ? ScriptedAnswer::json(200, Json::object())
                                              : ScriptedAnswer::json(404, Json{{"message", "not scripted"}});
         });
-        HttpManager::instance().setBaseUrl(server->baseUrl());
+        consoleHttp().setBaseUrl(server->baseUrl());
         useShortJourneyTimings();
     }
     void cleanup()
@@ -132,10 +133,7 @@ private slots:
         QVERIFY(tasksEnded());
         server.reset();
         dir.reset();
-        JourneyTimings::reset();
-        HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
-        HttpManager::instance().setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
-        Notifier::instance().takePending();
+        JourneyTimings::reset(); // the client and the toasts went with the registry
     }
 
     // The console was stopped while machines ran: at the next start the reports whose time
@@ -149,13 +147,13 @@ private slots:
         IdleReportJournal(journalPath()).save({owed("o-past", now() - 60000), owed("o-later", later)});
         server->script("POST", "/devices/register", ScriptedAnswer::json(503, Json{{"message", "down"}}));
         QHash<QString, QStringList> journalAtSettle; // the orders on disk when each was taken
-        const auto listening = connect(&IdleReports::current(), &IdleReports::reportSettled, this, [&](const QString &orderId) {
+        const auto listening = connect(&IdleReports::in(ServiceRegistry::instance()), &IdleReports::reportSettled, this, [&](const QString &orderId) {
             for (const PendingIdleReport &report : journalOnDisk())
                 journalAtSettle[orderId].append(report.orderId);
             journalAtSettle[orderId].append(QString()); // taken, even with nothing left
         });
         const auto stopListening = qScopeGuard([&] { disconnect(listening); });
-        HttpManager::instance().setBaseHostUrl(server->baseUrl());
+        consoleHttp().setBaseHostUrl(server->baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
 
         // The overdue report goes first, without waiting for the registration (refused here)
@@ -205,7 +203,7 @@ private slots:
                                status ? ScriptedAnswer::json(status, Json{{"message", "no"}}) : ScriptedAnswer::noAnswer());
         }
         if (answers.contains(0))
-            HttpManager::instance().setTransferTimeout(100);
+            consoleHttp().setTransferTimeout(100);
         QList<qint64> arrivals;
         QElapsedTimer clock;
         clock.start();
@@ -240,6 +238,7 @@ private slots:
         server->clearScripts(); // the fallback too: the backend is back, and takes it
         server->script("PATCH", statusPathOf("o1"), ScriptedAnswer::json(200, Json::object()));
         server->clearRequests();
+        consoleHttp().setBaseUrl(server->baseUrl()); // and starts again, at the same backend
         IdleReports &again = startedHolder();
         QSignalSpy settled(&again, &IdleReports::reportSettled);
         QVERIFY(settled.wait(3000));
@@ -303,7 +302,7 @@ private slots:
         writeJournal(bytes);
         server->script("POST", "/devices/register", ScriptedAnswer::json(200, Json{{"id", "d1"}, {"name", "Front"}}));
         server->script("GET", "/devices/d1/serials", ScriptedAnswer::json(200, machineList({})));
-        HttpManager::instance().setBaseHostUrl(server->baseUrl());
+        consoleHttp().setBaseHostUrl(server->baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kShortStartupRetryMs, .machineReloadMs = 3600000, .idleReportRetryMs = kRetryMs}));
         QVERIFY(ServiceRegistry::instance().isRegistered<SerialProvider>()); // start-up went on
         // Reports due together go side by side: their order of arrival is not fixed.
@@ -312,7 +311,7 @@ private slots:
             return list;
         };
         QTRY_COMPARE_WITH_TIMEOUT(sorted(statusReports()), sent, 3000);
-        QTRY_VERIFY(IdleReports::current().pending().isEmpty());
+        QTRY_VERIFY(IdleReports::in(ServiceRegistry::instance()).pending().isEmpty());
         QFile file(journalPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), left); // rewritten from what read, then emptied by the reports
@@ -342,7 +341,7 @@ private slots:
     {
         QFETCH(QList<int>, runningAnswers);
         QFETCH(QStringList, sent);
-        HttpManager::instance().setTransferTimeout(100);
+        consoleHttp().setTransferTimeout(100);
         for (int status : runningAnswers) {
             server->scriptOnce("PATCH", statusPathOf("o1"),
                                status ? ScriptedAnswer::json(status, Json{{"message", "no"}})
@@ -358,7 +357,7 @@ private slots:
             if (request.json().value("orderMachineStatus", "") == "idle" && runningTaken.isEmpty())
                 runningSettledBeforeIdle = false;
         });
-        reportMachineStarted(order);
+        reportMachineStarted(reports, order, JourneyTimings::current().minuteMs);
 
         QVERIFY(settled.wait(5000));
         QCOMPARE(statusReports(), sent);
@@ -384,7 +383,7 @@ private slots:
         connect(server.get(), &FakeHttpServer::requestReceived, this,
                 [&] { onDiskAtRunning = journalOnDisk(); });
         QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
-        reportMachineStarted(order);
+        reportMachineStarted(reports, order, JourneyTimings::current().minuteMs);
         QVERIFY(runningTaken.wait(3000));
         QCOMPARE(onDiskAtRunning.size(), 1);
         QVERIFY(onDiskAtRunning.first().runningOwed);
@@ -518,7 +517,7 @@ private slots:
         QFETCH(qint64, waitLeftMs);
         constexpr qint64 kRun = 3600000;
         ManualClock clock;
-        auto reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), clock);
+        auto reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), consoleHttp(), clock);
         if (beforeRunningTaken)
             server->scriptOnce("PATCH", statusPathOf("o1"), ScriptedAnswer::json(200, Json::object()).after(100));
         QSignalSpy runningTaken(reports.get(), &IdleReports::runningAccepted);
@@ -535,7 +534,7 @@ private slots:
             reports.reset(); // the console stops
             if (restart == QStringLiteral("reboot"))
                 clock.reboot("boot-2");
-            reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), clock);
+            reports = std::make_unique<IdleReports>(IdleReportJournal(journalPath()), consoleHttp(), clock);
             sending = std::make_unique<QSignalSpy>(reports.get(), &IdleReports::reportSending);
             reports->resume();
         }
@@ -559,7 +558,7 @@ private slots:
     {
         ManualClock clock;
         IdleReportJournal(journalPath()).save({owed("o1", clock.wall + 2 * kDayMs)});
-        IdleReports reports(IdleReportJournal(journalPath()), clock);
+        IdleReports reports(IdleReportJournal(journalPath()), consoleHttp(), clock);
         QSignalSpy sending(&reports, &IdleReports::reportSending);
         reports.resume();
         clock.advance(2 * kDayMs - 1);

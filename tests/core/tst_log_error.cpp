@@ -26,6 +26,10 @@ class TestLogError : public QObject
 {
     Q_OBJECT
 
+    // The test's own toasts and client; the client goes first, cancelling what it still sends.
+    Notifier notifier;
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
     RecordingSound sound;
 
@@ -49,23 +53,23 @@ class TestLogError : public QObject
     }
 
 private slots:
-    void initTestCase() { Notifier::instance().setSoundPlayer(&sound); }
-    void cleanupTestCase() { Notifier::instance().setSoundPlayer(nullptr); }
+    void initTestCase() { notifier.setSoundPlayer(&sound); }
+    void cleanupTestCase() { notifier.setSoundPlayer(nullptr); }
 
     void init()
     {
         server = std::make_unique<FakeHttpServer>();
         QVERIFY(server->isListening());
-        HttpManager::instance().setBaseUrl(server->baseUrl());
-        HttpManager::instance().setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
-        Notifier::instance().takePending();
+        http.setBaseUrl(server->baseUrl());
+        http.setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
+        notifier.takePending();
         sound.played.clear();
     }
     void cleanup()
     {
         server.reset();
-        HttpManager::instance().setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
-        Notifier::instance().takePending();
+        http.setTransferTimeout(QUILLOMAT_HTTP_TIMEOUT_MS);
+        notifier.takePending();
     }
 
     void failedRequests_data()
@@ -140,15 +144,15 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             const quint16 port = probe.serverPort();
             probe.close();
-            HttpManager::instance().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+            http.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
         } else if (failure == Failure::timeout) {
-            HttpManager::instance().setTransferTimeout(200);
+            http.setTransferTimeout(200);
             server->script("GET", "/devices/d/serials", ScriptedAnswer::noAnswer());
         } else {
             server->script("GET", "/devices/d/serials", ScriptedAnswer::text(status, body, contentType));
         }
 
-        const std::exception_ptr error = waitForAnyError(HttpManager::instance().get("/devices/d/serials"));
+        const std::exception_ptr error = waitForAnyError(http.get("/devices/d/serials"));
         QVERIFY(error);
         QString clientMessage;
         try {
@@ -163,19 +167,19 @@ private slots:
         if (failure == Failure::timeout)
             QCOMPARE(clientMessage, QStringLiteral("The backend did not answer within 200 ms."));
 
-        logError(error);
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        notifier.logError(error);
+        const QList<Toast> toasts = notifier.takePending();
         QCOMPARE(titles(toasts), expected);
         verifyErrorToasts(toasts);
     }
 
     void otherErrors()
     {
-        logError(QStringLiteral("The machine did not start"));
-        logError(std::make_exception_ptr(std::runtime_error("boom")));
-        logError(std::make_exception_ptr(DecodeError("member \"active\" is not a boolean")));
-        logError(std::make_exception_ptr(42));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        notifier.logError(QStringLiteral("The machine did not start"));
+        notifier.logError(std::make_exception_ptr(std::runtime_error("boom")));
+        notifier.logError(std::make_exception_ptr(DecodeError("member \"active\" is not a boolean")));
+        notifier.logError(std::make_exception_ptr(42));
+        const QList<Toast> toasts = notifier.takePending();
         QCOMPARE(titles(toasts), (QStringList{"The machine did not start", "boom",
                                               "member \"active\" is not a boolean", "ERROR"}));
         verifyErrorToasts(toasts);
@@ -204,8 +208,8 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, shownTitle);
         QFETCH(QString, shownDescription);
-        ToastTypeEx::show(ToastType::info, title, description);
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        notifier.show(ToastType::info, title, description);
+        const QList<Toast> toasts = notifier.takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].title, shownTitle);
         QCOMPARE(toasts[0].description, shownDescription);
@@ -214,8 +218,8 @@ private slots:
 
     void httpErrorWithoutAnythingShowsError()
     {
-        logError(HttpError(std::nullopt, QString()));
-        QCOMPARE(titles(Notifier::instance().takePending()), QStringList{"ERROR"});
+        notifier.logError(HttpError(std::nullopt, QString()));
+        QCOMPARE(titles(notifier.takePending()), QStringList{"ERROR"});
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
             storedMachine("s1", "/dev/a", false), storedMachine("s2", "/dev/gone")})));
         waitForTask(console.provider->loadSerialsFromDB());
         console.access->ports = {QStringLiteral("/dev/b"), QStringLiteral("/dev/a")};
-        SerialsListState list;
+        SerialsListState list(*console.provider);
         QSignalSpy changed(&list, &SerialsListState::rowsChanged);
         waitForTask(console.provider->loadConnecedDevices());
         QCOMPARE(changed.count(), 1);
@@ -85,7 +85,7 @@ private slots:
         console.server->scriptOnce("GET", kSerials, ScriptedAnswer::json(200, machineList({stored})));
         waitForTask(console.provider->loadSerialsFromDB());
 
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.openForPort(QStringLiteral("/dev/a"));
         QCOMPARE(editor.serialName(), QStringLiteral("Machine s1"));
         editor.setSerialName(QStringLiteral("Big washer"));
@@ -112,13 +112,13 @@ private slots:
         QVERIFY(editor.modeTiles().isEmpty());
         waitForTask(editor.save());
         QVERIFY(lastSave().at("modes") == Json::array());
-        QCOMPARE(Notifier::instance().takePending().size(), 3); // one success toast per save
+        QCOMPARE(console.notifier->takePending().size(), 3); // one success toast per save
     }
 
     void newMachineForAFreePort()
     {
         answerSavesWithTheirBody();
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.openForPort(QStringLiteral("/dev/b"));
         QCOMPARE(editor.serialPort(), QStringLiteral("/dev/b"));
         QCOMPARE(editor.serialPortBudRate(), QStringLiteral("9600"));
@@ -134,9 +134,9 @@ private slots:
 
     void saveWithoutDeviceStaysSaving()
     {
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.openForPort(QStringLiteral("/dev/b"));
-        ServiceRegistry::instance().unregister<DeviceProvider>();
+        console.registry->unregister<DeviceProvider>();
         QVERIFY(waitForAnyError(editor.save()));
         QVERIFY(editor.saving());
         QCOMPARE(console.server->requestCount(), 0);
@@ -146,7 +146,7 @@ private slots:
 
     void modeNamesFollowTheLanguageTyped()
     {
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.openForPort(QStringLiteral("/dev/b"));
         editor.addMode();
         QCOMPARE(editor.modeTiles()[0].toMap().value("named"), QVariant(false));
@@ -189,7 +189,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(qint64, value);
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.openForPort(QStringLiteral("/dev/b"));
         editor.addMode();
         SerialModeEditorState dialog;
@@ -203,7 +203,7 @@ private slots:
 
     void tileDeletionAndReplacement()
     {
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.setMachine(storedMachine("s1", "/dev/a", true, "idle",
                                         {namedMode("One", 1), namedMode("Two", 2), namedMode("Three", 3)}));
         editor.changeMode(1, namedMode("Deux", 22));
@@ -217,18 +217,18 @@ private slots:
     void testStartWritesTheModeAndTellsTheOutcome()
     {
         PtyPair pty;
-        SerialEditorState editor;
+        SerialEditorState editor(*console.provider, *console.notifier);
         editor.setMachine(storedMachine("s1", pty.terminalPath(), true, "idle", {namedMode("Hot", 7)}));
         waitForTask(editor.startMachine(0));
         QCOMPARE(pty.readAvailable(), QByteArray("7"));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::success);
         QCOMPARE(toasts[0].title, QStringLiteral("started passed with: 1"));
 
         editor.setMachine(storedMachine("s2", QStringLiteral("/dev/quillomat-missing"), true, "idle", {namedMode("Hot", 7)}));
         waitForTask(editor.startMachine(0));
-        const QList<Toast> failed = Notifier::instance().takePending();
+        const QList<Toast> failed = console.notifier->takePending();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed[0].type, ToastType::error);
         QVERIFY(failed[0].title.contains(QStringLiteral("/dev/quillomat-missing")));

@@ -22,7 +22,7 @@ class TestOrderProvider : public QObject
     JourneyTimings timings;
 
     // What the page states would hand the holder: the registered device, no language holder.
-    JourneyServices services() { return JourneyServices{&timings, nullptr, console.devices, nullptr}; }
+    JourneyServices services() { return JourneyServices{*console.http, *console.notifier, &timings, nullptr, console.devices, nullptr}; }
 
     // A provider for the machine with its first mode chosen.
     void makeProvider()
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!provider->hasOrder());
         QVERIFY(!provider->isCreatingOrder());
         QCOMPARE(server->requestCount(), answer.isEmpty() ? 0 : 1);
-        const QStringList toasts = takeErrorToastsWithCause();
+        const QStringList toasts = takeErrorToastsWithCause(*console.notifier);
         QCOMPARE(toasts.size(), 1);
         const QString title = S::current().orderCreationFailed() + QStringLiteral(": ");
         QVERIFY2(toasts.first().startsWith(title) && toasts.first().size() > title.size(), qPrintable(toasts.first()));
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(!provider->isCreatingOrder());
         QCOMPARE(provider->orderOrEmpty(), latest);
         QCOMPARE(server->requestCount(), 2);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // A new creation lets the held order go at once: the screens wait for the new one.
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!provider->hasOrder());
         waitForTask(std::move(task));
         QVERIFY(!provider->hasOrder()); // never the order of an earlier choice
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderCreationFailed()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().orderCreationFailed()});
     }
 
     // Details typed for an order whose contact screen was left within the delay reach that
@@ -173,7 +173,7 @@ private slots:
                 QVERIFY(request.json()["userFullName"] == "Ana");
         }
         QCOMPARE(provider->orderOrEmpty().id, QStringLiteral("o2"));
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // The customer left the journey: what its requests answer late goes to the debug console,
@@ -206,7 +206,7 @@ private slots:
         provider.reset();
         waitForTask(std::move(task));
         QCOMPARE(server->requestCount(), 1);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     void contactChangesWithinTheDelaySendOnce()
@@ -277,7 +277,7 @@ private slots:
         provider->updateContactInfo("", "Ana", "");
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isUpdatingContact(), 3000);
         QCOMPARE(server->requestCount(), 0);
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().orderNotCreated()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().orderNotCreated()});
     }
 
     // The backend's record of the user fills the contact in (its path is in tst_http_endpoints).
@@ -310,7 +310,7 @@ private slots:
         provider->applyUserNumber(QStringLiteral("999"));
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
         QCOMPARE(provider->orderOrEmpty(), createdOrder());
-        QCOMPARE(takeErrorToastsWithCause(), QStringList{S::current().userNumberNotApplied() + ": Unknown user"});
+        QCOMPARE(takeErrorToastsWithCause(*console.notifier), QStringList{S::current().userNumberNotApplied() + ": Unknown user"});
         QCOMPARE(filled.count(), 1); // the fields show the order's values again
     }
 
@@ -321,7 +321,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingUserNumber(), 3000);
         QCOMPARE(server->requestCount(), 0);
         QCOMPARE(filled.count(), 0); // what the customer typed stays
-        QCOMPARE(takeErrorToastsWithCause(), QStringList{S::current().userNumberNotApplied() + ": " + S::current().orderNotCreated()});
+        QCOMPARE(takeErrorToastsWithCause(*console.notifier), QStringList{S::current().userNumberNotApplied() + ": " + S::current().orderNotCreated()});
     }
 
     void priceAnswers_data()
@@ -348,12 +348,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!provider->isLoadingPrice(), 3000);
         QVERIFY(provider->canPay());
         QCOMPARE(provider->priceText(), shown);
-        QCOMPARE(takeErrorToasts().size(), toasts);
+        QCOMPARE(takeErrorToasts(*console.notifier).size(), toasts);
     }
 
     void choosingAModeOpensTheContactPage()
     {
-        auto &registered = ServiceRegistry::instance().registerSingleton(
+        auto &registered = console.registry->registerSingleton(
             std::make_unique<OrderProvider>(journeyMachine(QStringLiteral("/dev/null")), router, services()));
         registered.chooseMode(1);
         QCOMPARE(registered.startingModeOrEmpty().startingValue, qint64(40));

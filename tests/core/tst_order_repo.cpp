@@ -33,15 +33,18 @@ class TestOrderRepo : public QObject
 {
     Q_OBJECT
 
+    // The test's own client.
+    HttpManager http;
+
     std::unique_ptr<FakeHttpServer> server;
-    OrderRepo repo;
+    OrderRepo repo{http};
 
 private slots:
     void init()
     {
         server = std::make_unique<FakeHttpServer>();
         QVERIFY(server->isListening());
-        HttpManager::instance().setBaseUrl(server->baseUrl());
+        http.setBaseUrl(server->baseUrl());
     }
     void cleanup() { server.reset(); }
 

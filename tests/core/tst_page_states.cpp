@@ -27,7 +27,7 @@ class TestPageStates : public QObject
 
     quint64 topKey() const { return router.stack().last().key; }
 
-    OrderProvider *registered() const { return ServiceRegistry::instance().find<OrderProvider>(); }
+    OrderProvider *registered() const { return console.registry->find<OrderProvider>(); }
 
     // Home, machines, the machine's modes, the first mode: the contact page with its order.
     void reachContactPage(const QString &orderId = QStringLiteral("o1"))
@@ -56,7 +56,7 @@ private slots:
         timings.autoStartMs = 60000; // no start here: the completion tests own that
         console.setUp();
         router.reset();
-        states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
+        states = std::make_unique<PageStates>(router, *console.registry, timings);
         server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
         server->script("GET", statusPath("o1"), statusAnswer("pending"));
     }
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         QVERIFY(tasksEnded()); // the answer has come
         QVERIFY(!registered());
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // Each row: the status answers in turn (a standing "pending" follows), the page the
@@ -141,7 +141,7 @@ private slots:
         reachContactPage();
         for (const ScriptedAnswer &answer : answers)
             server->scriptOnce("GET", statusPath("o1"), answer);
-        Notifier::instance().takePending();
+        console.notifier->takePending();
         OrderPaymentProvider *payment = reachPaymentPage();
         QVERIFY(payment);
         QVERIFY(payment->isChecking()); // the first request leaves at once
@@ -149,7 +149,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouterOriginal(), endsOn, 3000);
         QVERIFY(tasksEnded()); // the polling is over
         QCOMPARE(countRequests(*server, "GET", statusPath("o1")), requests); // and asked no more
-        QCOMPARE(takeErrorToasts(), QStringList(toasts, S::current().paymentStatusNotChecked()));
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList(toasts, S::current().paymentStatusNotChecked()));
         if (endsOn == QStringLiteral("/payment-complete-page")) {
             QCOMPARE(router.depth(), 1); // the history is replaced
             QVERIFY(!registered());
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(payment->orderNumber(), QStringLiteral("N-o1"));
         QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= 1, 5000);
         QCOMPARE(countRequests(*server, "POST", "/devices/d-42/orders"), 1);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // The first order answers after the customer went back and chose another mode: the
@@ -258,11 +258,11 @@ private slots:
         server->script("GET", statusPath("o1"), ScriptedAnswer::json(500, Json{{"message", "Down"}}));
         router.go(RoutesEx::getRoute(Routes::Home));
         QVERIFY(states->isFollowingInBackground());
-        Notifier::instance().takePending();
+        console.notifier->takePending();
         const int before = countRequests(*server, "GET", statusPath("o1"));
         QTRY_VERIFY_WITH_TIMEOUT(countRequests(*server, "GET", statusPath("o1")) >= before + 3, 5000);
         QVERIFY(states->isFollowingInBackground()); // it goes on
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 };
 

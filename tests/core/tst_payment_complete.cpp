@@ -84,7 +84,7 @@ private slots:
         console.setUp();
         router.reset();
         pty = std::make_unique<PtyPair>();
-        states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), JourneyTimings::current());
+        states = std::make_unique<PageStates>(router, *console.registry, JourneyTimings::current());
         server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(200, Json::object()));
         loadMachines({journeyMachine(pty->terminalPath())});
         DeviceSerial running = journeyMachine(pty->terminalPath());
@@ -118,7 +118,7 @@ private slots:
         // One minute of the order later (shortened), the idle report and the list follow.
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports(), (QStringList{"running", "idle"}), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(serials->getSerialById("s1").status, QStringLiteral("idle"), 3000);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // The button before the automatic start: the machine starts at once; the automatic start,
@@ -163,7 +163,7 @@ private slots:
         QSignalSpy apology(completion, &OrderPaymentCompleteProvider::startFailedChanged);
         QVERIFY(!completion->canGoHome());
         QVERIFY(!waitForTask(completion->startMachine()));
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().machineDidNotStart()});
         QVERIFY(!completion->startFailed()); // not yet: the apology comes later
         QVERIFY(!completion->machineStarted());
         QVERIFY(!completion->isStarting());
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(completion->outcomeUnknown());
         QVERIFY(!completion->startFailed());
         QVERIFY(completion->canGoHome());
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
         QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::unknown);
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), 1, 3000);
         QVERIFY(!waitForTask(completion->startMachine())); // a second press launches nothing
@@ -242,7 +242,7 @@ private slots:
         QPointer<OrderPaymentCompleteProvider> completion = openCompletion();
         QVERIFY(!waitForTask(completion->startMachine()));
         QTRY_VERIFY_WITH_TIMEOUT(completion->canGoHome(), 3000);
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().machineDidNotStart()});
         if (portFixed)
             loadMachines({journeyMachine(pty->terminalPath())});
         completion->goHome();
@@ -257,7 +257,7 @@ private slots:
             QCOMPARE(machineStatusReports().first(), QStringLiteral("running"));
             QCOMPARE(machineStatusReports().count("running"), 1);
         }
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // One payment, one start: presses while the launch is in flight are ignored.
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(tasksEnded()); // the automatic start's time included
         QCOMPARE(lineCount(runs), 1);
         QCOMPARE(machineStatusReports().count("running"), 1);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // A paid order is on disk from the moment its completion page opens, "launching" while its
@@ -341,8 +341,8 @@ private slots:
         if (reportsOwed)
             QVERIFY(IdleReportJournal(journalPathBesidePreferences(IdleReportJournal::kFileName))
                         .save({PendingIdleReport{QStringLiteral("o1"), QStringLiteral("s1"), paidAtMs + 3600000, true}}));
-        PaidOrders &paid = PaidOrders::current();
-        const QList<OrderObject> again = resumeOrders(IdleReports::current(), paid, states->pendingOrders());
+        PaidOrders &paid = PaidOrders::in(*console.registry, JourneyTimings::current());
+        const QList<OrderObject> again = resumeOrders(IdleReports::in(*console.registry), paid, states->pendingOrders());
         QCOMPARE(paid.recent(), (QList<PaidOrderEntry>{PaidOrderEntry{paidOrder(), paidAtMs, resumedAs}}));
         QCOMPARE(paidOnDisk().first().outcome, resumedAs);
         QTRY_COMPARE_WITH_TIMEOUT(machineStatusReports().count("running"), runningReports, 3000);
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{oldest, now - 9 * 60000, PaidOrderOutcome::startFailed},
                                                           PaidOrderEntry{older, now - 5 * 60000, PaidOrderOutcome::notStarted},
                                                           PaidOrderEntry{paidOrder(), now - 60000, PaidOrderOutcome::notStarted}}));
-        const QList<OrderObject> again = resumeOrders(IdleReports::current(), PaidOrders::current(), states->pendingOrders());
+        const QList<OrderObject> again = resumeOrders(IdleReports::in(*console.registry), PaidOrders::in(*console.registry, JourneyTimings::current()), states->pendingOrders());
         QCOMPARE(again, (QList<OrderObject>{paidOrder(), older, oldest}));
         router.toPaidOrderAgain(again.first());
         QVERIFY(RoutesEx::returnsHomeWhenIdle(*router.stack().first().route));
@@ -400,11 +400,11 @@ private slots:
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(paidOrderJournalBesidePreferences().save({PaidOrderEntry{paidOrder(), now - 60000, PaidOrderOutcome::notStarted}}));
-        const QList<OrderObject> again = resumeOrders(IdleReports::current(), PaidOrders::current(), states->pendingOrders());
+        const QList<OrderObject> again = resumeOrders(IdleReports::in(*console.registry), PaidOrders::in(*console.registry, JourneyTimings::current()), states->pendingOrders());
         QVERIFY(!again.isEmpty());
         loadMachines({}); // as after a restart: no list yet
         // The registration has not answered: no device is held yet.
-        std::unique_ptr<DeviceProvider> devices = ServiceRegistry::instance().take<DeviceProvider>();
+        std::unique_ptr<DeviceProvider> devices = console.registry->take<DeviceProvider>();
         router.toPaidOrderAgain(again.first());
         QPointer<OrderPaymentCompleteProvider> completion = states->completionFor(router.stack().first().key);
         completion->startNow();
@@ -412,13 +412,13 @@ private slots:
         QVERIFY(!completion->startFailed());
         QCOMPARE(pty->readAvailable(50), QByteArray());
         // The registration answers and the start-up loads the machines.
-        ServiceRegistry::instance().registerSingleton(std::move(devices));
+        console.registry->registerSingleton(std::move(devices));
         loadMachines({journeyMachine(pty->terminalPath())}); // the start-up's own load answers
         QByteArray received;
         QTRY_COMPARE_WITH_TIMEOUT(received += pty->readAvailable(50), QByteArray("12"), 5000);
         QTRY_VERIFY(!completion || !completion->isStarting());
         QCOMPARE(paidOnDisk().first().outcome, PaidOrderOutcome::started);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // One payment, one start, whoever asks: a launch asked while another is in flight launches
@@ -427,9 +427,9 @@ private slots:
     {
         const QString runs = useScript(1, "0.3");
         openCompletion()->startNow();
-        QCOMPARE(waitForTask(PaidOrders::current().launch(paidOrder())), PaidOrders::Launch::inFlight);
+        QCOMPARE(waitForTask(PaidOrders::in(*console.registry, JourneyTimings::current()).launch(paidOrder())), PaidOrders::Launch::inFlight);
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 5000);
-        QCOMPARE(waitForTask(PaidOrders::current().launch(paidOrder())), PaidOrders::Launch::alreadyStarted);
+        QCOMPARE(waitForTask(PaidOrders::in(*console.registry, JourneyTimings::current()).launch(paidOrder())), PaidOrders::Launch::alreadyStarted);
         OrderPaymentCompleteProvider *again = openCompletion();
         QVERIFY(waitForTask(again->startMachine())); // started before: home without a launch
         QVERIFY(tasksEnded());
@@ -441,14 +441,14 @@ private slots:
     {
         OrderPaymentCompleteProvider *completion = openCompletion(createdOrder());
         QVERIFY(!waitForTask(completion->startMachine()));
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().paymentNotCompleted()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().paymentNotCompleted()});
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QVERIFY(!completion->isStarting());
         // Left before its automatic start: that start tells the debug console only.
         QPointer<OrderPaymentCompleteProvider> left = completion;
         router.go(RoutesEx::getRoute(Routes::Home));
         QTRY_VERIFY_WITH_TIMEOUT(!left, 5000);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     void countdownTicksDownToZero()

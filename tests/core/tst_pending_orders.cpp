@@ -55,7 +55,7 @@ class TestPendingOrders : public QObject
     // What reached the machine's line so far; reading again adds what came since, so a
     // QTRY_ that evaluates it once more at the end sees the same bytes.
     const QByteArray &received() { return m_received += pty->readAvailable(50); }
-    OrderProvider *journey() const { return ServiceRegistry::instance().find<OrderProvider>(); }
+    OrderProvider *journey() const { return console.registry->find<OrderProvider>(); }
     PendingOrders &pending() const { return states->pendingOrders(); }
 
     void loadMachines(const QList<DeviceSerial> &machines)
@@ -103,12 +103,12 @@ class TestPendingOrders : public QObject
     {
         router.reset();
         states.reset();
-        auto &registry = ServiceRegistry::instance();
+        auto &registry = *console.registry;
         registry.take<PendingOrders>().reset();
         registry.take<PaidOrders>().reset();
         registry.take<IdleReports>().reset();
         states = std::make_unique<PageStates>(router, registry, timings);
-        resumeOrders(IdleReports::current(), PaidOrders::in(registry), pending());
+        resumeOrders(IdleReports::in(*console.registry), PaidOrders::in(registry, timings), pending());
     }
 
 private slots:
@@ -125,7 +125,7 @@ private slots:
         m_received.clear();
         pty = std::make_unique<PtyPair>();
         otherPty = std::make_unique<PtyPair>();
-        states = std::make_unique<PageStates>(router, ServiceRegistry::instance(), timings);
+        states = std::make_unique<PageStates>(router, *console.registry, timings);
         server->script("GET", "/devices/d-42/get-price/s1", ScriptedAnswer::json(200, Json{{"price", 25}}));
         server->script("GET", "/devices/d-42/get-price/s2", ScriptedAnswer::json(200, Json{{"price", 25}}));
         server->script("PATCH", "/orders/o1/machine-status", ScriptedAnswer::json(200, Json::object()));
@@ -187,7 +187,7 @@ private slots:
         } else if (meanwhile == "same machine") {
             payFor(journeyMachine(pty->terminalPath()), QStringLiteral("o2"));
         } else if (meanwhile == "newer paid") {
-            PaidOrders::current().recordPaid(paidOrder(QStringLiteral("o2")));
+            PaidOrders::in(*console.registry, timings).recordPaid(paidOrder(QStringLiteral("o2")));
         } else if (meanwhile == "running") {
             serials->updateSerialFromListState(QStringLiteral("s1"), SerialMachineStatus::running);
         }
@@ -207,7 +207,7 @@ private slots:
         }
         // Whoever else is at the kiosk stays where they are.
         QCOMPARE(router.locationRouterOriginal(), movesTo.isEmpty() ? screen : movesTo);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // The follow-up ends only when the payment settles or its time is over; a new order, the
@@ -227,12 +227,12 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, followed);
-        auto &registry = ServiceRegistry::instance();
+        auto &registry = *console.registry;
         states.reset();
         registry.take<PendingOrders>().reset();
         registry.registerSingleton(
             std::make_unique<PendingOrders>(PendingOrderJournal(journalPathBesidePreferences(PendingOrderJournal::kFileName)),
-                                            PaidOrders::in(registry), timings, clock));
+                                            PaidOrders::in(registry, timings), timings, *console.http, clock));
         states = std::make_unique<PageStates>(router, registry, timings);
         payFor(journeyMachine(pty->terminalPath()), QStringLiteral("o1"));
         router.go(RoutesEx::getRoute(Routes::Home));
@@ -290,8 +290,8 @@ private slots:
     // the orders left longest are asked less often.
     void theBackendLoadStaysBounded()
     {
-        auto &registry = ServiceRegistry::instance();
-        PendingOrders followUp(PendingOrderJournal(), PaidOrders::in(registry), timings, clock);
+        auto &registry = *console.registry;
+        PendingOrders followUp(PendingOrderJournal(), PaidOrders::in(registry, timings), timings, *console.http, clock);
         QStringList ids;
         for (int n = 0; n < PendingOrders::kAtOnce + 2; ++n) {
             ids.append(QStringLiteral("slow%1").arg(n));
@@ -309,8 +309,8 @@ private slots:
     }
     void olderOrdersAreAskedLessOften()
     {
-        auto &registry = ServiceRegistry::instance();
-        PendingOrders followUp(PendingOrderJournal(), PaidOrders::in(registry), timings, clock);
+        auto &registry = *console.registry;
+        PendingOrders followUp(PendingOrderJournal(), PaidOrders::in(registry, timings), timings, *console.http, clock);
         server->script("GET", statusPath("old"), statusAnswer("pending"));
         server->script("GET", statusPath("new"), statusAnswer("pending"));
         followUp.shown(createdOrder(QStringLiteral("old")));

@@ -42,10 +42,13 @@ class TestRecentOrders : public QObject
     ConsoleFixture console;
     std::unique_ptr<PtyPair> pty;
 
+    // The console's paid orders, registered on first use as start-up does.
+    PaidOrders &paidOrders() { return PaidOrders::in(*console.registry, JourneyTimings::current()); }
+
     PaidOrders &resumeWith(const QList<PaidOrderEntry> &entries)
     {
         paidOrderJournalBesidePreferences().save(entries);
-        PaidOrders &paid = PaidOrders::current();
+        PaidOrders &paid = paidOrders();
         paid.resume();
         return paid;
     }
@@ -81,7 +84,7 @@ private slots:
                     entry("o-failed", 90, PaidOrderOutcome::startFailed),
                     entry("o-cut", 30, PaidOrderOutcome::launching),
                     entry("o-paid", 5, PaidOrderOutcome::notStarted)});
-        RecentOrdersState recent;
+        RecentOrdersState recent(paidOrders(), console.provider, nullptr, *console.notifier);
         QCOMPARE(describe(recent.orders()), (QStringList{"N-o-paid orderOutcomeNotStarted start",
                                                          "N-o-cut orderOutcomeMayBeRunning start",
                                                          "N-o-failed orderOutcomeStartFailed start",
@@ -100,16 +103,16 @@ private slots:
     void startFromTheListLaunchesOnce()
     {
         resumeWith({entry("o1", 20, PaidOrderOutcome::notStarted)});
-        RecentOrdersState recent;
+        RecentOrdersState recent(paidOrders(), console.provider, nullptr, *console.notifier);
         QVERIFY(waitForTask(recent.startOrder(QStringLiteral("o1"))));
         QCOMPARE(pty->readAvailable(), QByteArray("12"));
         QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStarted -"});
         QCOMPARE(paidOrderJournalBesidePreferences().load().entries.first().outcome, PaidOrderOutcome::started);
         QVERIFY(waitForTask(recent.startOrder(QStringLiteral("o1"))));
         QCOMPARE(pty->readAvailable(50), QByteArray());
-        QCOMPARE(IdleReports::current().pending().size(), 1);
-        QVERIFY(IdleReports::current().pending().first().runningOwed);
-        QCOMPARE(takeErrorToasts(), QStringList());
+        QCOMPARE(IdleReports::in(*console.registry).pending().size(), 1);
+        QVERIFY(IdleReports::in(*console.registry).pending().first().runningOwed);
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList());
     }
 
     // A failed start from the list says so and leaves the order startable.
@@ -118,9 +121,9 @@ private slots:
         OrderObject order = paidOrder();
         order.startingModeValue = 99; // no such mode any more
         resumeWith({PaidOrderEntry{order, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::notStarted}});
-        RecentOrdersState recent;
+        RecentOrdersState recent(paidOrders(), console.provider, nullptr, *console.notifier);
         QVERIFY(!waitForTask(recent.startOrder(QStringLiteral("o1"))));
-        QCOMPARE(takeErrorToasts(), QStringList{S::current().machineDidNotStart()});
+        QCOMPARE(takeErrorToasts(*console.notifier), QStringList{S::current().machineDidNotStart()});
         QCOMPARE(describe(recent.orders()), QStringList{"N-o1 orderOutcomeStartFailed start"});
         QCOMPARE(recent.orders().first().toMap()["mode"].toString(), S::current().startingValueLine(QStringLiteral("99")));
     }
@@ -148,7 +151,8 @@ private slots:
         OrderObject order = paidOrder();
         order.startingModeValue = startingValue;
         resumeWith({PaidOrderEntry{order, QDateTime::currentMSecsSinceEpoch(), PaidOrderOutcome::notStarted}});
-        RecentOrdersState recent(PaidOrders::current(), console.provider, &languages);
+        RecentOrdersState recent(paidOrders(), console.provider, &languages,
+                                 *console.notifier);
         const QString expected = name.isEmpty() ? S::current().startingValueLine(QString::number(startingValue)) : name;
         QCOMPARE(recent.orders().first().toMap()["mode"].toString(), expected);
     }
@@ -213,14 +217,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        PaidOrders::current().resume();
-        RecentOrdersState recent;
+        paidOrders().resume();
+        RecentOrdersState recent(paidOrders(), console.provider, nullptr, *console.notifier);
         QStringList numbers;
         for (const QVariant &row : recent.orders())
             numbers.append(row.toMap()["orderNumber"].toString());
         QCOMPARE(numbers, listed);
         // A change writes the journal again.
-        PaidOrders::current().recordPaid(paidOrder(QStringLiteral("o-new")));
+        paidOrders().recordPaid(paidOrder(QStringLiteral("o-new")));
         PaidOrderJournal reread(paidOrderJournalBesidePreferences().path());
         const PaidOrderJournal::Contents contents = reread.load();
         QCOMPARE(contents.unreadableLines, 0);

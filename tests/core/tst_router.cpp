@@ -1,6 +1,5 @@
 #include "base/PreferenceStore.h"
 #include "navigation/Router.h"
-#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
@@ -18,7 +17,6 @@ class TestRouter : public QObject
 
 private slots:
     void init() { router.reset(); }
-    void cleanup() { ServiceRegistry::instance().clear(); }
 
     void routeTable_data()
     {
@@ -254,7 +252,8 @@ private slots:
     {
         QTemporaryDir dir;
         setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath("prefs.ini")));
-        auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+        LanguageProvider languages;
+        router.setLanguageProvider(&languages);
         router.toMachines(Languages::Spanish);
         // The machine list does not wait for the catalogue; the choice is visible at once.
         QCOMPARE(router.locationRouter(), QStringLiteral("/machines"));

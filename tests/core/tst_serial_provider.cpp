@@ -8,6 +8,7 @@
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/IdleReports.h"
+#include "orders/JourneyTimings.h"
 #include "records/OrderObject.h"
 
 #include "MachineFixtures.h"
@@ -82,7 +83,7 @@ class TestSerialProvider : public QObject
     {
         // The preference folder outlives each case: no case inherits what an earlier one owed.
         QFile::remove(idleReportJournalBesidePreferences().path());
-        IdleReports &reports = IdleReports::current();
+        IdleReports &reports = IdleReports::in(*console.registry);
         reports.setRetryInterval(60000); // a failed report is tried again long after the case
         return reports;
     }
@@ -126,7 +127,7 @@ private slots:
 
     void reloadWithoutDeviceSendsNothing()
     {
-        ServiceRegistry::instance().unregister<DeviceProvider>();
+        console.registry->unregister<DeviceProvider>();
         QVERIFY(waitForAnyError(provider->loadSerialsFromDB()));
         QCOMPARE(server->requestCount(), 0);
     }
@@ -184,7 +185,7 @@ private slots:
         const Json body = server->lastRequest().json();
         QVERIFY(!body.contains("createdDate") && !body.contains("updatedDate"));
         QVERIFY(body.at("deviceId") == "d-42" && body.at("bude") == "19200");
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::success);
         QCOMPARE(toasts[0].title, QStringLiteral("Serial Saved Successfully"));
@@ -208,7 +209,7 @@ private slots:
         const DeviceSerial edited = machineOn(QStringLiteral("/dev/a"), QStringLiteral("9600"));
         QCOMPARE(waitForTask(provider->saveSerial(edited)).serialPort, QStringLiteral("/dev/a"));
         QCOMPARE(provider->serials(), machines);
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, toast);
@@ -265,11 +266,11 @@ private slots:
     {
         auto *store = new RefusingStore;
         setPreferences(std::unique_ptr<PreferenceStore>(store));
-        Notifier::instance().takePending();
+        console.notifier->takePending();
         waitForTask(provider->updateSerialConnectionMode(SerialConnectionMode::script));
         QCOMPARE(provider->launcherConfig().mode, SerialConnectionMode::script);
         QVERIFY(store->values.isEmpty());
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, S::current().launchSettingNotStored());
@@ -299,8 +300,8 @@ private slots:
         QCOMPARE(provider->launcherConfig().scriptLauncher, QStringLiteral("/bin/bash"));
 
         // A console started afresh reads what was saved.
-        ServiceRegistry::instance().unregister<SerialProvider>();
-        SerialProvider restarted;
+        console.registry->unregister<SerialProvider>();
+        SerialProvider restarted(*console.http, *console.notifier, console.devices);
         waitForTask(restarted.loadConfig());
         QCOMPARE(restarted.launcherConfig(),
                  (SerialLauncherConfig{SerialConnectionMode::inApp, QStringLiteral("/opt/other.sh"), QStringLiteral("/bin/bash")}));
@@ -352,7 +353,7 @@ private slots:
         QVERIFY(lines.count(done) <= doneBefore + 1); // at most the reload already in flight
         QVERIFY(provider->loadingSerials());
         QCOMPARE(provider->serials().size(), 1);
-        ServiceRegistry::instance().unregister<SerialProvider>(); // its timers go with it
+        console.registry->unregister<SerialProvider>(); // its timers go with it
         const qsizetype startsAtEnd = lines.count(started);
         QVERIFY(tasksEnded()); // the reload in flight included: nothing is left to tick
         QCOMPARE(lines.count(started), startsAtEnd);
@@ -363,7 +364,7 @@ private slots:
         PtyPair pty;
         waitForTask(provider->testSerialWithData(QStringLiteral("7"), pty.terminalPath()));
         QCOMPARE(pty.readAvailable(), QByteArray("7"));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::success);
         QCOMPARE(toasts[0].title, QStringLiteral("Searial test success with 1"));
@@ -385,7 +386,7 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QString, description);
         waitForTask(provider->testSerialWithData(data, port));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, QStringLiteral("Error"));
@@ -398,9 +399,9 @@ private slots:
     {
         // A script that answers 0 started nothing.
         waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, "/bin/true", ""}));
-        Notifier::instance().takePending();
+        console.notifier->takePending();
         waitForTask(provider->testSerialWithData(QStringLiteral("7"), QStringLiteral("/dev/null")));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].description, S::current().errorWith(S::current().testSendStartedNothing()));
@@ -426,7 +427,7 @@ private slots:
         const auto english = qScopeGuard([] { QCoro::waitFor(S::load(Locale(QStringLiteral("en")))); });
         PtyPair pty;
         waitForTask(provider->testSerialWithData(data, pty.terminalPath()));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         QCOMPARE(toasts.size(), 1);
         if (succeeds) {
             QCOMPARE(toasts[0].title, S::current().serialTestSucceeded(QStringLiteral("1")));
@@ -466,12 +467,12 @@ private slots:
                                    held.startsWith(QStringLiteral("running"))};
             QFile::remove(idleReportJournalBesidePreferences().path());
             QVERIFY(idleReportJournalBesidePreferences().save({owed}));
-            IdleReports::current().setRetryInterval(60000);
-            IdleReports::current().resume();
+            IdleReports::in(*console.registry).setRetryInterval(60000);
+            IdleReports::in(*console.registry).resume();
         } else {
             IdleReports &reports = reportsHolder();
             QSignalSpy settled(&reports, &IdleReports::reportSettled);
-            reportMachineStarted(startedOn(held == QStringLiteral("idle not yet taken") ? 0 : 60));
+            reportMachineStarted(reports, startedOn(held == QStringLiteral("idle not yet taken") ? 0 : 60), JourneyTimings::kMinuteMs);
             if (refused)
                 QVERIFY(settled.wait(3000));
         }
@@ -507,7 +508,7 @@ private slots:
         IdleReports &reports = reportsHolder();
         QSignalSpy settled(&reports, &IdleReports::reportSettled);
         QSignalSpy runningTaken(&reports, &IdleReports::runningAccepted);
-        reportMachineStarted(startedOn(0));
+        reportMachineStarted(reports, startedOn(0), JourneyTimings::kMinuteMs);
         QVERIFY(provider->getAvailableSerialDevices().size() == 1); // busy from the start
         QVERIFY(runningTaken.wait(3000));
         if (list == QStringLiteral("before"))

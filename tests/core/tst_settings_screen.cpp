@@ -7,6 +7,8 @@
 #include "auth/MyAppAuthProvider.h"
 #include "screens/DeviceSettingsState.h"
 #include "screens/SettingsPageState.h"
+#include "http/HttpManager.h"
+#include "notify/Notifier.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -43,16 +45,21 @@ class TestSettingsScreen : public QObject
 {
     Q_OBJECT
 
+    // The test's own toasts and client; the client goes first, cancelling what it still sends.
+    Notifier notifier;
+    HttpManager http;
+    // What start-up registers, in a registry of the test's own.
+    ServiceRegistry registry;
+
     std::unique_ptr<FakeHttpServer> server;
     QTemporaryDir dir;
     QtMessageHandler previousHandler = nullptr;
 
     void registerHolders()
     {
-        auto &registry = ServiceRegistry::instance();
-        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-        registry.registerSingleton(std::make_unique<SerialProvider>());
-        registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
+        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>(http, notifier));
+        registry.registerSingleton(std::make_unique<SerialProvider>(http, notifier, &devices));
+        registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, http));
     }
 
     // Opens the screen and waits for the registration and the machine reload to finish.
@@ -85,7 +92,7 @@ private slots:
     void init()
     {
         server = std::make_unique<FakeHttpServer>();
-        HttpManager::instance().setBaseUrl(server->baseUrl());
+        http.setBaseUrl(server->baseUrl());
         setPreferences(std::make_unique<SettingsPreferenceStore>(dir.filePath(QStringLiteral("prefs.ini"))));
         setPlatformDeviceInfo(std::make_unique<FixedGuidInfo>());
         setSerialPortAccess(std::make_unique<PtySerialPortAccess>());
@@ -93,7 +100,7 @@ private slots:
         server->script("GET", kLive, ScriptedAnswer::json(200, Json{{"livePayment", true}}));
         registerHolders();
         printed().clear();
-        Notifier::instance().takePending();
+        notifier.takePending();
     }
 
     void cleanup()
@@ -101,10 +108,10 @@ private slots:
         // No line the process printed, and no toast, ever shows the code or the token.
         for (const QString &line : std::as_const(printed()))
             QVERIFY2(!line.contains(kCode) && !line.contains(QStringLiteral("tok-9")), qPrintable(line));
-        for (const Toast &toast : Notifier::instance().takePending())
+        for (const Toast &toast : notifier.takePending())
             QVERIFY(!(toast.title + toast.description).contains(kCode));
-        ServiceRegistry::instance().clear();
-        HttpManager::instance().updateAuthHeader();
+        registry.clear();
+        http.updateAuthHeader();
         setSerialPortAccess(nullptr);
         setPlatformDeviceInfo(nullptr);
         server.reset();
@@ -115,7 +122,7 @@ private slots:
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
         server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
 
-        auto page = std::make_unique<SettingsPageState>();
+        auto page = std::make_unique<SettingsPageState>(registry);
         QVERIFY(!page->isLocked()); // nothing is decided before the registration
         openAndSettle(*page, 2);
         QCOMPARE(server->requests()[0].path, kRegister); // registration first, then the reload
@@ -141,19 +148,19 @@ private slots:
 
         // While open, every request carries the token.
         server->clearRequests();
-        auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
-        auto &serials = ServiceRegistry::instance().get<SerialProvider>();
+        auto &devices = registry.get<DeviceProvider>();
+        auto &serials = registry.get<SerialProvider>();
         waitForTask(serials.loadSerialsFromDB());
         waitForTask(devices.checkIfSetOnProduction());
         QCOMPARE(authHeaders(), QList<QByteArray>(2, "Bearer tok-9"));
 
         // Leaving locks again and drops the token; the next opening asks again.
         page.reset();
-        QVERIFY(ServiceRegistry::instance().get<MyAppAuthProvider>().isLocked());
+        QVERIFY(registry.get<MyAppAuthProvider>().isLocked());
         server->clearRequests();
         waitForTask(serials.loadSerialsFromDB());
         QCOMPARE(authHeaders(), QList<QByteArray>{QByteArray()});
-        page = std::make_unique<SettingsPageState>();
+        page = std::make_unique<SettingsPageState>(registry);
         QVERIFY(page->isLocked());
         openAndSettle(*page, 2);
         QVERIFY(page->isLocked());
@@ -171,7 +178,7 @@ private slots:
     {
         QFETCH(bool, active);
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(active)));
-        SettingsPageState page;
+        SettingsPageState page(registry);
         QVERIFY(page.busy());
         QVERIFY(!page.showCodeForm() && !page.showSections());
         QList<QPair<bool, bool>> bodies;
@@ -195,7 +202,7 @@ private slots:
         QFETCH(bool, unlocked);
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
         server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
-        SettingsPageState page;
+        SettingsPageState page(registry);
         openAndSettle(page, 2);
         if (unlocked) {
             page.login(kCode);
@@ -205,10 +212,10 @@ private slots:
         QSignalSpy body(&page, &SettingsPageState::bodyChanged);
         QSignalSpy reloading(&page, &SettingsPageState::reloadingChanged);
 
-        auto machines = ServiceRegistry::instance().get<SerialProvider>().loadSerialsFromDB();
+        auto machines = registry.get<SerialProvider>().loadSerialsFromDB();
         QVERIFY(page.reloading());
         waitForTask(std::move(machines));
-        auto device = ServiceRegistry::instance().get<DeviceProvider>().registerDevice();
+        auto device = registry.get<DeviceProvider>().registerDevice();
         QVERIFY(page.reloading());
         waitForTask(std::move(device));
 
@@ -227,20 +234,20 @@ private slots:
         server->scriptOnce("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true, "Slow")).after(1000));
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
         server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
-        QSignalSpy records(&ServiceRegistry::instance().get<DeviceProvider>(), &DeviceProvider::deviceChanged);
-        auto first = std::make_unique<SettingsPageState>();
+        QSignalSpy records(&registry.get<DeviceProvider>(), &DeviceProvider::deviceChanged);
+        auto first = std::make_unique<SettingsPageState>(registry);
         first->open();
         QVERIFY(server->waitForRequests(1));
         first.reset();
 
-        SettingsPageState second;
+        SettingsPageState second(registry);
         second.open();
         QTRY_VERIFY(!second.busy());
         second.login(kCode);
         QTRY_VERIFY(!second.isLocked());
         QTRY_COMPARE(records.count(), 2); // both registrations are in, whichever came first
         QVERIFY(!second.isLocked());
-        QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-9"));
+        QCOMPARE(http.authHeader(), std::optional<QByteArray>("Bearer tok-9"));
     }
 
     // An inactive device (a kiosk not yet activated, or switched off at the backend) asks for its
@@ -249,7 +256,7 @@ private slots:
     {
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
         server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
-        SettingsPageState page;
+        SettingsPageState page(registry);
         openAndSettle(page, 2);
         QVERIFY(page.isLocked());
         QVERIFY(page.showCodeForm());
@@ -265,13 +272,13 @@ private slots:
         QCOMPARE(server->lastRequest().queryValue(QStringLiteral("code")), kCode);
         page.close();
         QVERIFY(page.isLocked());
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!http.authHeader());
     }
 
     void withoutDeviceRecordStaysLockedAndBusy()
     {
         server->script("POST", kRegister, ScriptedAnswer::json(503, Json{{"message", "down"}}));
-        SettingsPageState page;
+        SettingsPageState page(registry);
         server->clearRequests();
         page.open();
         QVERIFY(server->waitForRequests(1));
@@ -295,15 +302,15 @@ private slots:
         QFETCH(ScriptedAnswer, answer);
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
         server->script("GET", kAuth, answer);
-        SettingsPageState page;
+        SettingsPageState page(registry);
         openAndSettle(page, 2);
         QSignalSpy locked(&page, &SettingsPageState::isLockedChanged);
         page.login(kCode);
         QTRY_VERIFY(!page.checkingCode());
         QVERIFY(page.isLocked());
         QCOMPARE(locked.count(), 0);
-        QVERIFY(!HttpManager::instance().authHeader());
-        QVERIFY(Notifier::instance().pending().isEmpty()); // a refusal is not announced
+        QVERIFY(!http.authHeader());
+        QVERIFY(notifier.pending().isEmpty()); // a refusal is not announced
     }
 
     // A rename still waiting for its delay when the screen closes goes out with the token,
@@ -313,35 +320,35 @@ private slots:
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(true)));
         server->script("GET", kAuth, ScriptedAnswer::text(200, "tok-9"));
         server->script("PUT", kRename, ScriptedAnswer::json(200, deviceRecord(true, "Front desk")));
-        auto page = std::make_unique<SettingsPageState>();
+        auto page = std::make_unique<SettingsPageState>(registry);
         openAndSettle(*page, 2);
         page->login(kCode);
         QTRY_VERIFY(!page->isLocked());
-        auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
+        auto &devices = registry.get<DeviceProvider>();
         devices.setNameUpdateDelay(60 * 1000); // only the closing can send it in time
-        DeviceSettingsState section;
+        DeviceSettingsState section(registry.get<DeviceProvider>(), notifier);
         section.setNameText(QStringLiteral("Front desk"));
         server->clearRequests();
 
         page.reset();
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!http.authHeader());
         QVERIFY(!devices.isNameUpdatePending());
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests()[0].path, kRename);
         QCOMPARE(server->requests()[0].header("Authorization"), QByteArray("Bearer tok-9"));
         QVERIFY(server->requests()[0].json().at("name") == Json("Front desk"));
         QTRY_COMPARE(devices.device()->name, QStringLiteral("Front desk"));
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(notifier.pending().isEmpty());
     }
 
     void renameWaitsAndKeepsTheTypedText()
     {
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
-        auto &devices = ServiceRegistry::instance().get<DeviceProvider>();
+        auto &devices = registry.get<DeviceProvider>();
         waitForTask(devices.registerDevice());
         devices.setNameUpdateDelay(60);
 
-        DeviceSettingsState section;
+        DeviceSettingsState section(registry.get<DeviceProvider>(), notifier);
         QCOMPARE(section.nameText(), QStringLiteral("Front"));
         QCOMPARE(section.localName(), QStringLiteral("Rue Haute"));
         // The backend answers slowly: the operator goes on typing while the rename is on its way.
@@ -380,26 +387,26 @@ private slots:
         QFETCH(ScriptedAnswer, answer);
         QFETCH(bool, live);
         server->script("POST", kRegister, ScriptedAnswer::json(200, deviceRecord(false)));
-        waitForTask(ServiceRegistry::instance().get<DeviceProvider>().registerDevice());
+        waitForTask(registry.get<DeviceProvider>().registerDevice());
         server->script("GET", kLive, answer.after(80));
         server->clearRequests();
 
-        PaymentDeviceState chip;
+        PaymentDeviceState chip(registry.get<DeviceProvider>());
         QVERIFY(chip.querying()); // the shimmer shows while the query runs
         QVERIFY(!chip.isLivePayment());
         QTRY_VERIFY(!chip.querying());
         QCOMPARE(chip.isLivePayment(), live);
         QVERIFY(server->requestCount() >= 1);
-        QVERIFY2(Notifier::instance().pending().isEmpty(), qPrintable(Notifier::instance().pending().value(0).title)); // a failed query is not reported
+        QVERIFY2(notifier.pending().isEmpty(), qPrintable(notifier.pending().value(0).title)); // a failed query is not reported
 
         // A rebuilt section (after a rename) asks again.
         Json renamed = deviceRecord(false, "Other");
         renamed["updatedDate"] = "2026-12-15T06:00:00.000Z"; // the backend stamps the change
         server->script("PUT", kRename, ScriptedAnswer::json(200, renamed));
         const int before = server->requestCount();
-        ServiceRegistry::instance().get<DeviceProvider>().setNameUpdateDelay(1);
+        registry.get<DeviceProvider>().setNameUpdateDelay(1);
         QSignalSpy querying(&chip, &PaymentDeviceState::queryingChanged);
-        ServiceRegistry::instance().get<DeviceProvider>().updateDeviceName(QStringLiteral("Other"));
+        registry.get<DeviceProvider>().updateDeviceName(QStringLiteral("Other"));
         QTRY_COMPARE(querying.count(), 2); // up, then down
         QVERIFY(!chip.querying());
         QCOMPARE(server->requests().last().path, kLive);
@@ -408,11 +415,11 @@ private slots:
 
     void chipWithoutDeviceShowsTest()
     {
-        PaymentDeviceState chip;
+        PaymentDeviceState chip(registry.get<DeviceProvider>());
         QTRY_VERIFY(!chip.querying());
         QVERIFY(!chip.isLivePayment());
         QCOMPARE(server->requestCount(), 0);
-        DeviceSettingsState section;
+        DeviceSettingsState section(registry.get<DeviceProvider>(), notifier);
         QVERIFY(!section.hasDevice());
         QVERIFY(section.nameText().isEmpty());
     }

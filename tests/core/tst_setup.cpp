@@ -1,3 +1,4 @@
+#include "ConsoleServices.h"
 #include "AsyncTest.h"
 #include "FakeHttpServer.h"
 
@@ -80,12 +81,10 @@ private slots:
     }
     void cleanup()
     {
-        HttpManager::instance().setBaseHostUrl(QUrl(QStringLiteral(QUILLOMAT_BACKEND_URL)));
-        ServiceRegistry::instance().clear();
+        ServiceRegistry::instance().clear(); // the client and the toasts too
         // A start-up retry loop still asleep notices its holders are gone when it wakes and
         // ends; let it, so no loop outlives its test (or the process, where it would leak).
         QVERIFY(tasksEnded());
-        Notifier::instance().takePending();
     }
 
     // The waited step: the catalogue is usable and, with nothing stored, English; the device
@@ -93,11 +92,11 @@ private slots:
     void loadsTheCatalogueAndPointsAtTheBackend()
     {
         FakeHttpServer server;
-        HttpManager::instance().setBaseHostUrl(server.baseUrl());
+        consoleHttp().setBaseHostUrl(server.baseUrl());
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = kNoReloadMs}));
         QCOMPARE(ServiceRegistry::instance().get<LanguageProvider>().languageCode(), QString("en"));
         QCOMPARE(S::current().appName(), QString("Quillomat"));
-        QCOMPARE(HttpManager::instance().baseUrl(), server.baseUrl());
+        QCOMPARE(consoleHttp().baseUrl(), server.baseUrl());
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().at(0).path, QByteArray("/devices/register"));
         // Its unscripted answer raises a toast, which must not land in the next test.
@@ -106,7 +105,7 @@ private slots:
 
     void unreachableBackendLeavesMachinesEmptyAndShowsOneError()
     {
-        HttpManager::instance().setBaseHostUrl(urlOf(closedPort()));
+        consoleHttp().setBaseHostUrl(urlOf(closedPort()));
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = kNoReloadMs}));
         // Each try raises and lowers isLoading; wait for the first and two retries.
         QSignalSpy loading(&devices(), &DeviceProvider::isLoadingChanged);
@@ -117,7 +116,7 @@ private slots:
         QVERIFY(!machines().isStatusWatchActive()); // no periodic reload before a load has worked
 
         // The first failure is shown; the retries do not sound an error every half minute.
-        const QList<Toast> toasts = Notifier::instance().pending();
+        const QList<Toast> toasts = consoleNotifier().pending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, QStringLiteral("Connection refused"));
@@ -128,7 +127,7 @@ private slots:
     {
         FakeHttpServer server;
         scriptBackend(server);
-        HttpManager::instance().setBaseHostUrl(server.baseUrl());
+        consoleHttp().setBaseHostUrl(server.baseUrl());
         QCoro::waitFor(setupApp());
         auto &serials = machines();
         QTRY_COMPARE(serials.serials().size(), 1);
@@ -144,7 +143,7 @@ private slots:
     void backendThatComesUpLateFillsTheMachineList()
     {
         const quint16 port = closedPort();
-        HttpManager::instance().setBaseHostUrl(urlOf(port));
+        consoleHttp().setBaseHostUrl(urlOf(port));
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = 150}));
         QSignalSpy loading(&devices(), &DeviceProvider::isLoadingChanged);
         QTRY_VERIFY(loading.count() >= 5);
@@ -158,7 +157,7 @@ private slots:
         QVERIFY(!machines().loadingSerials());
         QVERIFY(machines().isStatusWatchActive());
         QCOMPARE(countOf(server, "POST", "/devices/register"), 1);
-        QCOMPARE(Notifier::instance().pending().size(), 1); // the first failure only
+        QCOMPARE(consoleNotifier().pending().size(), 1); // the first failure only
 
         // The periodic reload runs on its own...
         QTRY_VERIFY(countOf(server, "GET", kMachines) >= 3);
@@ -198,7 +197,7 @@ private slots:
         QList<bool> watchingAtRequest;
         connect(&server, &FakeHttpServer::requestReceived, this,
                 [&] { watchingAtRequest << machines().isStatusWatchActive(); });
-        HttpManager::instance().setBaseHostUrl(server.baseUrl());
+        consoleHttp().setBaseHostUrl(server.baseUrl());
 
         QCoro::waitFor(setupApp({.retryMs = kRetryMs, .machineReloadMs = kNoReloadMs}));
         QTRY_COMPARE(machines().serials().size(), 1);
@@ -209,7 +208,7 @@ private slots:
         // A registration that worked is not sent again; a load without a device sends nothing.
         QCOMPARE(countOf(server, "POST", "/devices/register"), registrationFailures + 1);
         QCOMPARE(countOf(server, "GET", kMachines), loadFailures + 1);
-        const QList<Toast> toasts = Notifier::instance().pending();
+        const QList<Toast> toasts = consoleNotifier().pending();
         QCOMPARE(toasts.size(), registrationFailures ? 1 : 0);
         if (registrationFailures)
             QCOMPARE(toasts[0].title, QStringLiteral("starting"));

@@ -5,6 +5,8 @@
 #include "orders/IdleReportJournal.h"
 #include "orders/PaidOrders.h"
 #include "orders/PendingOrderJournal.h"
+#include "base/ServiceRegistry.h"
+#include "orders/JourneyTimings.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +113,9 @@ private slots:
 
         OrderObject order;
         order.id = QStringLiteral("o-1");
-        PaidOrders paid(paidOrderJournalBesidePreferences());
+        ServiceRegistry services;
+        const JourneyTimings timings;
+        PaidOrders paid(paidOrderJournalBesidePreferences(), services, timings);
         paid.recordPaid(order);
         PaidOrderJournal reread(paidOrderJournalBesidePreferences().path());
         QCOMPARE(reread.load().entries.size(), 1);

@@ -21,7 +21,7 @@ class TestTestTools : public QObject
 
     Toast onlyToast()
     {
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = console.notifier->takePending();
         if (toasts.size() != 1)
             qFatal("expected one toast, got %d", int(toasts.size()));
         return toasts[0];
@@ -34,7 +34,7 @@ private slots:
     void scriptFieldsAndUsage()
     {
         console.provider->setScriptSaveDelay(50);
-        LaunchSerialConfigState section;
+        LaunchSerialConfigState section(*console.provider);
         QVERIFY(!section.scriptMode());
         section.chooseScript();
         QTRY_VERIFY(section.scriptMode());
@@ -52,10 +52,10 @@ private slots:
         // A console started afresh shows the same fields.
         const QString stored = preferences().getString(SerialRepoConfig::kPreferenceKey).value_or(QString());
         QCOMPARE(stored, QStringLiteral(R"({"mode":{"mode":0},"scriptPath":"/opt/start machine.sh","scriptLauncher":"/bin/bash"})"));
-        ServiceRegistry::instance().unregister<SerialProvider>();
-        auto &restarted = ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
+        console.registry->unregister<SerialProvider>();
+        auto &restarted = console.registry->registerSingleton(std::make_unique<SerialProvider>(*console.http, *console.notifier, console.devices));
         waitForTask(restarted.loadConfig());
-        LaunchSerialConfigState again;
+        LaunchSerialConfigState again(restarted);
         QVERIFY(again.scriptMode());
         QCOMPARE(again.textPath(), QStringLiteral("/opt/start machine.sh"));
         QCOMPARE(again.scriptLauncher(), QStringLiteral("/bin/bash"));
@@ -64,7 +64,7 @@ private slots:
     void testSendToATerminalAndToAMissingPort()
     {
         PtyPair pty;
-        TestSerialDataState dialog;
+        TestSerialDataState dialog(*console.provider);
         dialog.setPort(pty.terminalPath());
         dialog.setProperty("data", QStringLiteral("42"));
         dialog.setBaudText(QStringLiteral("fast"));
@@ -72,20 +72,20 @@ private slots:
         dialog.setBaudText(QStringLiteral("19200"));
         QCOMPARE(dialog.baud(), 19200);
         dialog.send();
-        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
+        QTRY_COMPARE(console.notifier->pending().size(), 1);
         QCOMPARE(pty.readAvailable(), QByteArray("42"));
         QCOMPARE(onlyToast().title, QStringLiteral("Searial test success with 2"));
 
         dialog.send(); // the dialog stays: a second send goes out too
-        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
+        QTRY_COMPARE(console.notifier->pending().size(), 1);
         QCOMPARE(pty.readAvailable(), QByteArray("42"));
-        Notifier::instance().takePending();
+        console.notifier->takePending();
 
         const QString missing = QStringLiteral("/dev/quillomat-no-such-port");
         QVERIFY(!QFileInfo::exists(missing));
         dialog.setPort(missing);
         dialog.send();
-        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
+        QTRY_COMPARE(console.notifier->pending().size(), 1);
         const Toast failed = onlyToast();
         QCOMPARE(failed.type, ToastType::error);
         QCOMPARE(failed.title, QStringLiteral("Error"));
@@ -94,7 +94,7 @@ private slots:
         dialog.setPort(pty.terminalPath());
         dialog.setProperty("data", QString());
         dialog.send(); // empty data is no integer: nothing is written
-        QTRY_COMPARE(Notifier::instance().pending().size(), 1);
+        QTRY_COMPARE(console.notifier->pending().size(), 1);
         QCOMPARE(onlyToast().type, ToastType::error);
         QVERIFY(pty.readAvailable(50).isEmpty());
         QCOMPARE(console.access->writtenTo.size(), 3);
@@ -102,7 +102,7 @@ private slots:
 
     void processTestShowsPidAndOutput()
     {
-        TestProcessState tool;
+        TestProcessState tool(*console.notifier);
         waitForTask(tool.launchProcess(QStringLiteral("echo hello; echo oops >&2; exit 3")));
         const Toast toast = onlyToast();
         QCOMPARE(toast.type, ToastType::info);
@@ -121,7 +121,7 @@ private slots:
     // into one toast: the head is kept and the toast says that the rest was cut.
     void processTestCutsLongOutput()
     {
-        TestProcessState tool;
+        TestProcessState tool(*console.notifier);
         waitForTask(tool.launchProcess(QStringLiteral("head -c 3000000 /dev/zero | tr '\\0' x")));
         const Toast toast = onlyToast();
         QCOMPARE(toast.type, ToastType::info);
@@ -132,7 +132,7 @@ private slots:
 
     void processTestKeepsTheLoopLiveAndStopsAtTheLimit()
     {
-        TestProcessState tool;
+        TestProcessState tool(*console.notifier);
         tool.setTimeout(300);
         int ticks = 0;
         QTimer ticker;

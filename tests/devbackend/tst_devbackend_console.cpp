@@ -41,6 +41,9 @@ class TestDevBackendConsole : public QObject
 {
     Q_OBJECT
 
+    // The test's own client.
+    HttpManager http;
+
     std::unique_ptr<BackendFixture> f;
     Device device;
     QString accessCode;
@@ -50,14 +53,14 @@ private slots:
     {
         f = std::make_unique<BackendFixture>();
         setPlatformDeviceInfo(std::make_unique<FixedGuid>());
-        HttpManager::instance().setBaseUrl(QUrl(f->backend().baseUrl()));
-        HttpManager::instance().updateAuthHeader();
+        http.setBaseUrl(QUrl(f->backend().baseUrl()));
+        http.updateAuthHeader();
         accessCode = seedDemo(f->backend()).accessCode;
-        device = waitForTask(DeviceManagmentRepo().registerDevice());
+        device = waitForTask(DeviceManagmentRepo(http).registerDevice());
     }
     void cleanup()
     {
-        HttpManager::instance().updateAuthHeader();
+        http.updateAuthHeader();
         setPlatformDeviceInfo(nullptr);
         f.reset();
     }
@@ -67,18 +70,18 @@ private slots:
         QCOMPARE(device.mac, QStringLiteral("GUID-console-under-test"));
         QVERIFY(device.active);
         QCOMPARE(device.localName, QStringLiteral("Quillomat Demo Laundry"));
-        QCOMPARE(waitForTask(DeviceManagmentRepo().registerDevice()), device);
-        QCOMPARE(waitForTask(DeviceManagmentRepo().getIfDeviceSetOnProduction(device.id)), false);
+        QCOMPARE(waitForTask(DeviceManagmentRepo(http).registerDevice()), device);
+        QCOMPARE(waitForTask(DeviceManagmentRepo(http).getIfDeviceSetOnProduction(device.id)), false);
 
         Device renamed = device;
         renamed.name = QStringLiteral("Front desk");
-        QCOMPARE(refusal([&] { waitForTask(DeviceManagmentRepo().updateDevice(renamed)); }).first, 401);
-        QCOMPARE(refusal([&] { waitForTask(AuthRepo().authApp(device.id, QStringLiteral("wrong"))); }),
+        QCOMPARE(refusal([&] { waitForTask(DeviceManagmentRepo(http).updateDevice(renamed)); }).first, 401);
+        QCOMPARE(refusal([&] { waitForTask(AuthRepo(http).authApp(device.id, QStringLiteral("wrong"))); }),
                  std::pair(401, QStringLiteral("Wrong access code")));
-        const QString token = waitForTask(AuthRepo().authApp(device.id, accessCode));
+        const QString token = waitForTask(AuthRepo(http).authApp(device.id, accessCode));
         QVERIFY(!token.isEmpty());
-        HttpManager::instance().updateAuthHeader(token);
-        const Device stored = waitForTask(DeviceManagmentRepo().updateDevice(renamed));
+        http.updateAuthHeader(token);
+        const Device stored = waitForTask(DeviceManagmentRepo(http).updateDevice(renamed));
         QCOMPARE(stored.name, QStringLiteral("Front desk"));
         QCOMPARE(stored.accessKey, device.accessKey);
     }
@@ -87,12 +90,12 @@ private slots:
     {
         const QString code = QStringLiteral("a&b #c?d");
         f->send("PUT", "/_dev/devices/" + DevClient::segment(device.id), Json{{"accessCode", toStd(code)}});
-        QVERIFY(!waitForTask(AuthRepo().authApp(device.id, code)).isEmpty());
+        QVERIFY(!waitForTask(AuthRepo(http).authApp(device.id, code)).isEmpty());
     }
 
     void machinesLoadAndSave()
     {
-        const QList<DeviceSerial> machines = waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id));
+        const QList<DeviceSerial> machines = waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id));
         QCOMPARE(machines.size(), 3);
         QCOMPARE(machines[1].serialName, QStringLiteral("Washer 2"));
         QCOMPARE(machines[1].modes[2].startingValue, 3);
@@ -102,7 +105,7 @@ private slots:
         QCOMPARE(machines[1].localId, std::optional<QString>(QStringLiteral("demo-local")));
         QCOMPARE(machines[1].statusEnum(), SerialMachineStatus::idle);
 
-        HttpManager::instance().updateAuthHeader(waitForTask(AuthRepo().authApp(device.id, accessCode)));
+        http.updateAuthHeader(waitForTask(AuthRepo(http).authApp(device.id, accessCode)));
         DeviceSerial fresh = DeviceSerial::generateFromSerialPort(QStringLiteral("/dev/pts/42"));
         fresh.deviceId = device.id;
         fresh.serialName = QStringLiteral("Washer 4");
@@ -110,23 +113,23 @@ private slots:
         eco.startingValue = 7;
         eco.updateName(QStringLiteral("en"), QStringLiteral("Eco"));
         fresh.modes << eco;
-        const DeviceSerial saved = waitForTask(SerialRepo().saveSerial(fresh));
+        const DeviceSerial saved = waitForTask(SerialRepo(http).saveSerial(fresh));
         QVERIFY(!saved.id.isEmpty());
         QVERIFY(!saved.createdDate.isEmpty());
         QCOMPARE(saved.modes, fresh.modes);
-        const QList<DeviceSerial> after = waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id));
+        const QList<DeviceSerial> after = waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id));
         QCOMPARE(after.size(), 4);
         QCOMPARE(after.last(), saved);
     }
 
     void orderJourney()
     {
-        const DeviceSerial machine = waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id)).at(1);
-        const PriceCategory price = waitForTask(OrderRepo().getPriceCategory(machine.id, device.id));
+        const DeviceSerial machine = waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id)).at(1);
+        const PriceCategory price = waitForTask(OrderRepo(http).getPriceCategory(machine.id, device.id));
         QCOMPARE(price.price, 25.0);
         QCOMPARE(price.name, QStringLiteral("Standard"));
 
-        OrderObject order = waitForTask(OrderRepo().createOrder(machine, machine.modes[2]));
+        OrderObject order = waitForTask(OrderRepo(http).createOrder(machine, machine.modes[2]));
         QCOMPARE(order.startingModeValue, 3);
         QCOMPARE(order.serialId, machine.id);
         QCOMPARE(order.paymentStatusEnum(), PaymentStatus::pending);
@@ -134,22 +137,22 @@ private slots:
         QVERIFY(!order.userNumber);
 
         order.email = QStringLiteral("guest@example.com");
-        waitForTask(OrderRepo().updateContactInfo(order));
-        QCOMPARE(refusal([&] { waitForTask(OrderRepo().setUserContactByUserNumber(device.id, order.id, "1/2?3")); }),
+        waitForTask(OrderRepo(http).updateContactInfo(order));
+        QCOMPARE(refusal([&] { waitForTask(OrderRepo(http).setUserContactByUserNumber(device.id, order.id, "1/2?3")); }),
                  std::pair(404, QStringLiteral("Unknown user number 1/2?3")));
-        const OrderObject attached = waitForTask(OrderRepo().setUserContactByUserNumber(device.id, order.id, "100200"));
+        const OrderObject attached = waitForTask(OrderRepo(http).setUserContactByUserNumber(device.id, order.id, "100200"));
         QCOMPARE(attached.userNumber, std::optional<QString>(QStringLiteral("100200")));
         QCOMPARE(attached.userFullName, QStringLiteral("Lina Morel"));
 
-        QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(order.id)), QStringLiteral("pending"));
+        QCOMPARE(waitForTask(OrderPaymentRepo(http).getPaymentStatus(order.id)), QStringLiteral("pending"));
         f->client().sendBytes("POST", "/client-orders/" + DevClient::segment(order.id) + "/pay", "{}", "application/json");
-        QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(order.id)), QStringLiteral("paid"));
+        QCOMPARE(waitForTask(OrderPaymentRepo(http).getPaymentStatus(order.id)), QStringLiteral("paid"));
 
-        waitForTask(OrderMachineRepo().setDeviceSerialStatus(order.id, SerialMachineStatus::running));
-        QCOMPARE(waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id)).at(1).statusEnum(),
+        waitForTask(OrderMachineRepo(http).setDeviceSerialStatus(order.id, SerialMachineStatus::running));
+        QCOMPARE(waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id)).at(1).statusEnum(),
                  SerialMachineStatus::running);
-        waitForTask(OrderMachineRepo().setDeviceSerialStatus(order.id, SerialMachineStatus::idle));
-        QCOMPARE(waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id)).at(1).statusEnum(),
+        waitForTask(OrderMachineRepo(http).setDeviceSerialStatus(order.id, SerialMachineStatus::idle));
+        QCOMPARE(waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id)).at(1).statusEnum(),
                  SerialMachineStatus::idle);
     }
 
@@ -169,14 +172,14 @@ private slots:
         QFETCH(QByteArray, fault);
         QFETCH(int, status);
         QFETCH(QString, message);
-        const DeviceSerial machine = waitForTask(SerialRepo().loadFromDBConnectedDevices(device.id)).at(0);
-        const OrderObject order = waitForTask(OrderRepo().createOrder(machine, machine.modes[0]));
+        const DeviceSerial machine = waitForTask(SerialRepo(http).loadFromDBConnectedDevices(device.id)).at(0);
+        const OrderObject order = waitForTask(OrderRepo(http).createOrder(machine, machine.modes[0]));
         Json request = Json::parse(fault.toStdString());
         request["route"] = "GET /orders/:orderId/payment-status";
         f->send("POST", "/_dev/faults", request);
         bool failed = false;
         try {
-            waitForTask(OrderPaymentRepo().getPaymentStatus(order.id));
+            waitForTask(OrderPaymentRepo(http).getPaymentStatus(order.id));
         } catch (const HttpError &error) {
             failed = true;
             QCOMPARE(error.response() ? error.response()->status : 0, status);
@@ -186,7 +189,7 @@ private slots:
             QCOMPARE(status, -1); // an answer the console cannot read
         }
         QVERIFY(failed);
-        QCOMPARE(waitForTask(OrderPaymentRepo().getPaymentStatus(order.id)), QStringLiteral("pending"));
+        QCOMPARE(waitForTask(OrderPaymentRepo(http).getPaymentStatus(order.id)), QStringLiteral("pending"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ConsoleServices.h"
 #include "JourneyRig.h"
 
 #include "FlSerialPortAccess.h"
@@ -70,8 +71,8 @@ JourneyRig::JourneyRig()
     seed();
 
     // The console as it starts at a kiosk, against this backend.
-    HttpManager::instance().setBaseHostUrl(QUrl(m_backend->baseUrl()));
-    HttpManager::instance().setTransferTimeout(kHttpTimeoutMs);
+    consoleHttp().setBaseHostUrl(QUrl(m_backend->baseUrl()));
+    consoleHttp().setTransferTimeout(kHttpTimeoutMs);
     QCoro::waitFor(setupApp());
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
     QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000);

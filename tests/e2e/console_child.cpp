@@ -5,6 +5,7 @@
 // With an order it goes to the completion page as the payment follow-up does once the order
 // reads paid. It prints "location <path>" at every move; a line "press <objectName>" on its
 // standard input clicks that visible item.
+#include "ConsoleServices.h"
 #include "FlSerialPortAccess.h"
 #include "UiEngine.h"
 #include "base/PreferenceStore.h"
@@ -67,8 +68,8 @@ int main(int argc, char *argv[])
     setPreferences(std::make_unique<SettingsPreferenceStore>(QDir(args[1]).filePath(QStringLiteral("prefs.ini"))));
     setPlatformDeviceInfo(std::make_unique<KioskGuid>());
     setSerialPortAccess(std::make_unique<FlSerialPortAccess>());
-    HttpManager::instance().setBaseHostUrl(QUrl(args[2]));
-    HttpManager::instance().setTransferTimeout(1500);
+    consoleHttp().setBaseHostUrl(QUrl(args[2]));
+    consoleHttp().setTransferTimeout(1500);
     JourneyTimings::current().autoStartMs = args[3].toInt();
     JourneyTimings::current().minuteMs = args[4].toInt();
 

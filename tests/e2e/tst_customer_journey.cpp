@@ -1,6 +1,7 @@
 // A customer at the kiosk, from the home screen to a running machine, against the development
 // backend: the window is driven with mouse and key events, the QR code is read off the screen
 // with zbarimg and paid with curl, and the machine's serial line is a pseudo-terminal.
+#include "ConsoleServices.h"
 #include "JourneyRig.h"
 
 #include "navigation/Router.h"
@@ -36,7 +37,7 @@ void useShortTimings()
     useShortWaits();
     JourneyTimings::current().contactSaveDelayMs = 300;
     // A machine status report the backend did not answer goes again soon, within the walk.
-    IdleReports::current().setRetryInterval(500);
+    IdleReports::in(ServiceRegistry::instance()).setRetryInterval(500);
 }
 } // namespace
 
@@ -183,7 +184,7 @@ private slots:
     void cleanup()
     {
         rig->backend().faults().clear();
-        HttpManager::instance().setTransferTimeout(JourneyRig::kHttpTimeoutMs);
+        consoleHttp().setTransferTimeout(JourneyRig::kHttpTimeoutMs);
         serials().autoCheckFromDBEvery(SerialProvider::kStatusWatchMs);
         if (QTest::currentTestFailed())
             mainRouter().reset();
@@ -282,7 +283,7 @@ private slots:
         QFETCH(bool, changeMind);
         useShortTimings();
         if (changeMind) // the late answer must arrive, not time out
-            HttpManager::instance().setTransferTimeout(4 * kLateOrderMs);
+            consoleHttp().setTransferTimeout(4 * kLateOrderMs);
         QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 10000);
         Json faultJson = Json::parse(fault.toStdString());
         faultJson["route"] = route.toStdString();
@@ -341,7 +342,7 @@ private slots:
         rig->backend().faults().clear();
         // The machine is free again for the next customer, once the backend has answered every
         // status report of this walk.
-        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::current().pending().isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(IdleReports::in(ServiceRegistry::instance()).pending().isEmpty(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(rig->backend().requireMachine(rig->machineId()).status, QStringLiteral("idle"), 12000);
     }
 

@@ -3,12 +3,12 @@
 // turning while a launch waits on a line that takes nothing.
 #include "FlSerialPortAccess.h"
 #include "PtyPair.h"
-#include "base/ServiceRegistry.h"
 #include "hung_adapter.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/OrderExt.h"
+#include "http/HttpManager.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -43,7 +43,11 @@ class TestLaunchOutcome : public QObject
 {
     Q_OBJECT
 
-    SerialProvider *provider = nullptr;
+    // The test's own toasts and client; the client goes first, cancelling what it still sends.
+    Notifier notifier;
+    HttpManager http;
+
+    std::unique_ptr<SerialProvider> provider;
 
 private slots:
     void initTestCase()
@@ -52,15 +56,15 @@ private slots:
         access->setWriteLimitMs(kWriteLimitMs);
         setSerialPortAccess(std::move(access));
         // A fresh holder launches in-app, the way a console starts before any script is set up.
-        provider = &ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
+        provider = std::make_unique<SerialProvider>(http, notifier, nullptr);
         QCOMPARE(provider->launcherConfig().mode, SerialConnectionMode::inApp);
     }
     void cleanupTestCase()
     {
-        ServiceRegistry::instance().unregister<SerialProvider>();
+        provider.reset();
         setSerialPortAccess(nullptr);
     }
-    void init() { Notifier::instance().takePending(); }
+    void init() { notifier.takePending(); }
 
     void startedOnlyWhenTheValueReachedTheLine_data()
     {
@@ -80,7 +84,7 @@ private slots:
         std::optional<HungAdapter> adapter;
         if (line == Line::hung)
             adapter.emplace(pty.slavePath());
-        QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(machineOn(pty.slavePath()), modeWith(3))), started);
+        QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(provider->launcherConfig(), machineOn(pty.slavePath()), modeWith(3))), started);
         QCOMPARE(pty.readMaster(started ? 1 : 0, 50).endsWith('3'), started);
         if (adapter) {
             QVERIFY(adapter->queueChecks() > 0); // the launch did wait on the adapter
@@ -101,7 +105,7 @@ private slots:
         const QString path = hungUp ? pty.slavePath() : QStringLiteral("/dev/ttyQuillomatMissing");
         if (hungUp)
             pty.hangUp(); // the cable pulled before the start: the port cannot be opened
-        QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(machineOn(path), modeWith(3))), false);
+        QCOMPARE(QCoro::waitFor(OrderSerialRepoExt::startOrder(provider->launcherConfig(), machineOn(path), modeWith(3))), false);
     }
 
     void eventLoopTurnsWhileALaunchWaitsOnAStalledLine()
@@ -109,7 +113,7 @@ private slots:
         PtyPair pty;
         pty.fillLine();
         int turnsDuringLaunch = 0;
-        auto launch = OrderSerialRepoExt::startOrder(machineOn(pty.slavePath()), modeWith(3));
+        auto launch = OrderSerialRepoExt::startOrder(provider->launcherConfig(), machineOn(pty.slavePath()), modeWith(3));
         QTimer ticker;
         ticker.setInterval(5);
         connect(&ticker, &QTimer::timeout, this, [&] {
@@ -126,7 +130,7 @@ private slots:
         PtyPair pty;
         pty.fillLine();
         QCoro::waitFor(provider->testSerialWithData(QStringLiteral("3"), pty.slavePath()));
-        const QList<Toast> toasts = Notifier::instance().takePending();
+        const QList<Toast> toasts = notifier.takePending();
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0].type, ToastType::error);
         QCOMPARE(toasts[0].title, QStringLiteral("Error"));

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "ConsoleServices.h"
+
 #include "UiEngine.h"
 #include "base/PreferenceStore.h"
 #include "navigation/Router.h"
@@ -109,20 +111,25 @@ UiFixture::UiFixture()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     setPreferences(std::make_unique<SettingsPreferenceStore>(m_dir.filePath(QStringLiteral("prefs.ini"))));
+    // A notifier registered before the window stays, with what it queued, as the console's own
+    // is registered before its start-up: toasts raised before any window wait for this one.
+    std::unique_ptr<Notifier> notifier = ServiceRegistry::instance().take<Notifier>();
     ServiceRegistry::instance().clear();
+    ServiceRegistry::instance().registerSingleton(notifier ? std::move(notifier) : std::make_unique<Notifier>());
     auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
     QCoro::waitFor(languages.init());
+    mainRouter().setLanguageProvider(&languages);
     m_backend = std::make_unique<FakeHttpServer>();
     m_backend->script("POST", "/devices/register",
                       ScriptedAnswer::json(200, Json{{"id", "dev-1"}, {"name", "Front"}, {"active", false}}));
     m_backend->script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, Json::array()));
     m_backend->script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", false}}));
-    HttpManager::instance().setBaseUrl(m_backend->baseUrl());
-    HttpManager::instance().updateAuthHeader();
-    auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>());
+    consoleHttp().setBaseUrl(m_backend->baseUrl());
+    consoleHttp().updateAuthHeader();
+    auto &devices = ServiceRegistry::instance().registerSingleton(std::make_unique<DeviceProvider>(consoleHttp(), consoleNotifier()));
     // The machine list and the settings screen read it; its list stays empty unless a test loads it.
-    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>());
-    ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
+    ServiceRegistry::instance().registerSingleton(std::make_unique<SerialProvider>(consoleHttp(), consoleNotifier(), &devices));
+    ServiceRegistry::instance().registerSingleton(std::make_unique<MyAppAuthProvider>(devices, consoleHttp()));
     mainRouter().reset();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -149,8 +156,7 @@ UiFixture::~UiFixture()
 {
     m_engine.reset();
     runPending();
-    ServiceRegistry::instance().clear();
-    HttpManager::instance().updateAuthHeader();
+    ServiceRegistry::instance().clear(); // the client with its bearer header too
     m_backend.reset();
 }
 

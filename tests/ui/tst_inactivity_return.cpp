@@ -2,6 +2,7 @@
 // and keys on an offscreen window: from each early customer screen, never from the payment,
 // completion or settings screens, the count restarted by input, and 0 turning it off; and the
 // lock of a settings screen left open.
+#include "ConsoleServices.h"
 #include "FakeHttpServer.h"
 
 #include "app/InactivityReturn.h"
@@ -160,14 +161,11 @@ private slots:
         server.script("GET", "/devices/d-1/auth", ScriptedAnswer::text(200, "tok-7"));
         server.script("PUT", "/devices/d-1/update",
                       ScriptedAnswer::json(200, Json{{"id", "d-1"}, {"name", "Back"}, {"active", true}}));
-        HttpManager::instance().setBaseUrl(server.baseUrl());
+        consoleHttp().setBaseUrl(server.baseUrl());
         auto &registry = ServiceRegistry::instance();
-        const auto forget = qScopeGuard([&registry] {
-            registry.clear();
-            HttpManager::instance().updateAuthHeader();
-        });
-        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-        auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
+        const auto forget = qScopeGuard([&registry] { registry.clear(); }); // the client with its token too
+        auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>(consoleHttp(), consoleNotifier()));
+        auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, consoleHttp()));
         QCoro::waitFor(devices.registerDevice());
         inactivity->watchSettings(&auth, kTimeoutMs);
 
@@ -181,7 +179,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(router.locationRouter(), QStringLiteral("/"), 3000);
         QVERIFY(auth.isLocked());
-        QVERIFY(!HttpManager::instance().authHeader());
+        QVERIFY(!consoleHttp().authHeader());
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests()[0].path, QByteArray("/devices/d-1/update"));
         QCOMPARE(server.requests()[0].header("Authorization"), QByteArray("Bearer tok-7"));
@@ -192,8 +190,8 @@ private slots:
     // must not find it, with whatever was typed or is still being checked.
     void lockedSettingsLeftAloneGoHome()
     {
-        DeviceProvider devices;
-        MyAppAuthProvider auth(devices, HttpManager::instance());
+        DeviceProvider devices(consoleHttp(), consoleNotifier());
+        MyAppAuthProvider auth(devices, consoleHttp());
         inactivity->watchSettings(&auth, kTimeoutMs);
         openFromHome(QStringLiteral("/settings"));
         auth.lockDevice(); // as the screen does once the device is known
@@ -214,8 +212,8 @@ private slots:
     {
         QFETCH(int, lockAfterMs);
         QFETCH(bool, counting);
-        DeviceProvider devices;
-        MyAppAuthProvider auth(devices, HttpManager::instance());
+        DeviceProvider devices(consoleHttp(), consoleNotifier());
+        MyAppAuthProvider auth(devices, consoleHttp());
         inactivity->watchSettings(&auth, lockAfterMs);
         openFromHome(QStringLiteral("/settings"));
         QCOMPARE(inactivity->isCounting(), counting);

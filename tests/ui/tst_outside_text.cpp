@@ -2,6 +2,7 @@
 // toast's texts) shows as the characters it holds, never as markup: an "<img>" aimed at a server
 // on 127.0.0.1 is shown literally and fetches nothing. Nor does the engine load any address that
 // is not the program's own, whatever a view is handed.
+#include "ConsoleServices.h"
 #include "UiFixture.h"
 
 #include "../core/JourneyFixtures.h"
@@ -124,9 +125,9 @@ private slots:
             mainRouter().toPayment();
             QTRY_VERIFY(ui->item(QStringLiteral("summaryOrderNumber")));
         } else if (where == "toast title") {
-            ToastTypeEx::showFromText(ToastType::error, text);
+            consoleNotifier().showText(ToastType::error, text);
         } else {
-            ToastTypeEx::show(ToastType::info, QStringLiteral("Notice"), text);
+            consoleNotifier().show(ToastType::info, QStringLiteral("Notice"), text);
         }
 
         // Shown: some text item holds it, and each one that does shows it as characters (plain, or

@@ -1,6 +1,7 @@
 // The settings screen in a real window: the code form masks, forgets the code once it is sent
 // and opens on an accepted code, for an inactive device too; the sections, the machine editor and the mode dialog
 // build without a warning and every control in them is named for assistive technology.
+#include "ConsoleServices.h"
 #include "UiFixture.h"
 
 #include "FakeHttpServer.h"
@@ -12,6 +13,7 @@
 #include "machines/SerialProvider.h"
 #include "notify/Notifier.h"
 #include "orders/PaidOrders.h"
+#include "orders/JourneyTimings.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -79,7 +81,7 @@ private slots:
         ui = std::make_unique<UiFixture>();
         QVERIFY(ui->window());
         listPorts();
-        Notifier::instance().takePending();
+        consoleNotifier().takePending();
         UiFixture::clearWarnings();
     }
     void cleanup()
@@ -129,7 +131,7 @@ private slots:
         QVERIFY(ui->backend().waitForRequests(1));
         QCOMPARE(ui->backend().lastRequest().queryValue(QStringLiteral("code")), QStringLiteral("4711"));
         QCOMPARE(field->property("text").toString(), QString()); // gone with the press, answer or not
-        QVERIFY(Notifier::instance().pending().isEmpty());
+        QVERIFY(consoleNotifier().pending().isEmpty());
         QCOMPARE(ui->backend().requestCount(), 1); // the button's, not the key's
 
         if (answer.kind == ScriptedAnswer::Kind::noAnswer)
@@ -140,11 +142,11 @@ private slots:
         typeInto(field, QStringLiteral("4712"));
         QVERIFY(UiFixture::press(QAccessible::queryAccessibleInterface(ui->item(QStringLiteral("accessCodeEnter")))));
         QTRY_VERIFY(visibleItem(QStringLiteral("settingsSections")));
-        QCOMPARE(HttpManager::instance().authHeader(), std::optional<QByteArray>("Bearer tok-1"));
+        QCOMPARE(consoleHttp().authHeader(), std::optional<QByteArray>("Bearer tok-1"));
         QCOMPARE(visibleItem(QStringLiteral("deviceStateText"))->property("text").toString(), QStringLiteral("Active"));
 
         mainRouter().pop(); // the back arrow
-        QTRY_VERIFY(!HttpManager::instance().authHeader());
+        QTRY_VERIFY(!consoleHttp().authHeader());
         QVERIFY(ui->waitStill());
         QUILLOMAT_VERIFY_NO_WARNINGS();
     }
@@ -260,7 +262,7 @@ private slots:
         order.orderNumber = QStringLiteral("N-7");
         order.serialId = QStringLiteral("s-gone");
         order.paymentStatus = QStringLiteral("paid");
-        PaidOrders &paid = PaidOrders::current();
+        PaidOrders &paid = PaidOrders::in(ServiceRegistry::instance(), JourneyTimings::current());
         paid.recordPaid(order);
         QVERIFY(ui->openSettingsUnlocked());
         QTRY_VERIFY(visibleItem(QStringLiteral("recentOrder_N-7")));

@@ -1,6 +1,7 @@
 // Every screen in every language at the kiosk sizes the console is made for: no text of the
 // catalogue wider or taller than its box, none cut off at the window's sides, none elided. Only
 // data (a port path, a mode name typed by an operator) may elide.
+#include "ConsoleServices.h"
 #include "ScreenTexts.h"
 #include "UiFixture.h"
 
@@ -53,7 +54,7 @@ void keepPaidOrdersOfEveryOutcome()
         entries.append(PaidOrderEntry{order, twoDaysAgo, outcome});
     }
     paidOrderJournalBesidePreferences().save(entries);
-    PaidOrders::current().resume();
+    PaidOrders::in(ServiceRegistry::instance(), JourneyTimings::current()).resume();
 }
 
 // What does not fit, one line each ("text: why").
@@ -225,8 +226,8 @@ private slots:
              }},
             {"toast_error", [&] {
                  closeDialog();
-                 ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), S::current().orderNumberLine(QStringLiteral("1042")));
-                 ToastTypeEx::showFromText(ToastType::success, S::current().serialTestSucceeded(QStringLiteral("1")));
+                 consoleNotifier().show(ToastType::error, S::current().machineDidNotStart(), S::current().orderNumberLine(QStringLiteral("1042")));
+                 consoleNotifier().showText(ToastType::success, S::current().serialTestSucceeded(QStringLiteral("1")));
              }},
             {"userNumberField", [&] {
                  router.reset();

@@ -1,3 +1,4 @@
+#include "ConsoleServices.h"
 #include "UiFixture.h"
 
 #include "ToastModel.h"
@@ -21,7 +22,7 @@ private:
 private slots:
     void init()
     {
-        Notifier::instance().takePending();
+        consoleNotifier().takePending();
         ui = std::make_unique<UiFixture>();
         QVERIFY(model());
         now = 1000;
@@ -42,9 +43,9 @@ private slots:
         QFETCH(bool, withDescription);
         QFETCH(int, closeAfter);
         if (withDescription)
-            ToastTypeEx::show(ToastType::error, QStringLiteral("Error"), QStringLiteral("Error: no port"));
+            consoleNotifier().show(ToastType::error, QStringLiteral("Error"), QStringLiteral("Error: no port"));
         else
-            ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Port busy"));
+            consoleNotifier().showText(ToastType::error, QStringLiteral("Port busy"));
         QTRY_COMPARE(shown(), 1);
         QVERIFY(ui->accessibleOne(QAccessible::AlertMessage,
                                   withDescription ? QStringLiteral("Error. Error: no port") : QStringLiteral("Port busy")));
@@ -61,9 +62,9 @@ private slots:
 
     void stackAtTopRightWithTheirOwnColours()
     {
-        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("first"));
+        consoleNotifier().showText(ToastType::error, QStringLiteral("first"));
         now += 1000;
-        ToastTypeEx::showFromText(ToastType::info, QStringLiteral("second"));
+        consoleNotifier().showText(ToastType::info, QStringLiteral("second"));
         QTRY_COMPARE(shown(), 2);
         QQuickItem *error = ui->item(QStringLiteral("toast_error"));
         QQuickItem *info = ui->item(QStringLiteral("toast_info"));
@@ -80,7 +81,7 @@ private slots:
 
     void closeButtonClosesAtOnce()
     {
-        ToastTypeEx::showFromText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
+        consoleNotifier().showText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
         QAccessibleInterface *close = nullptr;
         QTRY_VERIFY((close = ui->accessibleOne(QAccessible::Button, QStringLiteral("Close notification"))));
         QVERIFY(UiFixture::press(close));
@@ -97,7 +98,7 @@ private slots:
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = ui->window()->findChild<QObject *>(QStringLiteral("dialogCard"))));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Port busy"));
+        consoleNotifier().showText(ToastType::error, QStringLiteral("Port busy"));
         QTRY_COMPARE(shown(), 1);
         QVERIFY(ui->waitStill()); // past the toast's slide-in
 
@@ -123,7 +124,7 @@ private slots:
     void toastRaisedBeforeTheWindowWaitsForIt()
     {
         ui.reset();
-        ToastTypeEx::showFromText(ToastType::error, QStringLiteral("early"));
+        consoleNotifier().showText(ToastType::error, QStringLiteral("early"));
         ui = std::make_unique<UiFixture>();
         QTRY_COMPARE(shown(), 1);
     }

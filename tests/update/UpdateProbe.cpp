@@ -14,6 +14,7 @@
 #include "app/AppProvider.h"
 #include "base/Async.h"
 #include "base/SystemdNotifier.h"
+#include "http/HttpManager.h"
 #include "update/SelfUpdateSetup.h"
 #include "update/UpdateProvider.h"
 
@@ -41,7 +42,8 @@ int main(int argc, char *argv[])
     qDebug().noquote() << "Probe build" << QCoreApplication::applicationVersion()
                        << "started, process" << QCoreApplication::applicationPid();
 
-    AppProvider appProvider(std::make_unique<UpdateProvider>(makeSelfUpdater()));
+    HttpManager http;
+    AppProvider appProvider(http, std::make_unique<UpdateProvider>(makeSelfUpdater()));
     appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     SystemdNotifier serviceManager;
     const auto comeUp = [&] {

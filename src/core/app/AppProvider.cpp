@@ -3,8 +3,8 @@
 #include "http/HttpManager.h"
 #include "update/UpdateProvider.h"
 
-AppProvider::AppProvider(std::unique_ptr<UpdateProvider> updateProvider, QObject *parent)
-    : QObject(parent), m_updateProvider(std::move(updateProvider))
+AppProvider::AppProvider(HttpManager &http, std::unique_ptr<UpdateProvider> updateProvider, QObject *parent)
+    : QObject(parent), m_http(http), m_updateProvider(std::move(updateProvider))
 {
 }
 
@@ -16,4 +16,4 @@ QCoro::Task<void> AppProvider::init()
     co_await m_updateProvider->checkForUpdates();
 }
 
-void AppProvider::setUpHttp() { HttpManager::instance().setUpBaseHostUrl(); }
+void AppProvider::setUpHttp() { m_http.setUpBaseHostUrl(); }

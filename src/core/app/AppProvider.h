@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 
+class HttpManager;
 class UpdateProvider;
 
 // Application-level set-up: the backend address, then the check for a newer build.
@@ -11,7 +12,8 @@ class AppProvider : public QObject
     Q_OBJECT
 public:
     // Holds the update holder for the life of the process; it is reachable only through here.
-    explicit AppProvider(std::unique_ptr<UpdateProvider> updateProvider, QObject *parent = nullptr);
+    // The client is the one whose backend address init() sets; it outlives this holder.
+    AppProvider(HttpManager &http, std::unique_ptr<UpdateProvider> updateProvider, QObject *parent = nullptr);
     ~AppProvider() override;
 
     UpdateProvider &updateProvider() const { return *m_updateProvider; }
@@ -21,6 +23,7 @@ public:
     void setUpHttp();
 
 private:
+    HttpManager &m_http;
     std::unique_ptr<UpdateProvider> m_updateProvider;
 };
 

@@ -11,9 +11,11 @@
 #include "machines/LaunchActivity.h"
 #include "machines/SerialPortAccess.h"
 #include "machines/SerialProvider.h"
+#include "notify/Notifier.h"
 #include "screens/ConsoleQuiet.h"
 #include "screens/PageStates.h"
 #include "orders/IdleReports.h"
+#include "orders/JourneyTimings.h"
 #include "orders/PaidOrders.h"
 #include "orders/PendingOrders.h"
 #include "orders/ResumeOrders.h"
@@ -71,23 +73,30 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
 {
     // A desktop kiosk has no orientation sensor to lock; the window stays as the screen is mounted.
 
+    auto &registry = ServiceRegistry::instance();
+    // The toasts and the backend's client: those a caller registered first (the window, with its
+    // sounds and clipboard; a test, pointed at its own server), else new ones. The notifier
+    // before the client, so that it outlives the requests the client cancels as it goes.
+    Notifier &notifier = registry.findOrMake<Notifier>();
+    HttpManager &http = registry.findOrMake<HttpManager>();
+
     // Constructed in this order: the update holder is handed to the application holder,
     // which alone keeps it.
-    auto device = std::make_unique<DeviceProvider>();
-    auto auth = std::make_unique<MyAppAuthProvider>(*device, HttpManager::instance());
+    auto device = std::make_unique<DeviceProvider>(http, notifier);
+    auto auth = std::make_unique<MyAppAuthProvider>(*device, http);
     auto language = std::make_unique<LanguageProvider>();
     // The screens of the process: the router and the holders of its pages.
     Router &router = mainRouter();
     auto update = std::make_unique<UpdateProvider>(makeSelfUpdater());
     update->setQuietShop(std::make_unique<ConsoleQuiet>(router, pageStates(), LaunchActivity::instance()));
-    auto app = std::make_unique<AppProvider>(std::move(update));
+    auto app = std::make_unique<AppProvider>(http, std::move(update));
     auto theme = std::make_unique<MyThemeModeProvider>();
-    auto serial = std::make_unique<SerialProvider>();
+    auto serial = std::make_unique<SerialProvider>(http, notifier, device.get());
     serial->setStatusWatchInterval(intervals.machineReloadMs);
 
-    auto &registry = ServiceRegistry::instance();
     registry.registerSingleton(std::move(auth));
     auto &languageProvider = registry.registerSingleton(std::move(language));
+    router.setLanguageProvider(&languageProvider);
     auto &appProvider = registry.registerSingleton(std::move(app));
     registry.registerSingleton(std::move(theme));
     auto &serialProvider = registry.registerSingleton(std::move(serial));
@@ -99,13 +108,15 @@ QCoro::Task<void> setupApp(SetupIntervals intervals)
     appProvider.updateProvider().setHealthyStart(healthyStartOfRunningBuild());
     startDetached(appProvider.init(), "checking for updates");
     // The idle reports a previous run still owed the backend, now that it has an address.
-    IdleReports &idleReports = IdleReports::current();
+    IdleReports &idleReports = IdleReports::in(registry);
     idleReports.setRetryInterval(intervals.idleReportRetryMs);
     // The machines it still owes reports for are busy on the console's word, before any list loads.
     serialProvider.setBusyMachines(&idleReports);
     // A paid order a previous run did not start is offered to whoever is at the screen, who
     // confirms the door with the start button; nothing starts on its own.
-    const QList<OrderObject> unstarted = resumeOrders(idleReports, PaidOrders::in(registry), PendingOrders::in(registry));
+    const JourneyTimings &timings = JourneyTimings::current();
+    const QList<OrderObject> unstarted =
+        resumeOrders(idleReports, PaidOrders::in(registry, timings), PendingOrders::in(registry, timings));
     if (!unstarted.isEmpty())
         router.toPaidOrderAgain(unstarted.first());
     co_await languageProvider.init();

@@ -10,6 +10,6 @@ QCoro::Task<QString> AuthRepo::authApp(QString deviceId, QString code)
 {
     const QString path =
         buildPath(QStringLiteral("/devices/:deviceId/auth?code="), {{QStringLiteral(":deviceId"), deviceId}}, code);
-    const HttpResponse response = co_await HttpManager::instance().get(path);
+    const HttpResponse response = co_await m_http.get(path);
     co_return answer::text(response.body, "the access code answer");
 }

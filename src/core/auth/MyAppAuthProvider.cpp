@@ -7,7 +7,7 @@
 #include <QScopeGuard>
 
 MyAppAuthProvider::MyAppAuthProvider(DeviceProvider &devices, HttpManager &http, QObject *parent)
-    : QObject(parent), m_devices(devices), m_http(http)
+    : QObject(parent), repo(http), m_devices(devices), m_http(http)
 {
 }
 

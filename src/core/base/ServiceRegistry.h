@@ -7,13 +7,23 @@
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
+#include <vector>
 
-// Process-wide table from a type to its one instance. It owns what it holds;
-// registering a type twice is refused, looking up a missing type is a programming error.
+// Table from a type to its one instance. It owns what it holds and destroys it in the reverse
+// order of registration, so what was registered first (the client, the notifier) outlives the
+// holders that use it; registering a type twice is refused, looking up a missing type is a
+// programming error.
 class ServiceRegistry
 {
 public:
+    // The registry of the console's process, which its start-up fills. Tests and tools make
+    // their own where they can.
     static ServiceRegistry &instance();
+
+    ServiceRegistry() = default;
+    ~ServiceRegistry() { clear(); }
+    ServiceRegistry(const ServiceRegistry &) = delete;
+    ServiceRegistry &operator=(const ServiceRegistry &) = delete;
 
     template<class T>
     T &registerSingleton(std::unique_ptr<T> object)
@@ -23,6 +33,7 @@ public:
             throw std::logic_error(std::string("already registered: ") + typeid(T).name());
         T &ref = *object;
         m_objects.emplace(key, std::move(object));
+        m_order.push_back(key);
         return ref;
     }
 
@@ -35,6 +46,15 @@ public:
 
     template<class T>
     bool isRegistered() const { return find<T>() != nullptr; }
+
+    // The registered instance, or a new default-made one registered now.
+    template<class T>
+    T &findOrMake()
+    {
+        if (T *found = find<T>())
+            return *found;
+        return registerSingleton(std::make_unique<T>());
+    }
 
     // Fails loudly: a screen that needs a holder nobody registered is a bug, not a state.
     template<class T>
@@ -53,7 +73,7 @@ public:
         if (it == m_objects.end())
             return;
         auto owned = std::move(it->second);
-        m_objects.erase(it);
+        forget(it);
     }
 
     // Removes the instance and hands it to the caller, who decides when it dies; null when
@@ -65,7 +85,7 @@ public:
         if (it == m_objects.end())
             return nullptr;
         std::unique_ptr<QObject> owned = std::move(it->second);
-        m_objects.erase(it);
+        forget(it);
         return std::unique_ptr<T>(static_cast<T *>(owned.release()));
     }
 
@@ -73,6 +93,10 @@ public:
     void clear();
 
 private:
+    using Objects = std::map<std::type_index, std::unique_ptr<QObject>>;
     [[noreturn]] static void notRegistered(const char *typeName);
-    std::map<std::type_index, std::unique_ptr<QObject>> m_objects;
+    void forget(Objects::iterator entry);
+
+    Objects m_objects;
+    std::vector<std::type_index> m_order; // of registration
 };

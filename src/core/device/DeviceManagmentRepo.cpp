@@ -11,7 +11,7 @@ QCoro::Task<Device> DeviceManagmentRepo::registerDevice()
 {
     const QString deviceId = co_await getDeviceID();
     const QString path = buildPath(QStringLiteral("/devices/register?mac="), {}, deviceId);
-    const HttpResponse response = co_await HttpManager::instance().post(path);
+    const HttpResponse response = co_await m_http.post(path);
     co_return Device::fromMap(response.body);
 }
 
@@ -19,7 +19,7 @@ QCoro::Task<Device> DeviceManagmentRepo::updateDevice(Device device)
 {
     const QString path =
         buildPath(QStringLiteral("/devices/:deviceId/update"), {{QStringLiteral(":deviceId"), device.id}});
-    const HttpResponse response = co_await HttpManager::instance().put(path, device.toMap());
+    const HttpResponse response = co_await m_http.put(path, device.toMap());
     co_return Device::fromMap(response.body);
 }
 
@@ -27,6 +27,6 @@ QCoro::Task<bool> DeviceManagmentRepo::getIfDeviceSetOnProduction(QString device
 {
     const QString path =
         buildPath(QStringLiteral("/devices/:deviceId/is-live-payment"), {{QStringLiteral(":deviceId"), deviceId}});
-    const HttpResponse response = co_await HttpManager::instance().get(path);
+    const HttpResponse response = co_await m_http.get(path);
     co_return answer::booleanMember(response.body, "livePayment");
 }

@@ -8,7 +8,8 @@
 
 #include <stdexcept>
 
-DeviceProvider::DeviceProvider(QObject *parent) : QObject(parent)
+DeviceProvider::DeviceProvider(HttpManager &http, Notifier &notifier, QObject *parent)
+    : QObject(parent), repo(http), m_notifier(notifier)
 {
     m_nameUpdateTimer.setSingleShot(true);
     m_nameUpdateTimer.setInterval(kNameUpdateDelayMs);
@@ -18,6 +19,8 @@ DeviceProvider::DeviceProvider(QObject *parent) : QObject(parent)
 QCoro::Task<void> DeviceProvider::registerDevice(FailureReport report)
 {
     QPointer<DeviceProvider> self(this);
+    // Outlives this holder, which may be gone by the time the answer comes.
+    Notifier &notifier = m_notifier;
     setLoading(true);
     const auto done = qScopeGuard([self] {
         if (self)
@@ -29,7 +32,7 @@ QCoro::Task<void> DeviceProvider::registerDevice(FailureReport report)
             setDevice(device);
     } catch (...) {
         if (report == FailureReport::toast)
-            logError(std::current_exception());
+            notifier.logError(std::current_exception());
         else
             qDebug().noquote() << "Device registration failed:" << describeError(std::current_exception());
     }
@@ -63,12 +66,13 @@ QCoro::Task<void> DeviceProvider::_sendName(QString name)
     // keeps it, so the next one sends it with the other members as last received.
     m_device->name = name;
     QPointer<DeviceProvider> self(this);
+    Notifier &notifier = m_notifier;
     try {
         const Device updated = co_await repo.updateDevice(*m_device);
         if (self)
             setDevice(updated);
     } catch (...) {
-        logError(std::current_exception());
+        notifier.logError(std::current_exception());
     }
 }
 

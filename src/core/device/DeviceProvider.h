@@ -9,6 +9,9 @@
 
 #include <optional>
 
+class HttpManager;
+class Notifier;
+
 // The device of this console as the backend last returned it, its registration, its
 // rename from the settings and whether its payments are live. One for the process, owned
 // by the service registry.
@@ -25,7 +28,9 @@ public:
     // The rename waits this long after the last change of the name.
     static constexpr int kNameUpdateDelayMs = 1000;
 
-    explicit DeviceProvider(QObject *parent = nullptr);
+    // Asks the backend through that client and tells the person at the screen through that
+    // notifier; both outlive this holder.
+    DeviceProvider(HttpManager &http, Notifier &notifier, QObject *parent = nullptr);
 
     bool isLivePayment() const { return m_isLivePayment; }
     const std::optional<Device> &device() const { return m_device; }
@@ -66,6 +71,7 @@ private:
     void setLoading(bool loading);
     void setLivePayment(bool live);
 
+    Notifier &m_notifier;
     bool m_isLivePayment = false;
     std::optional<Device> m_device;
     bool m_isLoading = false;

@@ -1,4 +1,5 @@
 #include "http/HttpManager.h"
+
 #include "http/DeleteLater.h"
 #include "http/ResponseDecoding.h"
 
@@ -6,6 +7,7 @@
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -110,23 +112,49 @@ HttpResponse decodeHttpResponse(int status, QByteArray contentType, QByteArray r
     return response;
 }
 
-HttpManager &HttpManager::instance()
+namespace {
+// The clients made so far. A client must go with the application object, not after it with the
+// statics that may still hold its manager.
+QSet<HttpManager *> &managersWithClient()
 {
-    static HttpManager manager;
-    return manager;
+    static QSet<HttpManager *> managers;
+    return managers;
+}
+} // namespace
+
+HttpManager::HttpManager() = default;
+
+HttpManager::~HttpManager()
+{
+    managersWithClient().remove(this);
+    dropClient();
+}
+
+void HttpManager::dropClient()
+{
+    if (!m_client)
+        return;
+    for (QNetworkReply *reply : m_client->findChildren<QNetworkReply *>())
+        reply->abort();
+    m_client.reset();
 }
 
 QNetworkAccessManager &HttpManager::client()
 {
     if (!m_client) {
         m_client = std::make_unique<QNetworkAccessManager>();
-        // The client must go with the application object, not after it with the statics.
-        qAddPostRoutine([] { HttpManager::instance().m_client.reset(); });
+        static const bool dropWithApplication = [] {
+            qAddPostRoutine([] {
+                for (HttpManager *manager : std::as_const(managersWithClient()))
+                    manager->dropClient();
+            });
+            return true;
+        }();
+        Q_UNUSED(dropWithApplication);
+        managersWithClient().insert(this);
     }
     return *m_client;
 }
-
-QNetworkAccessManager &httpClient() { return HttpManager::instance().client(); }
 
 void HttpManager::setUpBaseHostUrl() { setBaseUrl(m_baseHostUrl); }
 

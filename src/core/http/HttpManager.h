@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QUrl>
 
 #include <initializer_list>
@@ -11,14 +12,18 @@
 #include <optional>
 #include <utility>
 
-// Holder of the one HTTP client of the process: its base address and bearer header.
-class HttpManager
+// An HTTP client with its base address and bearer header. The console makes one and hands it to
+// every repository and holder that talks to the backend; a test makes its own.
+class HttpManager : public QObject
 {
 public:
     // The largest answer body taken, error answers included; a larger one fails the request.
     static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 
-    static HttpManager &instance();
+    HttpManager();
+    ~HttpManager() override;
+    HttpManager(const HttpManager &) = delete;
+    HttpManager &operator=(const HttpManager &) = delete;
 
     // Points the client at the build-time backend address.
     void setUpBaseHostUrl();
@@ -45,8 +50,11 @@ public:
     QNetworkAccessManager &client();
 
 private:
-    HttpManager() = default;
     QCoro::Task<HttpResponse> send(QByteArray verb, QString path, std::optional<Json> body);
+
+    // Ends every request in flight as cancelled, then drops the client: its destructor would
+    // delete the replies without a word, and whoever awaits one would wait for ever.
+    void dropClient();
 
     std::unique_ptr<QNetworkAccessManager> m_client;
     QUrl m_baseUrl;
@@ -54,9 +62,6 @@ private:
     std::optional<QByteArray> m_authHeader;
     int m_timeoutMs = QUILLOMAT_HTTP_TIMEOUT_MS;
 };
-
-// The shared client, for callers that want the client itself rather than its holder.
-QNetworkAccessManager &httpClient();
 
 // Fills a path template: each placeholder is replaced, in the order given, by its value
 // percent-encoded as one path segment; a query value is appended percent-encoded.

@@ -1,7 +1,5 @@
 #include "machines/SerialExt.h"
 
-#include "base/ServiceRegistry.h"
-#include "l10n/LanguageProvider.h"
 #include "machines/NoSuchElementError.h"
 
 #include <algorithm>
@@ -36,10 +34,5 @@ LanguageObject getBasedOnTheSelectedLanguage(const SerialStartingMode &mode, con
     if (named == mode.name.end())
         throw NoSuchElementError();
     return *named;
-}
-
-LanguageObject getBasedOnTheSelectedLanguage(const SerialStartingMode &mode)
-{
-    return getBasedOnTheSelectedLanguage(mode, ServiceRegistry::instance().get<LanguageProvider>().languageCode());
 }
 } // namespace ConsoleSerialExt

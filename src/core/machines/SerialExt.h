@@ -11,8 +11,7 @@ SerialStartingMode getSerialByStartingMode(const DeviceSerial &machine, qint64 s
 namespace ConsoleSerialExt {
 // The mode's name in that language, or an unnamed entry for it; never fails.
 LanguageObject getForLanguage(const SerialStartingMode &mode, const QString &languageCode);
-// The name in the language the customer chose, else the first name that is not empty.
+// The name in the language the customer chose (its code), else the first name that is not empty.
 // Throws NoSuchElementError when the mode has no name at all.
-LanguageObject getBasedOnTheSelectedLanguage(const SerialStartingMode &mode);
 LanguageObject getBasedOnTheSelectedLanguage(const SerialStartingMode &mode, const QString &languageCode);
 } // namespace ConsoleSerialExt

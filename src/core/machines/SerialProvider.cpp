@@ -1,7 +1,6 @@
 #include "machines/SerialProvider.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "l10n/S.h"
 #include "machines/NoSuchElementError.h"
@@ -17,15 +16,6 @@
 #include <stdexcept>
 
 namespace {
-// The id of the device record the registration left; the machines hang under it.
-QString heldDeviceId()
-{
-    const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
-    if (!devices || !devices->device())
-        throw std::runtime_error("No device is registered");
-    return devices->device()->id;
-}
-
 // -1 when no entry matches.
 template<class Predicate>
 qsizetype indexWhere(const QList<DeviceSerial> &serials, Predicate matches)
@@ -44,7 +34,8 @@ DeviceSerial firstWhere(const QList<DeviceSerial> &serials, Predicate matches)
 }
 } // namespace
 
-SerialProvider::SerialProvider(QObject *parent) : QObject(parent)
+SerialProvider::SerialProvider(HttpManager &http, Notifier &notifier, const DeviceProvider *devices, QObject *parent)
+    : QObject(parent), serialRepo(http), m_notifier(notifier), m_devices(devices)
 {
     m_portRefreshTimer.setInterval(kPortRefreshMs);
     connect(&m_portRefreshTimer, &QTimer::timeout, this,
@@ -58,6 +49,13 @@ SerialProvider::SerialProvider(QObject *parent) : QObject(parent)
     connect(&m_scriptSaveTimer, &QTimer::timeout, this, &SerialProvider::_saveScript);
 }
 
+QString SerialProvider::heldDeviceId() const
+{
+    if (!m_devices || !m_devices->device())
+        throw std::runtime_error("No device is registered");
+    return m_devices->device()->id;
+}
+
 QCoro::Task<void> SerialProvider::loadConfig()
 {
     QPointer<SerialProvider> self(this);
@@ -69,6 +67,8 @@ QCoro::Task<void> SerialProvider::loadConfig()
 QCoro::Task<void> SerialProvider::saveConfig(SerialLauncherConfig config)
 {
     QPointer<SerialProvider> self(this);
+    // Outlives this holder, which may be gone by the time the store answers.
+    Notifier &notifier = m_notifier;
     bool stored = true;
     try {
         co_await serialRepoConfig.saveConfig(config);
@@ -78,7 +78,7 @@ QCoro::Task<void> SerialProvider::saveConfig(SerialLauncherConfig config)
     }
     // The operator chose it: it applies all the same, and the operator learns it will not last.
     if (!stored)
-        ToastTypeEx::showFromText(ToastType::error, S::current().launchSettingNotStored());
+        notifier.showText(ToastType::error, S::current().launchSettingNotStored());
     if (self)
         setLauncherConfig(config);
 }
@@ -251,6 +251,7 @@ QCoro::Task<DeviceSerial> SerialProvider::saveSerial(DeviceSerial machine)
 {
     machine.deviceId = heldDeviceId();
     QPointer<SerialProvider> self(this);
+    Notifier &notifier = m_notifier;
     try {
         const DeviceSerial saved = co_await serialRepo.saveSerial(machine);
         if (self) {
@@ -260,9 +261,9 @@ QCoro::Task<DeviceSerial> SerialProvider::saveSerial(DeviceSerial machine)
             merged.append(saved);
             setSerials(merged);
         }
-        ToastTypeEx::showFromText(ToastType::success, S::current().serialSavedSuccessfully());
+        notifier.showText(ToastType::success, S::current().serialSavedSuccessfully());
     } catch (...) {
-        logError(std::current_exception());
+        notifier.logError(std::current_exception());
     }
     co_return machine;
 }
@@ -279,6 +280,7 @@ QCoro::Task<void> SerialProvider::setSerialActive(QString port, bool value)
 
 QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
 {
+    Notifier &notifier = m_notifier;
     try {
         const DeviceSerial machine = DeviceSerial::generateFromSerialPort(port);
         bool isNumber = false;
@@ -289,9 +291,9 @@ QCoro::Task<void> SerialProvider::testSerialWithData(QString data, QString port)
         if (result == 0) // the launch's own "not started": a failed write or a script that said no
             // The operator's own words: the customer's apology sends them to themselves.
             throw std::runtime_error(S::current().testSendStartedNothing().toStdString());
-        ToastTypeEx::showFromText(ToastType::success, S::current().serialTestSucceeded(QString::number(result)));
+        notifier.showText(ToastType::success, S::current().serialTestSucceeded(QString::number(result)));
     } catch (...) {
-        ToastTypeEx::show(ToastType::error, S::current().error(), S::current().errorWith(describeError(std::current_exception())));
+        notifier.show(ToastType::error, S::current().error(), S::current().errorWith(describeError(std::current_exception())));
     }
 }
 

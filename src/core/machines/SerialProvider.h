@@ -16,6 +16,10 @@
 
 #include <optional>
 
+class DeviceProvider;
+class HttpManager;
+class Notifier;
+
 // Everything the console knows about its machines: the launch configuration, the serial
 // ports present now, the machines configured at the backend and whether they are reloading.
 // One for the process, owned by the service registry.
@@ -38,7 +42,10 @@ public:
     static constexpr int kStatusWatchMs = 10 * 60 * 1000;
     static constexpr int kScriptSaveDelayMs = 2000;
 
-    explicit SerialProvider(QObject *parent = nullptr);
+    // Asks the backend through that client for the machines of that console (null: none is
+    // registered, so there are no machines to ask for) and tells the operator through that
+    // notifier. The client and the notifier outlive this holder.
+    SerialProvider(HttpManager &http, Notifier &notifier, const DeviceProvider *devices, QObject *parent = nullptr);
 
     SerialRepo serialRepo;
     SerialRepoConfig serialRepoConfig;
@@ -126,6 +133,11 @@ private:
     QList<DeviceSerial> withConsoleWord(QList<DeviceSerial> serials, int load = 0) const;
     void _saveScript();
     QCoro::Task<void> _checkFromDB();
+    // The id of the device record the registration left; the machines hang under it.
+    QString heldDeviceId() const;
+
+    Notifier &m_notifier;
+    QPointer<const DeviceProvider> m_devices;
 
     SerialLauncherConfig m_launcherConfig;
     QStringList m_connectedPorts;

@@ -13,7 +13,7 @@ QString serialsPath(const QString &deviceId)
 QCoro::Task<QList<DeviceSerial>> SerialRepo::loadFromDBConnectedDevices(QString deviceId) const
 {
     const HttpResponse response =
-        co_await HttpManager::instance().get(serialsPath(deviceId));
+        co_await m_http.get(serialsPath(deviceId));
     co_return DeviceSerial::listFromMap(response.body);
 }
 
@@ -23,6 +23,6 @@ QCoro::Task<DeviceSerial> SerialRepo::saveSerial(DeviceSerial serial) const
     Json body = serial.toMap();
     body.erase("createdDate");
     body.erase("updatedDate");
-    const HttpResponse response = co_await HttpManager::instance().put(serialsPath(serial.deviceId), std::move(body));
+    const HttpResponse response = co_await m_http.put(serialsPath(serial.deviceId), std::move(body));
     co_return DeviceSerial::fromMap(response.body);
 }

@@ -1,7 +1,6 @@
 #include "navigation/Router.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "records/DeviceSerial.h"
 #include "records/OrderObject.h"
@@ -156,9 +155,12 @@ Routes Router::frameRoute() const
     return Routes::NoRoute;
 }
 
+void Router::setLanguageProvider(LanguageProvider *languages) { m_languages = languages; }
+
 void Router::toMachines(Languages language)
 {
-    startDetached(ServiceRegistry::instance().get<LanguageProvider>().setLanguage(language), "setLanguage");
+    if (m_languages)
+        startDetached(m_languages->setLanguage(language), "setLanguage");
     push(RoutesEx::getRoute(Routes::Machines));
 }
 

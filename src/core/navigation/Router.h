@@ -6,12 +6,14 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
 
+class LanguageProvider;
 struct DeviceSerial;
 struct OrderObject;
 
@@ -91,6 +93,9 @@ public:
     // Named moves for the screens. Records travel as JSON text in one query parameter,
     // encoded once here and decoded once by the router.
 
+    // The holder a language button's choice goes to; none: the choice only moves the screen.
+    // The console hands it in once it has made it, after the router.
+    void setLanguageProvider(LanguageProvider *languages);
     // Starts the language change without waiting for it and opens the machine list at once.
     Q_INVOKABLE void toMachines(LanguagesNs::Languages language);
     // The machine as its JSON text; false (and nowhere) when the text is no machine.
@@ -125,6 +130,7 @@ signals:
 
 private:
     Page pageFor(const QString &location);
+    QPointer<LanguageProvider> m_languages;
     void announceStack();
 
     QList<Page> m_stack;

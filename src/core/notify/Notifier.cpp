@@ -7,12 +7,6 @@
 
 #include <optional>
 
-Notifier &Notifier::instance()
-{
-    static Notifier notifier;
-    return notifier;
-}
-
 namespace {
 // The text cut to `room` characters, the last of them an ellipsis; a pair of surrogates stays whole.
 QString clipped(const QString &text, qsizetype room)
@@ -58,25 +52,19 @@ void Notifier::copyToClipboard(const QString &text)
         m_clipboard->setText(text);
 }
 
+void Notifier::showText(ToastType type, const QString &text) { raise(type, text, QString(), kShortCloseMs); }
+
+void Notifier::show(ToastType type, const QString &title, const QString &description)
+{
+    raise(type, title, description, kLongCloseMs);
+}
+
 namespace ToastTypeEx {
-void showFromText(ToastType type, const QString &text)
-{
-    Notifier::instance().raise(type, text, QString(), Notifier::kShortCloseMs);
-}
-
-void show(ToastType type, const QString &title, const QString &description)
-{
-    Notifier::instance().raise(type, title, description, Notifier::kLongCloseMs);
-}
-
 ToastSound sound(ToastType type)
 {
     return type == ToastType::error ? ToastSound::error : ToastSound::success;
 }
 } // namespace ToastTypeEx
-
-void playSuccess() { Notifier::instance().play(ToastSound::success); }
-void playError() { Notifier::instance().play(ToastSound::error); }
 
 namespace {
 
@@ -113,8 +101,8 @@ std::optional<QString> messageOfJsonText(const std::string &raw)
     return fromStd(decoded.dump());
 }
 
-// `firstToast`: a JSON error body sent as text is shown once on its own first.
-QString httpErrorText(const HttpError &error, bool firstToast = true)
+// `firstToast`: where a JSON error body sent as text is shown once on its own first; null: nowhere.
+QString httpErrorText(const HttpError &error, Notifier *firstToast = nullptr)
 {
     const auto &response = error.response();
     if (response && response->body.is_object())
@@ -123,7 +111,7 @@ QString httpErrorText(const HttpError &error, bool firstToast = true)
     if (firstToast && response && response->body.is_string()) {
         // A JSON error body sent as plain text: its message first, then the raw body.
         if (auto first = messageOfJsonText(response->body.get_ref<const std::string &>()))
-            ToastTypeEx::showFromText(ToastType::error, *first);
+            firstToast->showText(ToastType::error, *first);
     }
     if (response && !response->raw.isEmpty())
         return QString::fromUtf8(response->raw);
@@ -134,17 +122,17 @@ QString httpErrorText(const HttpError &error, bool firstToast = true)
 
 } // namespace
 
-void logError(const QString &text) { ToastTypeEx::showFromText(ToastType::error, text); }
+void Notifier::logError(const QString &text) { showText(ToastType::error, text); }
 
-void logError(const std::exception &error)
+void Notifier::logError(const std::exception &error)
 {
     if (const auto *http = dynamic_cast<const HttpError *>(&error))
-        logError(httpErrorText(*http));
+        logError(httpErrorText(*http, this));
     else
         logError(QString::fromUtf8(error.what()));
 }
 
-void logError(std::exception_ptr error)
+void Notifier::logError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -160,7 +148,7 @@ QString errorCause(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const HttpError &e) {
-        return httpErrorText(e, false);
+        return httpErrorText(e);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
@@ -168,9 +156,9 @@ QString errorCause(std::exception_ptr error)
     }
 }
 
-void logError(const QString &title, std::exception_ptr error)
+void Notifier::logError(const QString &title, std::exception_ptr error)
 {
-    ToastTypeEx::show(ToastType::error, title, errorCause(error));
+    show(ToastType::error, title, errorCause(error));
 }
 
 void logQuietly(const QString &what, std::exception_ptr error)
@@ -178,8 +166,8 @@ void logQuietly(const QString &what, std::exception_ptr error)
     qWarning().noquote() << what + QStringLiteral(":") << errorCause(error);
 }
 
-void copyText(const QString &text)
+void Notifier::copyText(const QString &text)
 {
-    Notifier::instance().copyToClipboard(text);
-    ToastTypeEx::showFromText(ToastType::info, S::current().textCopied());
+    copyToClipboard(text);
+    showText(ToastType::info, S::current().textCopied());
 }

@@ -37,7 +37,8 @@ public:
 };
 
 // Queue of toasts waiting for the overlay. Toasts raised before any window exists stay
-// queued until the overlay takes them.
+// queued until the overlay takes them. The console makes one and hands it to every holder that
+// tells the person at the screen something; a test makes its own and reads what it queued.
 class Notifier : public QObject
 {
     Q_OBJECT
@@ -47,8 +48,6 @@ public:
     // Title and description together show at most this many characters; a longer text ends in "…".
     static constexpr qsizetype kMaxToastChars = 300;
 
-    static Notifier &instance();
-
     void raise(ToastType type, const QString &title, const QString &description, int closeAfterMs);
     // Hands the waiting toasts to the overlay and empties the queue.
     QList<Toast> takePending();
@@ -57,7 +56,25 @@ public:
     void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
     void setClipboard(ClipboardWriter *clipboard) { m_clipboard = clipboard; }
     void play(ToastSound sound);
+    void playSuccess() { play(ToastSound::success); }
+    void playError() { play(ToastSound::error); }
     void copyToClipboard(const QString &text);
+
+    // Title only; closes after 3 s.
+    void showText(ToastType type, const QString &text);
+    // Title and description; closes after 6 s.
+    void show(ToastType type, const QString &title, const QString &description);
+
+    // Shows any error as an error toast, the backend's own "message" or "error" text where there is one.
+    void logError(std::exception_ptr error);
+    void logError(const std::exception &error);
+    void logError(const QString &text);
+    // A failed step of what the customer is doing: the step's own title (from the catalogue) and,
+    // under it, the cause as logError would word it.
+    void logError(const QString &title, std::exception_ptr error);
+
+    // Puts the text on the clipboard and confirms it with an info toast.
+    void copyText(const QString &text);
 
 signals:
     void toastRaised();
@@ -70,28 +87,10 @@ private:
 };
 
 namespace ToastTypeEx {
-// Title only; closes after 3 s.
-void showFromText(ToastType type, const QString &text);
-// Title and description; closes after 6 s.
-void show(ToastType type, const QString &title, const QString &description);
 ToastSound sound(ToastType type);
 } // namespace ToastTypeEx
 
-void playSuccess();
-void playError();
-
-// Shows any error as an error toast, the backend's own "message" or "error" text where there is one.
-void logError(std::exception_ptr error);
-void logError(const std::exception &error);
-void logError(const QString &text);
-
-// A failed step of what the customer is doing: the step's own title (from the catalogue) and,
-// under it, the cause as logError would word it.
-void logError(const QString &title, std::exception_ptr error);
 // The cause of an error as logError words it, for a toast's description or the debug console.
 QString errorCause(std::exception_ptr error);
 // An error of work whose screen is gone: the debug console hears of it, the screen does not.
 void logQuietly(const QString &what, std::exception_ptr error);
-
-// Puts the text on the clipboard and confirms it with an info toast.
-void copyText(const QString &text);

@@ -3,6 +3,7 @@
 #include "base/Async.h"
 #include "base/ServiceRegistry.h"
 #include "http/HttpError.h"
+#include "http/HttpManager.h"
 #include "machines/SerialProvider.h"
 #include "records/OrderObject.h"
 #include "orders/JourneyTimings.h"
@@ -39,8 +40,8 @@ Answer answerOf(const HttpError &error)
 }
 } // namespace
 
-IdleReports::IdleReports(IdleReportJournal journal, Clock &clock, QObject *parent)
-    : BusyMachines(parent), m_journal(std::move(journal)), m_clock(clock)
+IdleReports::IdleReports(IdleReportJournal journal, HttpManager &http, Clock &clock, QObject *parent)
+    : BusyMachines(parent), m_journal(std::move(journal)), m_clock(clock), m_http(http)
 {
     m_holdTimer.setSingleShot(true);
     connect(&m_holdTimer, &QTimer::timeout, this, &IdleReports::checkDue);
@@ -48,12 +49,12 @@ IdleReports::IdleReports(IdleReportJournal journal, Clock &clock, QObject *paren
 
 IdleReports::~IdleReports() = default;
 
-IdleReports &IdleReports::current()
+IdleReports &IdleReports::in(ServiceRegistry &registry)
 {
-    auto &registry = ServiceRegistry::instance();
     if (auto *reports = registry.find<IdleReports>())
         return *reports;
-    auto &reports = registry.registerSingleton(std::make_unique<IdleReports>(idleReportJournalBesidePreferences()));
+    auto &reports = registry.registerSingleton(
+        std::make_unique<IdleReports>(idleReportJournalBesidePreferences(), registry.findOrMake<HttpManager>()));
     // A list registered before the holder (a console put together without the start-up
     // sequence) shows the console's word all the same.
     if (auto *serials = registry.find<SerialProvider>())
@@ -264,11 +265,13 @@ QCoro::Task<void> IdleReports::send(QString orderId)
     const PendingIdleReport report = *entry;
     const SerialMachineStatus status = report.runningOwed ? SerialMachineStatus::running : SerialMachineStatus::idle;
     QPointer<IdleReports> self(this);
+    // The client outlives this holder, which may be gone by the time the answer comes.
+    HttpManager &http = m_http;
     m_sending.insert(orderId);
     emit reportSending(orderId, serialMachineStatusName(status));
     Answer answer = Answer::unknown;
     try {
-        co_await OrderMachineRepo().setDeviceSerialStatus(orderId, status);
+        co_await OrderMachineRepo(http).setDeviceSerialStatus(orderId, status);
         answer = Answer::accepted;
     } catch (const HttpError &error) {
         answer = answerOf(error);
@@ -367,11 +370,10 @@ void IdleReports::store()
     emit busyMachinesChanged();
 }
 
-void reportMachineStarted(const OrderObject &order)
+void reportMachineStarted(IdleReports &reports, const OrderObject &order, int minuteMs)
 {
-    IdleReports &reports = IdleReports::current();
     // Counted from the start, not from the backend's answer: the machine runs from now.
     // Bounded so that no figure from the backend can overflow the sum (a million minutes is two years).
     const qint64 minutes = std::clamp<qint64>(order.expectedTimeToBeReadyInMinutes, 0, 1000000);
-    reports.machineStarted(order.id, order.serialId, reports.clock().wallMs() + minutes * JourneyTimings::current().minuteMs);
+    reports.machineStarted(order.id, order.serialId, reports.clock().wallMs() + minutes * minuteMs);
 }

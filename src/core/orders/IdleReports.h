@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class HttpManager;
+class ServiceRegistry;
 struct OrderObject;
 
 // The machine status reports the backend is owed for started orders: "running" at once, "idle"
@@ -42,12 +44,14 @@ public:
     static constexpr int kRetryMs = 30 * 1000;
     static constexpr int kMaxRetryMs = 5 * 60 * 1000;
 
-    explicit IdleReports(IdleReportJournal journal, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // Sends the reports through that client, which outlives this holder.
+    IdleReports(IdleReportJournal journal, HttpManager &http, Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~IdleReports() override;
 
-    // The registered holder; registered on first use with the journal beside the preferences
-    // and shown on the machine list when one is registered.
-    static IdleReports &current();
+    // The holder registered in the registry; registered on first use with the journal beside
+    // the preferences and the registry's client, and shown on its machine list when one is
+    // registered.
+    static IdleReports &in(ServiceRegistry &registry);
 
     Clock &clock() const { return m_clock; }
     int retryInterval() const { return m_retryMs; }
@@ -108,10 +112,12 @@ private:
     QTimer m_holdTimer;
     int m_retryMs = kRetryMs;
     int m_maxRetryMs = kMaxRetryMs;
+    HttpManager &m_http;
 };
 
 // What follows a successful start (or a start that may have happened), none of it waited for
 // and none of it tied to a screen: the machine busy on the console's word at once; "running"
 // and, after the order's expected minutes, "idle" journalled and reported to the backend until
-// it has answered them; the list reloaded once the backend has taken "running".
-void reportMachineStarted(const OrderObject &order);
+// it has answered them; the list reloaded once the backend has taken "running". `minuteMs` is
+// one minute of the order's expected time.
+void reportMachineStarted(IdleReports &reports, const OrderObject &order, int minuteMs);

@@ -3,6 +3,8 @@
 #include "orders/JourneyTimings.h"
 
 class DeviceProvider;
+class HttpManager;
+class Notifier;
 class LanguageProvider;
 class PaidOrders;
 class SerialProvider;
@@ -12,6 +14,9 @@ class SerialProvider;
 // registered: the holder does without it as it would at start-up.
 struct JourneyServices
 {
+    // The backend's client and the toasts of the screen; both outlive every holder.
+    HttpManager &http;
+    Notifier &notifier;
     // The waits of the journey; null: the kiosk's own. Read when each wait starts, so a
     // changed value applies to the next wait.
     const JourneyTimings *timings = nullptr;

@@ -1,8 +1,6 @@
 #include "orders/OrderExt.h"
 
-#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
-#include "http/HttpManager.h"
 #include "l10n/S.h"
 #include "machines/LaunchOutcomeUnknown.h"
 #include "machines/SerialExt.h"
@@ -20,9 +18,8 @@
 #include <stdexcept>
 
 namespace OrderSerialRepoExt {
-QCoro::Task<bool> startOrder(DeviceSerial machine, SerialStartingMode mode)
+QCoro::Task<bool> startOrder(SerialLauncherConfig config, DeviceSerial machine, SerialStartingMode mode)
 {
-    const SerialLauncherConfig config = ServiceRegistry::instance().get<SerialProvider>().launcherConfig();
     try {
         const int result = co_await launchSerial(config, std::move(mode), std::move(machine));
         co_return result != 0;
@@ -43,14 +40,17 @@ QString orderNumberLine(const QString &orderId)
     return S::current().orderNumberLine(orderId);
 }
 
-QString qrCodeData(const OrderObject &order)
+QString qrCodeData(const QUrl &backend, const OrderObject &order)
 {
-    return HttpManager::instance().baseUrl().toString() + QStringLiteral("/client-orders/") + order.id;
+    return backend.toString() + QStringLiteral("/client-orders/") + order.id;
 }
 
-QCoro::Task<bool> launchOrderMachine(OrderObject order)
+QCoro::Task<bool> launchOrderMachine(SerialProvider *machineList, const DeviceProvider *registration, OrderObject order)
 {
-    QPointer<SerialProvider> serials = &ServiceRegistry::instance().get<SerialProvider>();
+    QPointer<SerialProvider> serials = machineList;
+    QPointer<const DeviceProvider> devices = registration;
+    if (!serials)
+        throw std::runtime_error("no machine list to start from");
     const auto listed = [&] {
         return serials && std::any_of(serials->serials().cbegin(), serials->serials().cend(),
                                       [&](const DeviceSerial &machine) { return machine.id == order.serialId; });
@@ -70,7 +70,6 @@ QCoro::Task<bool> launchOrderMachine(OrderObject order)
         }
         // Only a console whose registration has not answered yet waits; a registered one whose
         // backend is down fails the start at once, as the customer may retry.
-        const DeviceProvider *devices = ServiceRegistry::instance().find<DeviceProvider>();
         const bool registered = devices && devices->device();
         QElapsedTimer waited;
         waited.start();
@@ -82,6 +81,6 @@ QCoro::Task<bool> launchOrderMachine(OrderObject order)
     }
     const DeviceSerial machine = serials->getSerialById(order.serialId);
     const SerialStartingMode mode = DeviceSerialExt::getSerialByStartingMode(machine, order.startingModeValue);
-    co_return co_await OrderSerialRepoExt::startOrder(machine, mode);
+    co_return co_await OrderSerialRepoExt::startOrder(serials->launcherConfig(), machine, mode);
 }
 } // namespace OrderExt

@@ -9,5 +9,5 @@ QCoro::Task<void> OrderMachineRepo::setDeviceSerialStatus(QString orderId, Seria
     const QString path =
         buildPath(QStringLiteral("/orders/:orderId/machine-status"), {{QStringLiteral(":orderId"), orderId}});
     const Json body{{"orderMachineStatus", toStd(serialMachineStatusName(status))}};
-    co_await HttpManager::instance().patch(path, body);
+    co_await m_http.patch(path, body);
 }

@@ -48,7 +48,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
         if (m_pageLeft)
             qWarning().noquote() << "Payment not completed for order" << order.id;
         else
-            ToastTypeEx::show(ToastType::error, S::current().paymentNotCompleted(), OrderExt::orderNumberLine(order.id));
+            m_services.notifier.show(ToastType::error, S::current().paymentNotCompleted(), OrderExt::orderNumberLine(order.id));
         co_return false;
     }
     // A launch of this order ended without an outcome: the machine may be running, and only an
@@ -79,7 +79,7 @@ QCoro::Task<bool> OrderPaymentCompleteProvider::startMachine(bool navigate)
     // The page gone (the customer left after a failure): the next customer must not hear of it.
     const bool onScreen = self && !self->m_pageLeft;
     if (!started && onScreen)
-        ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(order.id));
+        m_services.notifier.show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(order.id));
     else if (!started)
         qWarning().noquote() << "Failed to start machine for order" << order.id << "after its screen was left";
     if (!self)

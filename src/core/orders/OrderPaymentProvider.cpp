@@ -1,6 +1,7 @@
 #include "orders/OrderPaymentProvider.h"
 
 #include "base/Async.h"
+#include "http/HttpManager.h"
 #include "l10n/S.h"
 #include "notify/Notifier.h"
 #include "orders/OrderExt.h"
@@ -21,11 +22,12 @@ QString statusText(PaymentStatus status)
 } // namespace
 
 OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source,
-                                           const JourneyTimings *timings, QObject *parent)
+                                           JourneyServices services, QObject *parent)
     : QObject(parent)
+    , paymentRepo(services.http)
     , m_order(std::move(order))
     , m_source(source)
-    , m_timings(timings)
+    , m_services(services)
     , m_paymentStatus(m_order ? m_order->paymentStatusEnum() : PaymentStatus::pending)
 {
     if (!m_source)
@@ -39,7 +41,10 @@ OrderPaymentProvider::OrderPaymentProvider(std::shared_ptr<OrderObject> order, O
     });
 }
 
-QString OrderPaymentProvider::qrCodeData() const { return m_order ? OrderExt::qrCodeData(*m_order) : QString(); }
+QString OrderPaymentProvider::qrCodeData() const
+{
+    return m_order ? OrderExt::qrCodeData(m_services.http.baseUrl(), *m_order) : QString();
+}
 
 void OrderPaymentProvider::takeUpSourceOrder()
 {
@@ -74,7 +79,7 @@ QCoro::Task<void> OrderPaymentProvider::checkPaymentStatus()
         // a timer for a holder that has gone with it.
         if (!stillPending())
             co_return;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(JourneyTimings::orDefaults(m_timings).paymentPollMs));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(m_services.waits().paymentPollMs));
     }
 }
 
@@ -101,7 +106,7 @@ QCoro::Task<void> OrderPaymentProvider::_checkPaymentStatus()
         setPaymentStatus(paymentStatusFromName(status));
     } catch (...) {
         if (self && !m_quiet)
-            logError(S::current().paymentStatusNotChecked(), std::current_exception());
+            m_services.notifier.logError(S::current().paymentStatusNotChecked(), std::current_exception());
         else
             logQuietly(QStringLiteral("Checking the payment of order ") + order->id + QStringLiteral(" failed"),
                        std::current_exception());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/JourneyTimings.h"
+#include "orders/JourneyServices.h"
 #include "orders/OrderPaymentRepo.h"
 #include "orders/OrderProvider.h"
 #include "records/OrderObject.h"
@@ -38,9 +38,9 @@ class OrderPaymentProvider : public QObject
 
 public:
     // `source` creates a new order on retry; it may be null (a follow-up without screen).
-    // Polls by the payment period of the timings in force when each wait starts (null: the
-    // kiosk's own).
-    OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, const JourneyTimings *timings,
+    // Polls through the services' client, by the payment period of their timings in force when
+    // each wait starts.
+    OrderPaymentProvider(std::shared_ptr<OrderObject> order, OrderProvider *source, JourneyServices services,
                          QObject *parent = nullptr);
 
     std::shared_ptr<OrderObject> orderPtr() const { return m_order; }
@@ -88,7 +88,7 @@ private:
 
     std::shared_ptr<OrderObject> m_order;
     QPointer<OrderProvider> m_source;
-    const JourneyTimings *m_timings = nullptr;
+    JourneyServices m_services;
     PaymentStatus m_paymentStatus = PaymentStatus::pending;
     bool m_isChecking = false;
     bool m_isActive = true;

@@ -7,6 +7,6 @@ QCoro::Task<QString> OrderPaymentRepo::getPaymentStatus(QString orderId)
 {
     const QString path =
         buildPath(QStringLiteral("/orders/:orderId/payment-status"), {{QStringLiteral(":orderId"), orderId}});
-    const HttpResponse response = co_await HttpManager::instance().get(path);
+    const HttpResponse response = co_await m_http.get(path);
     co_return answer::textMember(response.body, "status");
 }

@@ -3,6 +3,7 @@
 #include "base/Async.h"
 #include "navigation/Router.h"
 #include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "notify/Notifier.h"
@@ -21,8 +22,8 @@ namespace {
 // Sends the order with the contact values written in; touches no holder, so it can run on
 // after the holder is gone. A failure is shown while `onScreen` lives, and otherwise only
 // reaches the debug console.
-QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email, QString fullName, QString phone,
-                              QPointer<QObject> onScreen)
+QCoro::Task<void> saveContact(JourneyServices services, std::shared_ptr<OrderObject> order, QString email,
+                              QString fullName, QString phone, QPointer<QObject> onScreen)
 {
     try {
         if (!order)
@@ -31,10 +32,10 @@ QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email,
         order->userFullName = fullName;
         order->phone = phone;
         order->email = email;
-        co_await OrderRepo().updateContactInfo(*order);
+        co_await OrderRepo(services.http).updateContactInfo(*order);
     } catch (...) {
         if (onScreen)
-            logError(std::current_exception());
+            services.notifier.logError(std::current_exception());
         else
             logQuietly(QStringLiteral("Saving the contact details of a left order failed"), std::current_exception());
     }
@@ -43,6 +44,7 @@ QCoro::Task<void> saveContact(std::shared_ptr<OrderObject> order, QString email,
 
 OrderProvider::OrderProvider(DeviceSerial serial, Router &router, JourneyServices services, QObject *parent)
     : QObject(parent)
+    , repo(services.http)
     , m_services(services)
     , m_router(router)
     , m_serial(std::move(serial))
@@ -63,7 +65,7 @@ OrderProvider::~OrderProvider()
 {
     // The customer left the journey within the delay: the last values still reach the order.
     if (m_contactUpdateTimer.isActive())
-        startDetached(saveContact(m_order, m_pendingEmail, m_pendingFullName, m_pendingPhone, nullptr),
+        startDetached(saveContact(m_services, m_order, m_pendingEmail, m_pendingFullName, m_pendingPhone, nullptr),
                       "OrderProvider.updateContactInfo");
 }
 
@@ -98,7 +100,7 @@ QString OrderProvider::priceText() const
 
 QString OrderProvider::qrCodeData() const
 {
-    return m_order ? OrderExt::qrCodeData(*m_order) : QString();
+    return m_order ? OrderExt::qrCodeData(m_services.http.baseUrl(), *m_order) : QString();
 }
 
 void OrderProvider::setStartingMode(const SerialStartingMode &mode)
@@ -145,7 +147,7 @@ QCoro::Task<void> OrderProvider::generateOrder()
         setOrder(created);
     } catch (...) {
         if (isLatest())
-            logError(S::current().orderCreationFailed(), std::current_exception());
+            m_services.notifier.logError(S::current().orderCreationFailed(), std::current_exception());
         else
             logQuietly(QStringLiteral("An order creation that is no longer the latest failed"), std::current_exception());
     }
@@ -172,7 +174,7 @@ QCoro::Task<void> OrderProvider::_sendContact(QString email, QString fullName, Q
         if (--self->m_contactSendsInFlight == 0 && !self->m_contactUpdateTimer.isActive())
             self->setUpdatingContact(false);
     });
-    co_await saveContact(m_order, email, fullName, phone, this);
+    co_await saveContact(m_services, m_order, email, fullName, phone, this);
 }
 
 QCoro::Task<void> OrderProvider::setUserFromNumber(QString userNumber)
@@ -191,7 +193,7 @@ QCoro::Task<void> OrderProvider::setUserFromNumber(QString userNumber)
         setOrder(attached);
     } catch (...) {
         if (self)
-            logError(S::current().userNumberNotApplied(), std::current_exception());
+            m_services.notifier.logError(S::current().userNumberNotApplied(), std::current_exception());
         else
             logQuietly(QStringLiteral("Attaching a user number to a left order failed"), std::current_exception());
     }
@@ -213,7 +215,7 @@ QCoro::Task<void> OrderProvider::getPriceCategory(QString deviceId)
             setPriceCategory(category);
     } catch (...) {
         if (self)
-            logError(S::current().priceNotLoaded(), std::current_exception());
+            m_services.notifier.logError(S::current().priceNotLoaded(), std::current_exception());
         else
             logQuietly(QStringLiteral("The price for a left journey failed"), std::current_exception());
     }
@@ -225,7 +227,7 @@ void OrderProvider::loadPrice()
 {
     const DeviceProvider *devices = m_services.devices;
     if (!devices || !devices->device()) {
-        ToastTypeEx::show(ToastType::error, S::current().priceNotLoaded(), S::current().deviceNotRegistered());
+        m_services.notifier.show(ToastType::error, S::current().priceNotLoaded(), S::current().deviceNotRegistered());
         return;
     }
     startDetached(getPriceCategory(devices->device()->id), "OrderProvider.getPriceCategory");

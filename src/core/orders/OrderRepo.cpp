@@ -43,25 +43,25 @@ Json createOrderBody(const DeviceSerial &serial, const SerialStartingMode &mode)
 QCoro::Task<OrderObject> OrderRepo::createOrder(DeviceSerial serial, SerialStartingMode mode) const
 {
     const HttpResponse response =
-        co_await HttpManager::instance().post(ordersPath(serial.deviceId), createOrderBody(serial, mode));
+        co_await m_http.post(ordersPath(serial.deviceId), createOrderBody(serial, mode));
     co_return OrderObject::fromMap(response.body);
 }
 
 QCoro::Task<void> OrderRepo::updateContactInfo(OrderObject order) const
 {
-    co_await HttpManager::instance().put(orderPath(order), order.toMap());
+    co_await m_http.put(orderPath(order), order.toMap());
 }
 
 QCoro::Task<OrderObject> OrderRepo::setUserContactByUserNumber(QString deviceId, QString orderId,
                                                                QString userNumberCode) const
 {
     const HttpResponse response =
-        co_await HttpManager::instance().put(setUserPath(deviceId, orderId, userNumberCode));
+        co_await m_http.put(setUserPath(deviceId, orderId, userNumberCode));
     co_return OrderObject::fromMap(response.body);
 }
 
 QCoro::Task<PriceCategory> OrderRepo::getPriceCategory(QString serialId, QString deviceId) const
 {
-    const HttpResponse response = co_await HttpManager::instance().get(pricePath(serialId, deviceId));
+    const HttpResponse response = co_await m_http.get(pricePath(serialId, deviceId));
     co_return PriceCategory::fromMap(response.body);
 }

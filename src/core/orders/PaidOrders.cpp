@@ -1,8 +1,11 @@
 #include "orders/PaidOrders.h"
 
 #include "base/ServiceRegistry.h"
+#include "device/DeviceProvider.h"
 #include "machines/LaunchOutcomeUnknown.h"
+#include "machines/SerialProvider.h"
 #include "orders/IdleReports.h"
+#include "orders/JourneyTimings.h"
 #include "orders/OrderExt.h"
 
 #include <QDebug>
@@ -18,18 +21,17 @@ bool didNotStart(PaidOrderOutcome outcome)
 }
 } // namespace
 
-PaidOrders::PaidOrders(PaidOrderJournal journal, Clock &clock, QObject *parent)
-    : QObject(parent), m_journal(std::move(journal)), m_clock(clock)
+PaidOrders::PaidOrders(PaidOrderJournal journal, ServiceRegistry &services, const JourneyTimings &timings,
+                       Clock &clock, QObject *parent)
+    : QObject(parent), m_journal(std::move(journal)), m_services(services), m_timings(timings), m_clock(clock)
 {
 }
 
-PaidOrders &PaidOrders::current() { return in(ServiceRegistry::instance()); }
-
-PaidOrders &PaidOrders::in(ServiceRegistry &registry)
+PaidOrders &PaidOrders::in(ServiceRegistry &registry, const JourneyTimings &timings)
 {
     if (auto *orders = registry.find<PaidOrders>())
         return *orders;
-    return registry.registerSingleton(std::make_unique<PaidOrders>(paidOrderJournalBesidePreferences()));
+    return registry.registerSingleton(std::make_unique<PaidOrders>(paidOrderJournalBesidePreferences(), registry, timings));
 }
 
 QList<OrderObject> PaidOrders::resume(const QSet<QString> &reportsOwed)
@@ -80,9 +82,16 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     // a start the console would repeat on its own.
     setOutcome(orderId, PaidOrderOutcome::launching);
     QPointer<PaidOrders> self(this);
+    // Taken before the launch: this holder and its registry may be gone when it ends, and the
+    // reports of a machine that may run must go all the same.
+    const QPointer<IdleReports> reports = &IdleReports::in(m_services);
+    const int minuteMs = m_timings.minuteMs;
     Launch launch = Launch::failed;
     try {
-        launch = co_await OrderExt::launchOrderMachine(order) ? Launch::started : Launch::failed;
+        launch = co_await OrderExt::launchOrderMachine(m_services.find<SerialProvider>(), m_services.find<DeviceProvider>(),
+                                                       order)
+                     ? Launch::started
+                     : Launch::failed;
     } catch (const LaunchOutcomeUnknown &error) {
         qWarning().noquote() << "Launch of order" << orderId << "ended without an outcome:" << error.what();
         launch = Launch::unknown;
@@ -95,8 +104,10 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     }
     // The reports first: once the outcome reads "started" nothing would send them again. A
     // machine that may run is reported running too, so the backend does not sell it meanwhile.
-    if (launch != Launch::failed)
-        reportMachineStarted(order);
+    if (launch != Launch::failed && reports)
+        reportMachineStarted(*reports, order, minuteMs);
+    else if (launch != Launch::failed)
+        qWarning().noquote() << "Order" << orderId << "may have started its machine after the console's reports closed";
     if (!self)
         co_return launch;
     m_launching.remove(orderId);

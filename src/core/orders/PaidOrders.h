@@ -11,6 +11,7 @@
 #include <optional>
 
 class ServiceRegistry;
+struct JourneyTimings;
 
 // The paid orders of the last days and what became of their starts, kept in a journal from the
 // moment an order is seen paid, so that neither a crash nor a restart loses a paid order. Every
@@ -32,13 +33,17 @@ public:
         unknown,        // launched, and whether the machine started cannot be known
     };
 
-    explicit PaidOrders(PaidOrderJournal journal, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // A launch starts the machine through the machine list of that registry and reports it to
+    // the registry's idle reports, with the minutes of those timings; the registry and the
+    // timings outlive this holder.
+    PaidOrders(PaidOrderJournal journal, ServiceRegistry &services, const JourneyTimings &timings,
+               Clock &clock = Clock::system(), QObject *parent = nullptr);
 
     // The holder registered in the registry; registered on first use with the journal beside
     // the preferences.
-    static PaidOrders &in(ServiceRegistry &registry);
-    // The holder of the process's registry.
-    static PaidOrders &current();
+    static PaidOrders &in(ServiceRegistry &registry, const JourneyTimings &timings);
+
+    const JourneyTimings &timings() const { return m_timings; }
 
     // Start-up: takes up what the journal kept; those orders are from an earlier run. A launch
     // the journal shows under way was cut by the stop: the order counts as started when its
@@ -93,6 +98,8 @@ private:
     void store();
 
     PaidOrderJournal m_journal;
+    ServiceRegistry &m_services;
+    const JourneyTimings &m_timings;
     Clock &m_clock;
     QList<Kept> m_entries; // oldest first
     QSet<QString> m_fromEarlierRun;

@@ -2,6 +2,7 @@
 
 #include "base/Async.h"
 #include "base/ServiceRegistry.h"
+#include "http/HttpManager.h"
 #include "notify/Notifier.h"
 #include "orders/PaidOrders.h"
 #include "records/OrderStatus.h"
@@ -11,9 +12,9 @@
 
 #include <algorithm>
 
-PendingOrders::PendingOrders(PendingOrderJournal journal, PaidOrders &paid, const JourneyTimings &timings, Clock &clock,
-                             QObject *parent)
-    : QObject(parent), m_journal(std::move(journal)), m_paid(paid), m_timings(timings), m_clock(clock)
+PendingOrders::PendingOrders(PendingOrderJournal journal, PaidOrders &paid, const JourneyTimings &timings,
+                             HttpManager &http, Clock &clock, QObject *parent)
+    : QObject(parent), paymentRepo(http), m_journal(std::move(journal)), m_paid(paid), m_timings(timings), m_clock(clock)
 {
     connect(&m_rounds, &QTimer::timeout, this, &PendingOrders::round);
 }
@@ -23,7 +24,8 @@ PendingOrders &PendingOrders::in(ServiceRegistry &registry, const JourneyTimings
     if (auto *pending = registry.find<PendingOrders>())
         return *pending;
     return registry.registerSingleton(
-        std::make_unique<PendingOrders>(pendingOrderJournalBesidePreferences(), PaidOrders::in(registry), timings));
+        std::make_unique<PendingOrders>(pendingOrderJournalBesidePreferences(), PaidOrders::in(registry, timings), timings,
+                                        registry.findOrMake<HttpManager>()));
 }
 
 void PendingOrders::resume()

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class PaidOrders;
+class HttpManager;
 class ServiceRegistry;
 
 // Every order whose payment QR code was shown, from that moment until its payment settles: a
@@ -32,13 +33,14 @@ public:
     static constexpr qint64 kRecentMs = 2 * 60 * 1000;
     static constexpr int kOlderEvery = 5;
 
-    // `timings`: the payment period and the follow-up limit, read at each round.
-    PendingOrders(PendingOrderJournal journal, PaidOrders &paid, const JourneyTimings &timings,
+    // `timings`: the payment period and the follow-up limit, read at each round. Asks through
+    // that client. The paid orders, the timings and the client outlive this holder.
+    PendingOrders(PendingOrderJournal journal, PaidOrders &paid, const JourneyTimings &timings, HttpManager &http,
                   Clock &clock = Clock::system(), QObject *parent = nullptr);
 
     // The holder registered in the registry; registered on first use with the journal beside
-    // the preferences, the registry's paid orders and the given timings.
-    static PendingOrders &in(ServiceRegistry &registry, const JourneyTimings &timings = JourneyTimings::current());
+    // the preferences, the registry's paid orders and client, and the given timings.
+    static PendingOrders &in(ServiceRegistry &registry, const JourneyTimings &timings);
 
     // Start-up: follows every order the journal kept (none is on a screen now), but those the
     // paid orders already hold.

@@ -13,7 +13,7 @@ QList<OrderObject> resumeOrders(IdleReports &reports, PaidOrders &paid, PendingO
     for (const PendingIdleReport &report : reports.pending())
         reportsOwed.insert(report.orderId);
     for (const OrderObject &unknown : paid.resume(reportsOwed))
-        reportMachineStarted(unknown);
+        reportMachineStarted(reports, unknown, paid.timings().minuteMs);
     pending.resume();
     return paid.ordersToOfferAgain();
 }

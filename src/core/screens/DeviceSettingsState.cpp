@@ -1,14 +1,13 @@
 #include "screens/DeviceSettingsState.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
 #include "notify/Notifier.h"
 
 #include <QPointer>
 
-DeviceSettingsState::DeviceSettingsState(QObject *parent)
-    : QObject(parent), m_devices(ServiceRegistry::instance().get<DeviceProvider>())
+DeviceSettingsState::DeviceSettingsState(DeviceProvider &devices, Notifier &notifier, QObject *parent)
+    : QObject(parent), m_devices(devices), m_notifier(notifier)
 {
     connect(&m_devices, &DeviceProvider::deviceChanged, this, [this] {
         takeRecordName();
@@ -50,11 +49,11 @@ void DeviceSettingsState::takeRecordName()
     emit nameTextChanged();
 }
 
-void DeviceSettingsState::copyDeviceId() const { copyText(deviceId()); }
-void DeviceSettingsState::copyLocalId() const { copyText(localId()); }
+void DeviceSettingsState::copyDeviceId() const { m_notifier.copyText(deviceId()); }
+void DeviceSettingsState::copyLocalId() const { m_notifier.copyText(localId()); }
 
-PaymentDeviceState::PaymentDeviceState(QObject *parent)
-    : QObject(parent), m_devices(ServiceRegistry::instance().get<DeviceProvider>())
+PaymentDeviceState::PaymentDeviceState(DeviceProvider &devices, QObject *parent)
+    : QObject(parent), m_devices(devices)
 {
     connect(&m_devices, &DeviceProvider::isLivePaymentChanged, this, &PaymentDeviceState::isLivePaymentChanged);
     connect(&m_devices, &DeviceProvider::deviceChanged, this, &PaymentDeviceState::refresh);

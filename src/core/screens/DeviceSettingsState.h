@@ -4,6 +4,7 @@
 #include <QString>
 
 class DeviceProvider;
+class Notifier;
 
 // The device section of the settings screen: the held record's texts, and the name field whose
 // text is the operator's own once they have typed, whatever record a later rename brings back.
@@ -18,7 +19,8 @@ class DeviceSettingsState : public QObject
     Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY nameTextChanged)
 
 public:
-    explicit DeviceSettingsState(QObject *parent = nullptr);
+    // Both outlive this holder.
+    DeviceSettingsState(DeviceProvider &devices, Notifier &notifier, QObject *parent = nullptr);
 
     bool isLoading() const;
     bool hasDevice() const;
@@ -41,6 +43,7 @@ private:
     void takeRecordName();
 
     DeviceProvider &m_devices;
+    Notifier &m_notifier;
     QString m_nameText;
     bool m_typed = false;
 };
@@ -55,7 +58,7 @@ class PaymentDeviceState : public QObject
 
 public:
     // Starts the first query at once, and one more whenever the held record changes.
-    explicit PaymentDeviceState(QObject *parent = nullptr);
+    explicit PaymentDeviceState(DeviceProvider &devices, QObject *parent = nullptr);
 
     bool querying() const { return m_running > 0; }
     bool isLivePayment() const;

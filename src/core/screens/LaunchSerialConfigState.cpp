@@ -1,13 +1,12 @@
 #include "screens/LaunchSerialConfigState.h"
 
-#include "base/ServiceRegistry.h"
 #include "machines/SerialConnectionModeEx.h"
 #include "machines/SerialProvider.h"
 
 #include <QVariantMap>
 
-LaunchSerialConfigState::LaunchSerialConfigState(QObject *parent)
-    : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
+LaunchSerialConfigState::LaunchSerialConfigState(SerialProvider &serials, QObject *parent)
+    : QObject(parent), m_serials(serials)
 {
     connect(&m_serials, &SerialProvider::launcherConfigChanged, this, [this] {
         setTextPath(m_serials.launcherConfig().scriptPath);

@@ -25,7 +25,7 @@ class LaunchSerialConfigState : public QObject
     Q_PROPERTY(QVariantList methods READ methods CONSTANT)
 
 public:
-    explicit LaunchSerialConfigState(QObject *parent = nullptr);
+    explicit LaunchSerialConfigState(SerialProvider &serials, QObject *parent = nullptr);
 
     bool scriptMode() const;
     QString scriptLauncher() const;

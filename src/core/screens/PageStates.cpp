@@ -4,6 +4,7 @@
 #include "navigation/Router.h"
 #include "base/ServiceRegistry.h"
 #include "device/DeviceProvider.h"
+#include "http/HttpManager.h"
 #include "l10n/LanguageProvider.h"
 #include "orders/JourneyTimings.h"
 #include "orders/OrderPaymentCompleteProvider.h"
@@ -67,16 +68,19 @@ PendingOrders &PageStates::pendingOrders() const
     return pending;
 }
 
-PaidOrders &PageStates::paidOrders() const { return PaidOrders::in(m_registry); }
+PaidOrders &PageStates::paidOrders() const { return PaidOrders::in(m_registry, m_timings); }
 
 JourneyServices PageStates::servicesForHolder() const
 {
-    JourneyServices services;
-    services.timings = &m_timings;
-    services.language = m_registry.find<LanguageProvider>();
-    services.devices = m_registry.find<DeviceProvider>();
-    services.serials = m_registry.find<SerialProvider>();
-    return services;
+    return JourneyServices{
+        .http = m_registry.get<HttpManager>(),
+        .notifier = m_registry.get<Notifier>(),
+        .timings = &m_timings,
+        .language = m_registry.find<LanguageProvider>(),
+        .devices = m_registry.find<DeviceProvider>(),
+        .paidOrders = nullptr,
+        .serials = m_registry.find<SerialProvider>(),
+    };
 }
 
 OrderPaymentProvider *PageStates::paymentFor(quint64 pageKey) const
@@ -140,7 +144,7 @@ void PageStates::pageAppeared(quint64 key)
     }
     case PageHolder::payment: {
         OrderProvider *source = orderProvider();
-        auto *payment = new OrderPaymentProvider(source ? source->orderPtr() : nullptr, source, &m_timings, this);
+        auto *payment = new OrderPaymentProvider(source ? source->orderPtr() : nullptr, source, servicesForHolder(), this);
         m_holders.insert(key, payment);
         // Kept from the moment its code shows, whatever happens to this page or the console.
         const auto keepShown = [this, payment] {

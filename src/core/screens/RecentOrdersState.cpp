@@ -1,7 +1,6 @@
 #include "screens/RecentOrdersState.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "l10n/LanguageProvider.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"
@@ -35,15 +34,9 @@ const char *outcomeKey(const PaidOrderEntry &entry, bool launchingNow)
 }
 } // namespace
 
-RecentOrdersState::RecentOrdersState(QObject *parent)
-    : RecentOrdersState(PaidOrders::current(), ServiceRegistry::instance().find<SerialProvider>(),
-                        ServiceRegistry::instance().find<LanguageProvider>(), parent)
-{
-}
-
 RecentOrdersState::RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, LanguageProvider *language,
-                                     QObject *parent)
-    : QObject(parent), m_paidOrders(paidOrders), m_serials(serials), m_language(language)
+                                     Notifier &notifier, QObject *parent)
+    : QObject(parent), m_paidOrders(paidOrders), m_serials(serials), m_language(language), m_notifier(notifier)
 {
     connect(&m_paidOrders, &PaidOrders::entriesChanged, this, &RecentOrdersState::refresh);
     if (m_serials) // mode names follow the machine list
@@ -102,9 +95,11 @@ QCoro::Task<bool> RecentOrdersState::startOrder(QString orderId)
     }
     if (!order)
         co_return false;
+    // The operator hears of a failed start also when the list closed meanwhile.
+    Notifier &notifier = m_notifier;
     const PaidOrders::Launch launch = co_await m_paidOrders.launch(*order);
     if (launch == PaidOrders::Launch::failed)
-        ToastTypeEx::show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(orderId));
+        notifier.show(ToastType::error, S::current().machineDidNotStart(), OrderExt::orderNumberLine(orderId));
     co_return launch == PaidOrders::Launch::started || launch == PaidOrders::Launch::alreadyStarted;
 }
 

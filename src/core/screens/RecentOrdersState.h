@@ -14,6 +14,7 @@ struct PaidOrderEntry;
 // started can be started from here, through the same one-payment-one-start guard as the
 // completion screen. Works from the console's own journal, also while the backend is down.
 class LanguageProvider;
+class Notifier;
 class RecentOrdersState : public QObject
 {
     Q_OBJECT
@@ -22,9 +23,9 @@ class RecentOrdersState : public QObject
     Q_PROPERTY(QVariantList orders READ orders NOTIFY ordersChanged)
 
 public:
-    explicit RecentOrdersState(QObject *parent = nullptr);
-    // Mode names read in `language`'s language (English without one).
-    RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, LanguageProvider *language,
+    // Mode names read in `language`'s language (English without one). A start that fails is
+    // told through the notifier, which outlives this holder.
+    RecentOrdersState(PaidOrders &paidOrders, SerialProvider *serials, LanguageProvider *language, Notifier &notifier,
                       QObject *parent = nullptr);
 
     QVariantList orders() const { return m_orders; }
@@ -45,5 +46,6 @@ private:
     PaidOrders &m_paidOrders;
     SerialProvider *m_serials;
     LanguageProvider *m_language;
+    Notifier &m_notifier;
     QVariantList m_orders;
 };

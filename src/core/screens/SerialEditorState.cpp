@@ -1,7 +1,6 @@
 #include "screens/SerialEditorState.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "l10n/Languages.h"
 #include "l10n/S.h"
 #include "machines/SerialExt.h"
@@ -12,8 +11,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
-SerialEditorState::SerialEditorState(QObject *parent)
-    : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
+SerialEditorState::SerialEditorState(SerialProvider &serials, Notifier &notifier, QObject *parent)
+    : QObject(parent), m_serials(serials), m_notifier(notifier)
 {
 }
 
@@ -102,11 +101,12 @@ QCoro::Task<void> SerialEditorState::startMachine(int index)
     const SerialStartingMode mode = m_modesState[index];
     const DeviceSerial machine = m_machine;
     const SerialLauncherConfig config = m_serials.launcherConfig();
+    Notifier &notifier = m_notifier;
     try {
         const int result = co_await launchSerial(config, mode, machine);
-        ToastTypeEx::showFromText(ToastType::success, S::current().machineStartedWith(QString::number(result)));
+        notifier.showText(ToastType::success, S::current().machineStartedWith(QString::number(result)));
     } catch (...) {
-        logError(std::current_exception());
+        notifier.logError(std::current_exception());
     }
 }
 

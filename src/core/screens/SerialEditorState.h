@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class Notifier;
 class SerialProvider;
 
 // The machine editor: the name and baud texts and the list of starting modes as the operator
@@ -26,7 +27,8 @@ class SerialEditorState : public QObject
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 
 public:
-    explicit SerialEditorState(QObject *parent = nullptr);
+    // Both outlive this holder.
+    SerialEditorState(SerialProvider &serials, Notifier &notifier, QObject *parent = nullptr);
 
     // The machine configured on the port, or a new unsaved one for it.
     Q_INVOKABLE void openForPort(const QString &port);
@@ -69,6 +71,7 @@ private:
     void setSaving(bool saving);
 
     SerialProvider &m_serials;
+    Notifier &m_notifier;
     DeviceSerial m_machine;
     QString m_serialName;
     QString m_serialPortBudRate;

@@ -1,12 +1,11 @@
 #include "screens/SerialsListState.h"
 
-#include "base/ServiceRegistry.h"
 #include "machines/SerialProvider.h"
 
 #include <QVariantMap>
 
-SerialsListState::SerialsListState(QObject *parent)
-    : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
+SerialsListState::SerialsListState(SerialProvider &serials, QObject *parent)
+    : QObject(parent), m_serials(serials)
 {
     connect(&m_serials, &SerialProvider::connectedPortsChanged, this, &SerialsListState::rebuild);
     connect(&m_serials, &SerialProvider::serialsChanged, this, &SerialsListState::rebuild);

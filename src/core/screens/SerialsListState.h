@@ -16,7 +16,7 @@ class SerialsListState : public QObject
     Q_PROPERTY(bool loadingSerials READ loadingSerials NOTIFY loadingSerialsChanged)
 
 public:
-    explicit SerialsListState(QObject *parent = nullptr);
+    explicit SerialsListState(SerialProvider &serials, QObject *parent = nullptr);
 
     QVariantList rows() const { return m_rows; }
     bool loadingSerials() const;

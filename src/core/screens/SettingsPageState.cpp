@@ -19,11 +19,6 @@ QCoro::Task<void> registerThen(DeviceProvider &devices, std::function<void()> re
 }
 } // namespace
 
-SettingsPageState::SettingsPageState(QObject *parent)
-    : SettingsPageState(ServiceRegistry::instance(), parent)
-{
-}
-
 SettingsPageState::SettingsPageState(const ServiceRegistry &services, QObject *parent)
     : SettingsPageState(services.get<MyAppAuthProvider>(), services.get<DeviceProvider>(), services.get<SerialProvider>(),
                         parent)

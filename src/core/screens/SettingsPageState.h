@@ -37,8 +37,6 @@ class SettingsPageState : public QObject
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
 
 public:
-    // As QML creates it: with the holders of the process's service registry.
-    explicit SettingsPageState(QObject *parent = nullptr);
     // With the holders of that registry, looked up here once.
     explicit SettingsPageState(const ServiceRegistry &services, QObject *parent = nullptr);
     SettingsPageState(MyAppAuthProvider &auth, DeviceProvider &devices, SerialProvider &serials,

@@ -1,7 +1,6 @@
 #include "screens/TestToolsState.h"
 
 #include "base/Async.h"
-#include "base/ServiceRegistry.h"
 #include "base/ShellCommand.h"
 #include "l10n/S.h"
 #include "machines/SerialProvider.h"
@@ -11,8 +10,8 @@
 #include <QScopeGuard>
 
 
-TestSerialDataState::TestSerialDataState(QObject *parent)
-    : QObject(parent), m_serials(ServiceRegistry::instance().get<SerialProvider>())
+TestSerialDataState::TestSerialDataState(SerialProvider &serials, QObject *parent)
+    : QObject(parent), m_serials(serials)
 {
 }
 
@@ -37,11 +36,13 @@ void TestSerialDataState::setBaudText(const QString &text)
 
 void TestSerialDataState::send() { m_serials.testSerial(m_data, m_port); }
 
-TestProcessState::TestProcessState(QObject *parent) : QObject(parent) {}
+TestProcessState::TestProcessState(Notifier &notifier, QObject *parent) : QObject(parent), m_notifier(notifier) {}
 
 QCoro::Task<void> TestProcessState::launchProcess(QString command)
 {
     QPointer<TestProcessState> self(this);
+    // The output is shown also when the tools closed meanwhile: the operator asked for it.
+    Notifier &notifier = m_notifier;
     const int timeoutMs = m_timeoutMs;
     if (m_running++ == 0)
         emit runningChanged();
@@ -55,14 +56,14 @@ QCoro::Task<void> TestProcessState::launchProcess(QString command)
     const ShellRun run = co_await runShell(shell);
     const QString heading = S::current().processId(QString::number(run.pid));
     if (run.timedOut) {
-        ToastTypeEx::show(ToastType::error, heading, S::current().processTimedOut());
+        notifier.show(ToastType::error, heading, S::current().processTimedOut());
         co_return;
     }
     QString shown = QString::fromLocal8Bit(run.output);
     // The note goes first: a toast shows only the head of a long text.
     if (run.outputCut)
         shown.prepend(S::current().processOutputCut() + QLatin1Char('\n'));
-    ToastTypeEx::show(ToastType::info, heading, shown);
+    notifier.show(ToastType::info, heading, shown);
 }
 
 void TestProcessState::launch(const QString &command)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class Notifier;
 class SerialProvider;
 
 // The test send dialog of one port: a data text sent by the current launch method.
@@ -19,7 +20,7 @@ class TestSerialDataState : public QObject
 public:
     static constexpr int kDefaultBaud = 9600;
 
-    explicit TestSerialDataState(QObject *parent = nullptr);
+    explicit TestSerialDataState(SerialProvider &serials, QObject *parent = nullptr);
 
     QString port() const { return m_port; }
     void setPort(const QString &port);
@@ -53,7 +54,8 @@ public:
     static constexpr int kProcessTimeoutMs = 30000;
     static constexpr qsizetype kKeptOutputBytes = 64 * 1024;
 
-    explicit TestProcessState(QObject *parent = nullptr);
+    // Shows each run's output through that notifier, which outlives this holder.
+    explicit TestProcessState(Notifier &notifier, QObject *parent = nullptr);
 
     bool running() const { return m_running > 0; }
     // Fails when the shell cannot start.
@@ -66,6 +68,7 @@ signals:
     void runningChanged();
 
 private:
+    Notifier &m_notifier;
     int m_timeoutMs = kProcessTimeoutMs;
     int m_running = 0;
 };

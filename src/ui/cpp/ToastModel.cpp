@@ -1,5 +1,7 @@
 #include "ToastModel.h"
 
+#include "base/ServiceRegistry.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -22,13 +24,16 @@ QString toastKindName(ToastType type)
     return QStringLiteral("info");
 }
 
-ToastModel::ToastModel(QObject *parent)
+ToastModel::ToastModel(QObject *parent) : ToastModel(ServiceRegistry::instance().findOrMake<Notifier>(), parent) {}
+
+ToastModel::ToastModel(Notifier &notifier, QObject *parent)
     : QAbstractListModel(parent)
+    , m_notifier(notifier)
     , m_clock(steadyNowMs)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ToastModel::closeExpired);
-    connect(&Notifier::instance(), &Notifier::toastRaised, this, &ToastModel::takePending);
+    connect(&m_notifier, &Notifier::toastRaised, this, &ToastModel::takePending);
     takePending();
 }
 
@@ -64,7 +69,7 @@ QHash<int, QByteArray> ToastModel::roleNames() const
 
 void ToastModel::takePending()
 {
-    const QList<Toast> fresh = Notifier::instance().takePending();
+    const QList<Toast> fresh = m_notifier.takePending();
     if (fresh.isEmpty())
         return;
     const qint64 now = m_clock();

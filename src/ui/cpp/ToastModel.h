@@ -22,7 +22,10 @@ public:
     // Milliseconds on a monotonic clock; tests drive their own.
     using Clock = std::function<qint64()>;
 
+    // As the overlay creates it: the toasts of the notifier the console registered.
     explicit ToastModel(QObject *parent = nullptr);
+    // The toasts of that notifier, which outlives this model.
+    explicit ToastModel(Notifier &notifier, QObject *parent = nullptr);
 
     void setClock(Clock clock);
     int count() const { return int(m_entries.size()); }
@@ -49,6 +52,7 @@ private:
     void removeAt(int row);
     void scheduleNext();
 
+    Notifier &m_notifier;
     QList<Entry> m_entries;
     QTimer m_timer;
     Clock m_clock;

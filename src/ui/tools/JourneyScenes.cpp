@@ -16,6 +16,7 @@
 #include "orders/JourneyTimings.h"
 #include "orders/OrderProvider.h"
 #include "screens/PageStates.h"
+#include "notify/Notifier.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -79,12 +80,14 @@ JourneyScenes::JourneyScenes() : d(new Private)
     d->backend = std::make_unique<Backend>(options);
     d->backend->listen(0);
     seedDemo(*d->backend);
-    HttpManager::instance().setBaseUrl(QUrl(d->backend->baseUrl()));
+    auto &registry = ServiceRegistry::instance();
+    HttpManager &http = registry.findOrMake<HttpManager>();
+    Notifier &notifier = registry.findOrMake<Notifier>();
+    http.setBaseUrl(QUrl(d->backend->baseUrl()));
     setPlatformDeviceInfo(std::make_unique<DemoKiosk>());
 
-    auto &registry = ServiceRegistry::instance();
-    auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-    d->serials = &registry.registerSingleton(std::make_unique<SerialProvider>());
+    auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>(http, notifier));
+    d->serials = &registry.registerSingleton(std::make_unique<SerialProvider>(http, notifier, &devices));
     QCoro::waitFor(devices.registerDevice());
     QCoro::waitFor(d->serials->loadSerialsFromDB());
 }

@@ -10,6 +10,8 @@
 #include "l10n/LanguageProvider.h"
 #include "machines/SerialProvider.h"
 #include "orders/PaidOrders.h"
+#include "notify/Notifier.h"
+#include "orders/JourneyTimings.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -57,7 +59,8 @@ void holdRecentOrders(const QString &journalPath)
                                         entry("1065", 1, 4, PaidOrderOutcome::started)});
     auto &registry = ServiceRegistry::instance();
     static std::unique_ptr<PaidOrders> earlier = registry.take<PaidOrders>();
-    registry.registerSingleton(std::make_unique<PaidOrders>(PaidOrderJournal(journalPath))).resume();
+    registry.registerSingleton(std::make_unique<PaidOrders>(PaidOrderJournal(journalPath), registry, JourneyTimings::current()))
+        .resume();
 }
 } // namespace
 
@@ -70,18 +73,20 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder, 
     backend.script("GET", "/devices/dev-1/serials", ScriptedAnswer::json(200, Json::array({washer()})));
     backend.script("GET", "/devices/dev-1/is-live-payment", ScriptedAnswer::json(200, Json{{"livePayment", true}}));
     backend.script("GET", "/devices/dev-1/auth", ScriptedAnswer::text(200, "picture-token"));
-    HttpManager::instance().setBaseUrl(backend.baseUrl());
+    auto &registry = ServiceRegistry::instance();
+    HttpManager &http = registry.findOrMake<HttpManager>();
+    Notifier &notifier = registry.findOrMake<Notifier>();
+    http.setBaseUrl(backend.baseUrl());
     setSerialPortAccess(std::make_unique<shots::PictureOnlyPorts>(
         QStringList{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}));
-    auto &registry = ServiceRegistry::instance();
     // The journey's scenes may have registered their own against another backend: set them
     // aside (alive, views may still point at them) and register this backend's.
     static std::unique_ptr<DeviceProvider> earlierDevice = registry.take<DeviceProvider>();
     static std::unique_ptr<SerialProvider> earlierSerials = registry.take<SerialProvider>();
     static std::unique_ptr<MyAppAuthProvider> earlierAuth = registry.take<MyAppAuthProvider>();
-    auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>());
-    auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>());
-    auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, HttpManager::instance()));
+    auto &devices = registry.registerSingleton(std::make_unique<DeviceProvider>(http, notifier));
+    auto &serials = registry.registerSingleton(std::make_unique<SerialProvider>(http, notifier, &devices));
+    auto &auth = registry.registerSingleton(std::make_unique<MyAppAuthProvider>(devices, http));
     QCoro::waitFor(serials.loadConnecedDevices());
 
     QTemporaryDir journalFolder;
@@ -155,7 +160,7 @@ bool shootSettings(QQuickWindow *window, Router &router, const QString &folder, 
         wait(800);
 
         // After a restart: the paid order that had not started waits for its customer's press.
-        if (const QList<OrderObject> unstarted = PaidOrders::current().ordersToOfferAgain(); !unstarted.isEmpty()) {
+        if (const QList<OrderObject> unstarted = PaidOrders::in(registry, JourneyTimings::current()).ordersToOfferAgain(); !unstarted.isEmpty()) {
             router.toPaidOrderAgain(unstarted.first());
             wait(2500);
             ok &= save(window, folder, QStringLiteral("completion-after-restart") + suffix);

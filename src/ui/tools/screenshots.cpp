@@ -49,7 +49,10 @@ int main(int argc, char *argv[])
 
     QTemporaryDir prefs;
     setPreferences(std::make_unique<SettingsPreferenceStore>(prefs.filePath(QStringLiteral("prefs.ini"))));
-    auto &languages = ServiceRegistry::instance().registerSingleton(std::make_unique<LanguageProvider>());
+    ServiceRegistry &services = ServiceRegistry::instance();
+    Notifier &notifier = services.findOrMake<Notifier>();
+    auto &languages = services.registerSingleton(std::make_unique<LanguageProvider>());
+    mainRouter().setLanguageProvider(&languages);
     QCoro::waitFor(languages.init());
     JourneyScenes journey;
 
@@ -95,7 +98,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QObject> caller(opener.create());
     QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, QVariant::fromValue(window->contentItem())));
     wait(kSettleMs / 3);
-    ToastTypeEx::showFromText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
+    notifier.showText(ToastType::info, QStringLiteral("Text Copied to Clipboard"));
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("dialog"));
 
@@ -103,8 +106,8 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(dialog, "close");
     router.pop();
     wait(kSettleMs);
-    ToastTypeEx::show(ToastType::success, QStringLiteral("Serial Saved Successfully"), QStringLiteral("Washer 3 on /dev/ttyUSB2"));
-    ToastTypeEx::showFromText(ToastType::error, QStringLiteral("Connection refused"));
+    notifier.show(ToastType::success, QStringLiteral("Serial Saved Successfully"), QStringLiteral("Washer 3 on /dev/ttyUSB2"));
+    notifier.showText(ToastType::error, QStringLiteral("Connection refused"));
     wait(kSettleMs / 3);
     ok &= save(window, folder, QStringLiteral("toast"));
     wait(6500); // the toasts close
