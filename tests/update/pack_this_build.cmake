@@ -17,7 +17,7 @@ endforeach()
 file(READ ${BUILD}/VERSION version)
 string(STRIP "${version}" version)
 # What CPack installs: the programs, the serial library and the two text files.
-file(GLOB_RECURSE packed LIST_DIRECTORIES false
+file(GLOB packed LIST_DIRECTORIES false
   ${BUILD}/bin/quillomat ${BUILD}/bin/quillomat-launch ${BUILD}/bin/flserial.framework/*
   ${BUILD}/VERSION ${BUILD}/UPDATES)
 set(fingerprint "${version}")
