@@ -448,27 +448,29 @@ private slots:
         const QString build = qEnvironmentVariable("QUILLOMAT_BUILD_DIR");
         const QString version = QString::fromUtf8(readFile(build + QStringLiteral("/VERSION")).trimmed());
         QVERIFY(!version.isEmpty());
-        if (m_package.isEmpty()) {
-            const QString out = m_keys.filePath(QStringLiteral("package"));
-            // A build without update keys is packaged only when asked for explicitly.
-            QVERIFY(run(QStringLiteral("cpack"), {"--config", build + QStringLiteral("/CPackConfig.cmake"), "-B", out,
-                                                  "-D", "CPACK_QUILLOMAT_WITHOUT_UPDATES=ON"}));
-            m_package = out + QStringLiteral("/quillomat-%1.tar.gz").arg(version);
-            QVERIFY(QFileInfo::exists(m_package));
-            // Built without keys, it names none: as a release built with the test's key would,
-            // it names that key and the backend's address. The console reads it at start.
-            const QString tree = m_keys.filePath(QStringLiteral("package-tree"));
-            QVERIFY(QDir().mkpath(tree));
-            QVERIFY(run(QStringLiteral("tar"), {"-xzf", m_package, "-C", tree}));
-            QVERIFY(readFile(tree + QStringLiteral("/UPDATES")).startsWith("url "));
-            QVERIFY(writeFile(tree + QStringLiteral("/UPDATES"), updatesFile()));
-            QVERIFY(run(QStringLiteral("tar"), {"-czf", m_package, "-C", tree, "."}));
-        }
+        // This build as `make package` packs it, unpacked once per build by the fixture
+        // (tst_self_update/pack_this_build).
+        const QString cache = qEnvironmentVariable("QUILLOMAT_PACKAGE_CACHE");
+        const QString key = QString::fromUtf8(readFile(cache + QStringLiteral("/latest")).trimmed());
+        QVERIFY2(!key.isEmpty(), qPrintable(cache + QStringLiteral(" holds no packed build: run the test through ctest")));
+        const QString tree = cache + u'/' + key + QStringLiteral("/tree");
+        QCOMPARE(readFile(tree + QStringLiteral("/VERSION")).trimmed(), version.toUtf8());
+        // Built without keys, it names none: as a release built with the test's key would,
+        // it names that key and the backend's address. The console reads it at start.
+        QVERIFY(readFile(tree + QStringLiteral("/UPDATES")).startsWith("url "));
+        const QString updates = m_dir->filePath(QStringLiteral("updates"));
+        QVERIFY(QDir().mkpath(updates));
+        QVERIFY(writeFile(updates + QStringLiteral("/UPDATES"), updatesFile()));
+        // The shared tree is only read: its UPDATES left out, this test's put in. Compressed
+        // lightly, as the package is only carried across the loopback.
+        const QString package = m_dir->filePath(QStringLiteral("quillomat-%1.tar.gz").arg(version));
+        QVERIFY(run(QStringLiteral("tar"), {"-I", "gzip -1", "-cf", package, "-C", tree, "--anchored",
+                                            "--exclude=./UPDATES", ".", "-C", updates, "UPDATES"}));
         const QString running = QStringLiteral("0.9.0+0");
         QVERIFY(makeTree(versionFolder(running), running));
         QVERIFY(QFile::remove(rootPath(QStringLiteral("current"))));
         QVERIFY(QFile::link(QStringLiteral("versions/") + running, rootPath(QStringLiteral("current"))));
-        QVERIFY(publish(m_package, m_secretKey));
+        QVERIFY(publish(package, m_secretKey));
 
         // The console's own files go to a home of its own.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -556,9 +558,6 @@ private slots:
         QCOMPARE(currentLink(), versionFolder(kNewer));
         QVERIFY(readFile(versionFolder(kNewer) + QStringLiteral("/filler")) == filler);
     }
-
-private:
-    QString m_package; // made once per run
 };
 
 QTEST_GUILESS_MAIN(TestSelfUpdate)
