@@ -51,13 +51,23 @@ private:
                            [&](const QQuickItem *child) { return shows(child, screen); });
     }
 
+    // The widget table builds each widget into one window and takes it away again: a window
+    // per row would cost more than the rows themselves.
+    static bool sharesTheWindow() { return QTest::currentTestFunction() == QLatin1String("everyWidgetBuildsClean"); }
+
 private slots:
     void init()
     {
-        ui = std::make_unique<UiFixture>();
+        if (!ui || !sharesTheWindow())
+            ui = std::make_unique<UiFixture>();
         QVERIFY(ui->window());
     }
-    void cleanup() { ui.reset(); }
+    void cleanup()
+    {
+        if (!sharesTheWindow() || QTest::currentTestFailed())
+            ui.reset();
+    }
+    void cleanupTestCase() { ui.reset(); }
 
     void applicationStartsClean()
     {
