@@ -127,15 +127,17 @@ HttpManager::HttpManager() = default;
 HttpManager::~HttpManager()
 {
     managersWithClient().remove(this);
-    dropClient();
+    dropClient(InFlight::cancel);
 }
 
-void HttpManager::dropClient()
+void HttpManager::dropClient(InFlight inFlight)
 {
     if (!m_client)
         return;
-    for (QNetworkReply *reply : m_client->findChildren<QNetworkReply *>())
-        reply->abort();
+    if (inFlight == InFlight::cancel) {
+        for (QNetworkReply *reply : m_client->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
     m_client.reset();
 }
 
@@ -146,7 +148,7 @@ QNetworkAccessManager &HttpManager::client()
         static const bool dropWithApplication = [] {
             qAddPostRoutine([] {
                 for (HttpManager *manager : std::as_const(managersWithClient()))
-                    manager->dropClient();
+                    manager->dropClient(InFlight::drop);
             });
             return true;
         }();

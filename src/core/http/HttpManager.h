@@ -52,9 +52,11 @@ public:
 private:
     QCoro::Task<HttpResponse> send(QByteArray verb, QString path, std::optional<Json> body);
 
-    // Ends every request in flight as cancelled, then drops the client: its destructor would
-    // delete the replies without a word, and whoever awaits one would wait for ever.
-    void dropClient();
+    // Drops the client. `cancel`: ends every request in flight as cancelled first; the client's
+    // destructor would delete the replies without a word, and whoever awaits one would wait for
+    // ever. Not as the application goes: nothing may run on then.
+    enum class InFlight { cancel, drop };
+    void dropClient(InFlight inFlight);
 
     std::unique_ptr<QNetworkAccessManager> m_client;
     QUrl m_baseUrl;
