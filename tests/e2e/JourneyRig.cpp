@@ -75,7 +75,9 @@ JourneyRig::JourneyRig()
     consoleHttp().setTransferTimeout(kHttpTimeoutMs);
     QCoro::waitFor(setupApp());
     auto &serials = ServiceRegistry::instance().get<SerialProvider>();
-    QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000);
+    // The walks check what they need; a rig that is not ready says so in the log.
+    if (!QTest::qWaitFor([&] { return !serials.serials().isEmpty(); }, 10000))
+        qWarning("the machine list did not load");
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareUiEngine(*m_engine);
@@ -83,11 +85,13 @@ JourneyRig::JourneyRig()
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     if (m_window) {
-        QTest::qWaitForWindowExposed(m_window);
+        if (!QTest::qWaitForWindowExposed(m_window))
+            qWarning("the window was not shown");
         // The kiosk's one window has the keyboard; an X server without a window manager
         // activates nothing by itself, and keys then reach no field.
         m_window->requestActivate();
-        QTest::qWaitForWindowActive(m_window);
+        if (!QTest::qWaitForWindowActive(m_window))
+            qWarning("the window did not become active");
     }
 }
 

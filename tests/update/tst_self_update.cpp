@@ -167,8 +167,9 @@ private:
     // Spins the event loop (the backend lives in this process) until the log says `line`.
     bool logSays(const QString &line, int timeoutMs = kWaitMs)
     {
-        QTest::qWaitFor([&] { return m_log.contains(line) || !m_launcher || m_launcher->state() == QProcess::NotRunning; },
-                        timeoutMs);
+        // The answer is the log's, read below: the wait ends on the line or on the launcher's end.
+        (void)QTest::qWaitFor(
+            [&] { return m_log.contains(line) || !m_launcher || m_launcher->state() == QProcess::NotRunning; }, timeoutMs);
         m_log += QString::fromUtf8(m_launcher ? m_launcher->readAll() : QByteArray());
         return m_log.contains(line);
     }
