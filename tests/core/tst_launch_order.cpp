@@ -87,7 +87,7 @@ private slots:
 
     void inAppOrderWritesItsModeValue()
     {
-        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 3))));
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 3))));
         QCOMPARE(pty->readAvailable(), QByteArray("3"));
     }
 
@@ -102,19 +102,19 @@ private slots:
     void aMachineNotYetHeldIsLoadedOnce()
     {
         server->scriptOnce("GET", "/devices/d-42/serials", machinesAnswer({QStringLiteral("s2")}));
-        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s2", 2))));
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s2", 2))));
         QCOMPARE(pty->readAvailable(), QByteArray("2"));
         QCOMPARE(machineLoads(), 2);
-        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 3)))); // held: no load
+        QVERIFY(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 3)))); // held: no load
         QCOMPARE(machineLoads(), 2);
     }
 
     void unknownMachineOrModeFails()
     {
         server->scriptOnce("GET", "/devices/d-42/serials", machinesAnswer());
-        QVERIFY(waitForError<NoSuchElementError>(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s9", 3))));
+        QVERIFY(waitForError<NoSuchElementError>(OrderExt::launchOrderMachine(console.provider, orderFor("s9", 3))));
         QCOMPARE(machineLoads(), 2);
-        const auto error = waitForError<std::runtime_error>(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 7)));
+        const auto error = waitForError<std::runtime_error>(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 7)));
         QVERIFY(error);
         QCOMPARE(QString::fromUtf8(error->what()), QStringLiteral("Starting mode not avaliable for this device"));
         QCOMPARE(pty->readAvailable(50), QByteArray());
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, started);
         useScript("exit " + QByteArray::number(status) + "\n");
-        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 2))), started);
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 2))), started);
         QCOMPARE(pty->readAvailable(50), QByteArray()); // a script launch writes nothing itself
     }
 
@@ -153,7 +153,7 @@ private slots:
         useScript("exit 1\n"); // it would say "started", had it run
         const QString path = console.dir.filePath(script);
         waitForTask(provider->saveConfig(SerialLauncherConfig{SerialConnectionMode::script, path, launcher}));
-        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 2))), false);
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 2))), false);
     }
 
     // The customer paid and waits: a script that hangs is stopped, and since it may have started
@@ -164,7 +164,7 @@ private slots:
         const auto restore = qScopeGuard(
             [] { SerialLauncherConfig::setScriptTimeLimitMs(SerialLauncherConfig::buildScriptTimeLimitMs()); });
         useScript("sleep 30\nexit 1\n");
-        QVERIFY_THROWS_EXCEPTION(LaunchOutcomeUnknown, waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s1", 2))));
+        QVERIFY_THROWS_EXCEPTION(LaunchOutcomeUnknown, waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s1", 2))));
     }
 
     // A port name from the backend with a control character starts nothing by either method,
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(provider->getSerialById(QStringLiteral("s2")).serialPort, port);
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused.*control character U\\+0000")));
-        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, console.devices, orderFor("s2", 2))), false);
+        QCOMPARE(waitForTask(OrderExt::launchOrderMachine(console.provider, orderFor("s2", 2))), false);
         QCOMPARE(pty->readAvailable(50), QByteArray());
         QVERIFY(!QFile::exists(console.dir.filePath(QStringLiteral("start.sh.ran"))));
     }

@@ -49,9 +49,11 @@ SerialProvider::SerialProvider(HttpManager &http, Notifier &notifier, const Devi
     connect(&m_scriptSaveTimer, &QTimer::timeout, this, &SerialProvider::_saveScript);
 }
 
+bool SerialProvider::hasRegisteredDevice() const { return m_devices && m_devices->device(); }
+
 QString SerialProvider::heldDeviceId() const
 {
-    if (!m_devices || !m_devices->device())
+    if (!hasRegisteredDevice())
         throw std::runtime_error("No device is registered");
     return m_devices->device()->id;
 }

@@ -78,6 +78,9 @@ public:
     void initCnecingStatusWatcher();
     void autoCheckFromDBEvery(int periodMs);
 
+    // The console's registration has answered: there is a device to ask the machines of.
+    bool hasRegisteredDevice() const;
+
     QList<DeviceSerial> getAvailableSerialDevices() const;
     // Both throw NoSuchElementError when no machine matches.
     DeviceSerial getSerialById(const QString &id) const;

@@ -1,6 +1,5 @@
 #include "orders/OrderExt.h"
 
-#include "device/DeviceProvider.h"
 #include "l10n/S.h"
 #include "machines/LaunchOutcomeUnknown.h"
 #include "machines/SerialExt.h"
@@ -45,10 +44,9 @@ QString qrCodeData(const QUrl &backend, const OrderObject &order)
     return backend.toString() + QStringLiteral("/client-orders/") + order.id;
 }
 
-QCoro::Task<bool> launchOrderMachine(SerialProvider *machineList, const DeviceProvider *registration, OrderObject order)
+QCoro::Task<bool> launchOrderMachine(SerialProvider *machineList, OrderObject order)
 {
     QPointer<SerialProvider> serials = machineList;
-    QPointer<const DeviceProvider> devices = registration;
     if (!serials)
         throw std::runtime_error("no machine list to start from");
     const auto listed = [&] {
@@ -70,7 +68,7 @@ QCoro::Task<bool> launchOrderMachine(SerialProvider *machineList, const DevicePr
         }
         // Only a console whose registration has not answered yet waits; a registered one whose
         // backend is down fails the start at once, as the customer may retry.
-        const bool registered = devices && devices->device();
+        const bool registered = serials && serials->hasRegisteredDevice();
         QElapsedTimer waited;
         waited.start();
         while (!loaded && !registered && serials && !listed() && waited.elapsed() < kMachineListWaitMs)

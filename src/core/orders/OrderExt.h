@@ -7,7 +7,6 @@
 #include <QCoroTask>
 #include <QUrl>
 
-class DeviceProvider;
 class SerialProvider;
 
 namespace OrderSerialRepoExt {
@@ -27,7 +26,6 @@ QString orderNumberLine(const QString &orderId);
 // How long a start waits for a machine list that has not answered yet.
 constexpr qint64 kMachineListWaitMs = 2 * 60 * 1000;
 // Starts the paid order's machine in its mode, both looked up in that machine list, by its
-// launch configuration. `devices` is the console's registration (null: none yet). A list that
-// is null or goes away during the start fails it.
-QCoro::Task<bool> launchOrderMachine(SerialProvider *serials, const DeviceProvider *devices, OrderObject order);
+// launch configuration. A list that is null or goes away during the start fails it.
+QCoro::Task<bool> launchOrderMachine(SerialProvider *serials, OrderObject order);
 } // namespace OrderExt

@@ -1,7 +1,6 @@
 #include "orders/PaidOrders.h"
 
 #include "base/ServiceRegistry.h"
-#include "device/DeviceProvider.h"
 #include "machines/LaunchOutcomeUnknown.h"
 #include "machines/SerialProvider.h"
 #include "orders/IdleReports.h"
@@ -88,10 +87,8 @@ QCoro::Task<PaidOrders::Launch> PaidOrders::launch(OrderObject order)
     const int minuteMs = m_timings.minuteMs;
     Launch launch = Launch::failed;
     try {
-        launch = co_await OrderExt::launchOrderMachine(m_services.find<SerialProvider>(), m_services.find<DeviceProvider>(),
-                                                       order)
-                     ? Launch::started
-                     : Launch::failed;
+        launch = co_await OrderExt::launchOrderMachine(m_services.find<SerialProvider>(), order) ? Launch::started
+                                                                                                : Launch::failed;
     } catch (const LaunchOutcomeUnknown &error) {
         qWarning().noquote() << "Launch of order" << orderId << "ended without an outcome:" << error.what();
         launch = Launch::unknown;
